@@ -1,0 +1,19 @@
+// The three list formats of an area and the column where each one's description
+// starts.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace kolvane {
+
+enum class ListFormat { Normal, Extended, FilesLst };
+
+// The run's reading of a format field: "N"/"n", "E"/"e", "L"/"l"; anything else
+// has no format.
+std::optional<ListFormat> listFormatFromLetter(std::string_view format);
+
+// 13, 33 and 34; 0 when an area has no format.
+int descriptionColumn(std::optional<ListFormat> format);
+
+}  // namespace kolvane

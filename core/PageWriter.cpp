@@ -1,0 +1,1 @@
+#include "PageWriter.h"

@@ -1,0 +1,35 @@
+// The outcome of an operation that touches the system: success, or what failed
+// (usually a path) and the system's reason for it.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace kolvane {
+
+class [[nodiscard]] Status {
+public:
+    static Status ok() { return Status(); }
+    static Status failure(std::string what, std::string reason) {
+        return Status(std::move(what), std::move(reason));
+    }
+    // Takes the reason from an errno value.
+    static Status fromErrno(std::string what, int errnoValue);
+
+    bool isOk() const { return !failed_; }
+    const std::string& what() const { return what_; }
+    const std::string& reason() const { return reason_; }
+    // "what: reason"; empty when ok.
+    std::string message() const;
+
+private:
+    Status() = default;
+    Status(std::string what, std::string reason)
+        : failed_(true), what_(std::move(what)), reason_(std::move(reason)) {}
+
+    bool failed_ = false;
+    std::string what_;
+    std::string reason_;
+};
+
+}  // namespace kolvane

@@ -1,0 +1,28 @@
+// Character sets. Lists are decoded line by line as UTF-8 where a line is valid
+// UTF-8 and as CP437 otherwise; the program's own files as UTF-8, else Windows-1252.
+// Inside the program, operator texts are UTF-8 strings and list lines are UTF-32,
+// so that columns count characters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+bool isValidUtf8(std::string_view bytes);
+
+// Replaces the contents of `out` with the decoded line.
+void decodeListLine(std::string_view bytes, std::u32string& out);
+
+// A line of pcfg.dat or gacfg.dat as UTF-8.
+std::string decodeSettingsLine(std::string_view bytes);
+
+// A-Z and U+00C0 to U+00DE (but U+00D7) to lower case; other characters stay.
+void toLowerCase(std::u32string& text);
+
+void appendUtf8(std::string& out, char32_t c);
+
+// Decodes valid UTF-8 (invalid bytes are taken as Windows-1252) into `out`.
+void decodeUtf8(std::string_view utf8, std::u32string& out);
+
+}  // namespace kolvane

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on Debian 12, as root. Installs only what is
+# missing, so it is quick on a machine that has everything.
+#   install-deps.sh build   compiler, CMake, GoogleTest, Qt 6 Widgets
+#   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing
+set -euo pipefail
+
+what="${1:-build}"
+packages=(build-essential cmake g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
+          clang-format)
+if [[ "$what" == test ]]; then
+    packages+=(clang libclang-rt-14-dev nginx chromium nodejs npm xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+if ((${#missing[@]})); then
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "install-deps: missing packages: ${missing[*]} (run as root to install them)" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
