@@ -40,4 +40,8 @@ public:
     static FileSystem& system();
 };
 
+// Replaces `target` with `bytes` as a whole.
+Status writeWholeFile(FileSystem& fileSystem, const std::filesystem::path& target,
+                      Durability durability, std::string_view bytes);
+
 }  // namespace kolvane

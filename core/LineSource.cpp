@@ -1,0 +1,140 @@
+#include "LineSource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kolvane {
+namespace {
+
+constexpr size_t ReadSize = 64 * 1024;
+constexpr char CtrlZByte = 26;
+
+}  // namespace
+
+LineSource::~LineSource() {
+    close();
+}
+
+Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ) {
+    close();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Status::fromErrno(path.string(), errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Status failed = Status::fromErrno(path.string(), errno);
+        ::close(fd);
+        return failed;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return Status::fromErrno(path.string(), EISDIR);
+    }
+    fd_ = fd;
+    ctrlZ_ = ctrlZ;
+    buffer_.resize(ReadSize);
+    begin_ = end_ = 0;
+    atEnd_ = false;
+    skipLineFeed_ = false;
+    return Status::ok();
+}
+
+void LineSource::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    atEnd_ = true;
+    begin_ = end_ = 0;
+}
+
+bool LineSource::fill() {
+    if (atEnd_) {
+        return false;
+    }
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (buffer_.size() - end_ < ReadSize) {
+        buffer_.resize(end_ + ReadSize);
+    }
+    for (;;) {
+        ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            atEnd_ = true;
+            return false;
+        }
+        size_t fresh = end_;
+        end_ += static_cast<size_t>(got);
+        if (ctrlZ_ == CtrlZ::EndsTheFile) {
+            auto first = buffer_.begin() + static_cast<std::ptrdiff_t>(fresh);
+            auto last = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
+            auto ctrlZ = std::find(first, last, CtrlZByte);
+            if (ctrlZ != last) {
+                end_ = static_cast<size_t>(ctrlZ - buffer_.begin());
+                atEnd_ = true;
+            }
+        }
+        return true;
+    }
+}
+
+bool LineSource::next(std::string& line) {
+    line.clear();
+    if (fd_ < 0) {
+        return false;
+    }
+    size_t scanned = begin_;
+    for (;;) {
+        // A CR at the end of the last buffer may have been followed by this LF.
+        if (skipLineFeed_ && begin_ < end_) {
+            skipLineFeed_ = false;
+            if (buffer_[begin_] == '\n') {
+                ++begin_;
+            }
+            scanned = begin_;
+        }
+        const char* data = buffer_.data();
+        for (size_t i = scanned; i < end_; ++i) {
+            char c = data[i];
+            if (c == '\n' || c == '\r') {
+                line.assign(data + begin_, i - begin_);
+                begin_ = i + 1;
+                if (c == '\r') {
+                    if (begin_ < end_) {
+                        if (data[begin_] == '\n') {
+                            ++begin_;
+                        }
+                    } else {
+                        skipLineFeed_ = true;
+                    }
+                }
+                return true;
+            }
+        }
+        scanned = end_ - begin_;
+        bool filled = fill();
+        scanned += begin_;
+        if (!filled) {
+            if (begin_ < end_) {
+                line.assign(buffer_.data() + begin_, end_ - begin_);
+                begin_ = end_;
+                return true;
+            }
+            return false;
+        }
+    }
+}
+
+}  // namespace kolvane
