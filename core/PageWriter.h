@@ -32,7 +32,8 @@ public:
         endLine();
     }
 
-    // Hands the buffered text to the file; returns the first failure so far.
+    // Hands the buffered text to the file; returns the first failure so far. Text not
+    // flushed when the writer is destroyed is dropped.
     Status flush();
     const Status& status() const { return status_; }
 
@@ -43,6 +44,8 @@ private:
             flushBuffer();
         }
     }
+    void putText(std::string_view ascii);
+    void putListCharacter(char32_t c);
     void putCharacterReference(char32_t c);
     void flushBuffer();
 
@@ -50,6 +53,7 @@ private:
 
     WritableFile& file_;
     std::string buffer_;
+    std::u32string scratch_;
     Status status_ = Status::ok();
 };
 
