@@ -1,0 +1,213 @@
+#include "BatchArguments.h"
+
+#include <string_view>
+
+#include "TextCodec.h"
+
+namespace kolvane {
+
+const char* const BatchUsage =
+    "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
+    "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
+    "[--preview]\n";
+
+const char* const BatchHelp =
+    "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
+    "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
+    "[--preview]\n"
+    "\n"
+    "Writes the page of every file area in gacfg.dat, and the index page, into the web\n"
+    "root named in pcfg.dat.\n"
+    "\n"
+    "  --app-folder DIR   the folder of pcfg.dat and gacfg.dat (default: the program's "
+    "folder)\n"
+    "  --color NAME       background colour: black, blue, green, cyan, red, magenta,\n"
+    "                     yellow, white or gray (the default)\n"
+    "  --picture PATH     background picture, as the web server offers it\n"
+    "  --logo PATH        logo picture at the top of the pages instead of the site name\n"
+    "  --no-email         no mail link to the webmaster\n"
+    "  --no-index         no index page and no links back to it\n"
+    "  --no-separators    no rule between files whose names differ in their first five\n"
+    "                     characters\n"
+    "  --decimal-mark C   the decimal mark of the download times (default: LC_NUMERIC)\n"
+    "  --preview          open the index page in the web browser when done\n"
+    "\n"
+    "Exit status: 0 every page written; 1 a page could not be written; 2 a usage error,\n"
+    "or the program is not set up (no pcfg.dat).\n";
+
+namespace {
+
+enum class Flag {
+    AppFolder,
+    Color,
+    Picture,
+    Logo,
+    DecimalMark,
+    NoEmail,
+    NoIndex,
+    NoSeparators,
+    Preview,
+    Help
+};
+
+struct FlagName {
+    std::string_view name;
+    Flag flag;
+    bool takesValue;
+};
+
+constexpr FlagName Flags[] = {
+    {"--app-folder", Flag::AppFolder, true},
+    {"--color", Flag::Color, true},
+    {"--picture", Flag::Picture, true},
+    {"--logo", Flag::Logo, true},
+    {"--decimal-mark", Flag::DecimalMark, true},
+    {"--no-email", Flag::NoEmail, false},
+    {"--no-index", Flag::NoIndex, false},
+    {"--no-separators", Flag::NoSeparators, false},
+    {"--preview", Flag::Preview, false},
+    {"--help", Flag::Help, false},
+    {"-h", Flag::Help, false},
+};
+
+const FlagName* findFlag(std::string_view name) {
+    for (const FlagName& f : Flags) {
+        if (f.name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<char32_t> singleCharacter(const std::string& value) {
+    if (!isValidUtf8(value)) {
+        return std::nullopt;
+    }
+    std::u32string decoded;
+    decodeUtf8(value, decoded);
+    // A control character would break the line it is written into.
+    if (decoded.size() != 1 || decoded[0] < 0x20 || decoded[0] == 0x7F) {
+        return std::nullopt;
+    }
+    return decoded[0];
+}
+
+class Parser {
+public:
+    ParsedArguments parse(const std::vector<std::string>& words) {
+        for (size_t i = 0; i < words.size() && result_.ok(); ++i) {
+            std::string_view word = words[i];
+            std::optional<std::string> value;
+            std::string_view name = word;
+            if (size_t equals = word.find('='); word.starts_with("--") && equals != word.npos) {
+                name = word.substr(0, equals);
+                value = std::string(word.substr(equals + 1));
+            }
+            const FlagName* flag = findFlag(name);
+            if (flag == nullptr) {
+                fail(word.starts_with("-") ? "unknown option " + std::string(name)
+                                           : "unexpected argument " + std::string(word));
+                break;
+            }
+            if (!flag->takesValue && value) {
+                fail("option " + std::string(name) + " takes no value");
+                break;
+            }
+            if (flag->takesValue && !value) {
+                if (i + 1 == words.size()) {
+                    fail("option " + std::string(name) + " needs a value");
+                    break;
+                }
+                value = words[++i];
+            }
+            apply(*flag, value.value_or(std::string()));
+        }
+        return std::move(result_);
+    }
+
+private:
+    void fail(std::string error) { result_.error = std::move(error); }
+
+    // A value flag given twice most likely means a mistake in the calling script.
+    bool firstTime(Flag flag, std::string_view name) {
+        if (seen_[static_cast<int>(flag)]) {
+            fail("option " + std::string(name) + " given twice");
+            return false;
+        }
+        seen_[static_cast<int>(flag)] = true;
+        return true;
+    }
+
+    void apply(const FlagName& flag, const std::string& value) {
+        BatchArguments& a = result_.arguments;
+        PageOptions& o = a.pageOptions;
+        if (flag.takesValue && !firstTime(flag.flag, flag.name)) {
+            return;
+        }
+        switch (flag.flag) {
+            case Flag::AppFolder:
+                if (value.empty()) {
+                    fail("option --app-folder needs a folder");
+                    return;
+                }
+                a.appFolder = std::filesystem::path(value);
+                return;
+            case Flag::Color:
+            case Flag::Picture:
+                if (seen_[static_cast<int>(Flag::Color)] &&
+                    seen_[static_cast<int>(Flag::Picture)]) {
+                    fail("options --color and --picture exclude each other");
+                    return;
+                }
+                if (flag.flag == Flag::Picture) {
+                    o.backgroundKind = BackgroundKind::Picture;
+                    o.backgroundPicture = value;
+                    return;
+                }
+                if (std::optional<PageColor> color = pageColorFromName(value)) {
+                    o.backgroundKind = BackgroundKind::Color;
+                    o.backgroundColor = *color;
+                    return;
+                }
+                fail("unknown colour \"" + value +
+                     "\" (black, blue, green, cyan, red, magenta, yellow, white, gray)");
+                return;
+            case Flag::Logo:
+                o.logoOn = true;
+                o.logoPath = value;
+                return;
+            case Flag::DecimalMark:
+                a.decimalMark = singleCharacter(value);
+                if (!a.decimalMark) {
+                    fail("option --decimal-mark takes one character, not \"" + value + "\"");
+                }
+                return;
+            case Flag::NoEmail:
+                o.emailLink = false;
+                return;
+            case Flag::NoIndex:
+                o.createIndex = false;
+                return;
+            case Flag::NoSeparators:
+                o.separateArchives = false;
+                return;
+            case Flag::Preview:
+                a.preview = true;
+                return;
+            case Flag::Help:
+                a.help = true;
+                return;
+        }
+    }
+
+    ParsedArguments result_;
+    bool seen_[static_cast<int>(Flag::Help) + 1] = {};
+};
+
+}  // namespace
+
+ParsedArguments parseBatchArguments(const std::vector<std::string>& words) {
+    return Parser().parse(words);
+}
+
+}  // namespace kolvane

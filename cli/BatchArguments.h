@@ -1,0 +1,39 @@
+// The command line of kolvane-gen: the page options of the run and where its files
+// are. Parsing only looks at the words; it reads and writes nothing.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PageOptions.h"
+
+namespace kolvane {
+
+struct BatchArguments {
+    std::optional<std::filesystem::path> appFolder;
+    // Without flags: the Page Configuration window's initial choices.
+    PageOptions pageOptions;
+    std::optional<char32_t> decimalMark;
+    bool preview = false;
+    bool help = false;
+};
+
+struct ParsedArguments {
+    BatchArguments arguments;
+    std::string error;  // empty when the command line was understood
+
+    bool ok() const { return error.empty(); }
+};
+
+// `words` are the arguments after the program's name. Each value follows its flag
+// as the next word, or after "=" in the same word.
+ParsedArguments parseBatchArguments(const std::vector<std::string>& words);
+
+// The synopsis, for usage errors.
+extern const char* const BatchUsage;
+// The synopsis with every flag and the exit codes, for --help.
+extern const char* const BatchHelp;
+
+}  // namespace kolvane

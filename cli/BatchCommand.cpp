@@ -1,0 +1,91 @@
+#include "BatchCommand.h"
+
+#include <system_error>
+
+#include "BatchArguments.h"
+#include "BatchOperator.h"
+#include "GenerationRun.h"
+#include "IndexPage.h"
+#include "Messages.h"
+#include "ProgramSettings.h"
+#include "StoredPath.h"
+#include "SystemDecimalMark.h"
+
+namespace kolvane {
+
+namespace {
+
+std::string pagesText(int count) {
+    return std::to_string(count) + (count == 1 ? " page" : " pages");
+}
+
+void writeSummary(std::ostream& out, const RunOutcome& outcome,
+                  const std::filesystem::path& indexPage) {
+    out << std::to_string(outcome.pagesWritten)
+        << (outcome.pagesWritten == 1 ? " area page" : " area pages") << " written";
+    if (outcome.indexWritten) {
+        out << ", index page " << indexPage.string();
+    }
+    if (!outcome.failures.empty()) {
+        out << ", " << pagesText(static_cast<int>(outcome.failures.size()))
+            << " could not be written";
+    }
+    out << '\n';
+}
+
+}  // namespace
+
+int runBatchCommand(const std::vector<std::string>& args,
+                    const std::filesystem::path& defaultAppFolder, std::ostream& out,
+                    std::ostream& err) {
+    const ParsedArguments parsed = parseBatchArguments(args);
+    if (!parsed.ok()) {
+        err << BatchMessagePrefix << parsed.error << '\n' << BatchUsage;
+        return BatchUsageError;
+    }
+    const BatchArguments& arguments = parsed.arguments;
+    if (arguments.help) {
+        out << BatchHelp;
+        return BatchSuccess;
+    }
+
+    std::filesystem::path appFolder = defaultAppFolder;
+    if (arguments.appFolder) {
+        std::error_code error;
+        appFolder = std::filesystem::absolute(*arguments.appFolder, error);
+        if (error) {
+            writeBatchMessage(err, arguments.appFolder->string() + ": " + error.message());
+            return BatchUsageError;
+        }
+    }
+    if (appFolder.empty()) {
+        writeBatchMessage(err, "cannot find the program's folder; give --app-folder");
+        return BatchUsageError;
+    }
+
+    RunSetup setup;
+    setup.appFolder = appFolder;
+    setup.decimalMark = arguments.decimalMark.value_or(systemDecimalMark());
+    const ProgramSettings settings = readProgramSettings(appFolder / ProgramSettingsFileName);
+
+    BatchOperator batchOperator(out, err, arguments.preview);
+    const RunOutcome outcome =
+        GenerationRun(batchOperator, setup).run(arguments.pageOptions, settings);
+    if (outcome.end == RunOutcome::End::SetupMissing) {
+        return BatchUsageError;
+    }
+
+    if (!outcome.failures.empty()) {
+        std::string text = PagesFailedText;
+        for (const Status& failure : outcome.failures) {
+            text += '\n' + failure.message();
+        }
+        writeBatchMessage(err, text);
+    }
+    const std::filesystem::path indexPage =
+        resolveStoredPath(outputFolder(settings.webRoot) + IndexPageFileName, appFolder);
+    writeSummary(out, outcome, indexPage);
+    return outcome.allWritten() ? BatchSuccess : BatchPagesFailed;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,25 @@
+// kolvane-gen: one generation run from the command line, for the sysop's nightly
+// event. Parses the arguments, runs the same GenerationRun as the desktop program
+// and turns its outcome into an exit code.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kolvane {
+
+enum BatchExitCode {
+    BatchSuccess = 0,
+    BatchPagesFailed = 1,  // a page or the index page could not be written
+    BatchUsageError = 2,   // also: the program is not set up; nothing was written then
+};
+
+// `args` are the words after the program's name; `defaultAppFolder` is used without
+// --app-folder. Progress goes to `out`, every message to `err`.
+int runBatchCommand(const std::vector<std::string>& args,
+                    const std::filesystem::path& defaultAppFolder, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace kolvane

@@ -1,0 +1,79 @@
+#include "BatchOperator.h"
+
+#include <string_view>
+
+#include "AreaNumbers.h"
+#include "Messages.h"
+#include "ProgramStart.h"
+
+namespace kolvane {
+
+namespace {
+
+const char* answerWord(MessageAnswer answer) {
+    switch (answer) {
+        case MessageAnswer::Ok:
+            return "OK";
+        case MessageAnswer::Yes:
+            return "Yes";
+        case MessageAnswer::No:
+            return "No";
+        case MessageAnswer::Cancel:
+            return "Cancel";
+    }
+    return "";
+}
+
+}  // namespace
+
+void writeBatchMessage(std::ostream& err, const std::string& text) {
+    std::string_view rest = text;
+    while (true) {
+        size_t end = rest.find('\n');
+        err << BatchMessagePrefix << rest.substr(0, end) << '\n';
+        if (end == rest.npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+    err.flush();
+}
+
+BatchOperator::BatchOperator(std::ostream& out, std::ostream& err, bool preview)
+    : out_(out), err_(err), preview_(preview) {}
+
+MessageAnswer BatchOperator::showMessage(const MessageBox& box) {
+    // The list of failed pages is cut short for a screen; the command names every
+    // failed page itself once the run is over.
+    if (std::string_view(box.text).starts_with(PagesFailedText)) {
+        return MessageAnswer::Ok;
+    }
+    if (box.buttons == MessageButtons::Ok) {
+        writeBatchMessage(err_, box.text);
+        return MessageAnswer::Ok;
+    }
+    MessageAnswer answer = box.defaultAnswer;
+    if (box.text == NoIndexQuestionText) {
+        answer = MessageAnswer::Yes;
+    } else if (box.text == PreviewQuestionText) {
+        answer = preview_ ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    writeBatchMessage(err_, box.text + " " + answerWord(answer));
+    return answer;
+}
+
+Status BatchOperator::startBrowser(const std::string& program, const std::string& argument) {
+    Status started = startDetached(program, argument);
+    // The run's own message names no reason; the log of a nightly job should.
+    if (!started.isOk()) {
+        writeBatchMessage(err_, started.message());
+    }
+    return started;
+}
+
+void BatchOperator::pageWritten(const WrittenPage& page) {
+    out_ << areaNumberText(page.areaNumber) << ' ' << page.areaName << ": " << page.entryCount
+         << (page.entryCount == 1 ? " entry, " : " entries, ") << page.path.string() << '\n';
+}
+
+}  // namespace kolvane

@@ -1,0 +1,36 @@
+// The run's operator when nobody sits at the screen: every message goes to stderr,
+// the questions are answered as the command line decided, and each written page is
+// reported on stdout.
+#pragma once
+
+#include <ostream>
+
+#include "OperatorInterface.h"
+
+namespace kolvane {
+
+inline constexpr const char* BatchMessagePrefix = "kolvane-gen: ";
+
+class BatchOperator : public OperatorInterface {
+public:
+    BatchOperator(std::ostream& out, std::ostream& err, bool preview);
+
+    // The index question is answered Yes: asking for no index page was the flag's
+    // point. The preview question is answered by `preview`.
+    MessageAnswer showMessage(const MessageBox& box) override;
+    void hidePageConfiguration() override {}
+    void showCreditsPanel() override {}
+    void showProgramConfiguration() override {}
+    Status startBrowser(const std::string& program, const std::string& argument) override;
+    void pageWritten(const WrittenPage& page) override;
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+    bool preview_;
+};
+
+// Writes `text` to `err`, every line of it behind the command's prefix.
+void writeBatchMessage(std::ostream& err, const std::string& text);
+
+}  // namespace kolvane

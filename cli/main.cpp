@@ -1,0 +1,12 @@
+// kolvane-gen: writes the board's web pages without the desktop program.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "BatchCommand.h"
+#include "ExecutableFolder.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return kolvane::runBatchCommand(args, kolvane::executableFolder(), std::cout, std::cerr);
+}
