@@ -13,3 +13,6 @@ echo "== build and unit tests"
 cmake -S "$root" -B "$root/build" -DKOLVANE_WERROR=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+echo "== published site in a browser behind nginx"
+bash "$root/tests/e2e/run.sh" "$root/build"
