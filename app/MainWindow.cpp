@@ -1,0 +1,223 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "AboutWindow.h"
+#include "CreditsPanel.h"
+#include "GenerationRun.h"
+#include "Messages.h"
+#include "PageConfigWindow.h"
+#include "ProgramConfigWindow.h"
+#include "ProgramSettings.h"
+#include "ProgramVersion.h"
+#include "WindowLook.h"
+
+namespace kolvane {
+
+const QSize MainWindow::OuterSize(379, 87);
+
+namespace {
+
+inline constexpr const char* HelpPageFileName = "help.htm";
+
+struct ToolbarButton {
+    const char* caption;
+    const char* key;
+    const char* description;
+    const char* toolTip;
+};
+
+const ToolbarButton ToolbarButtons[] = {
+    {"Program", "program", "Program settings", "Opens the Program Settings Window"},
+    {"Area", "area", "Area Configuration", "Opens the Area manager window"},
+    {"Start", "page", "Final window", "Opens the final window before creating Pages"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"Quit", "quit", "Close Program", "Stops the Program"},
+    {"Help", "Help", "Opens the Help File", "Shows the Help file"},
+    {"About", "about", "About", "About"},
+};
+
+char32_t systemDecimalMark() {
+    const QList<uint> mark = QLocale().decimalPoint().toUcs4();
+    return mark.isEmpty() ? U'.' : static_cast<char32_t>(mark.front());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface)
+    : appFolder_(std::move(appFolder)) {
+    setObjectName("MainWindow");
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    buildMenuBar();
+    buildToolbar();
+    auto* clientArea = new QWidget(this);
+    clientArea->setObjectName("ClientArea");
+    setBackgroundColor(clientArea, MiddleGrey);
+    setCentralWidget(clientArea);
+    setFixedSize(OuterSize);
+    move(screenOrigin());
+
+    creditsPanel_ = new CreditsPanel(this);
+    creditsPanel_->showOnScreen();
+
+    programConfig_ = new ProgramConfigWindow(
+        appFolder_ / ProgramSettingsFileName,
+        [this](const MessageBox& box) { return operator_->showMessage(box); }, this);
+
+    // The Area Configuration window belongs here, between the other two: its creation
+    // loads the area base. Once it is set in areaConfig_ its commands come alive.
+    for (QAction* command : areaCommands_) {
+        command->setEnabled(areaConfig_ != nullptr);
+    }
+
+    pageConfig_ = new PageConfigWindow(this);
+    connect(pageConfig_, &PageConfigWindow::startRequested, this, &MainWindow::startRun);
+
+    operator_ = makeInterface(RunWindows{pageConfig_, creditsPanel_, programConfig_});
+
+    setWindowTitle("Version " + qtText(ProgramVersion));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
+
+    QMenu* configuration = bar->addMenu("&Configuration");
+    connect(configuration->addAction("&Program Settings"), &QAction::triggered, this,
+            &MainWindow::showProgramConfiguration);
+    QAction* areabase = configuration->addAction("&Areabase");
+    connect(areabase, &QAction::triggered, this, &MainWindow::showAreaConfiguration);
+    areaCommands_.append(areabase);
+
+    bar->addAction(QString());
+    connect(bar->addAction("&Start"), &QAction::triggered, this,
+            &MainWindow::showPageConfiguration);
+    bar->addAction(QString());
+    connect(bar->addAction("&Quit"), &QAction::triggered, this, &MainWindow::quitRequested);
+    bar->addAction(QString());
+
+    QMenu* help = bar->addMenu("&Help");
+    connect(help->addAction("&Open Help Contents"), &QAction::triggered, this,
+            &MainWindow::showHelp);
+    connect(help->addAction("&About"), &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::buildToolbar() {
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName("Toolbar1");
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setFixedHeight(ToolbarHeight);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar->toggleViewAction()->setVisible(false);
+    for (const ToolbarButton& button : ToolbarButtons) {
+        if (button.caption == nullptr) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = toolbar->addAction(button.caption);
+        action->setObjectName(button.key);
+        action->setWhatsThis(button.description);
+        action->setToolTip(button.toolTip);
+        if (QString(button.key) == "area") {
+            areaCommands_.append(action);
+        }
+    }
+    connect(toolbar, &QToolBar::actionTriggered, this,
+            [this](QAction* action) { runToolbarCommand(action->text()); });
+    addToolBar(Qt::TopToolBarArea, toolbar);
+}
+
+void MainWindow::runToolbarCommand(const QString& caption) {
+    if (caption == "Program") {
+        showProgramConfiguration();
+    } else if (caption == "Area") {
+        showAreaConfiguration();
+    } else if (caption == "Start") {
+        showPageConfiguration();
+    } else if (caption == "Quit") {
+        emit quitRequested();
+    } else if (caption == "Help") {
+        showHelp();
+    } else if (caption == "About") {
+        showAbout();
+    }
+}
+
+void MainWindow::showProgramConfiguration() {
+    showWindow(programConfig_);
+}
+
+void MainWindow::showAreaConfiguration() {
+    if (areaConfig_ != nullptr) {
+        showWindow(areaConfig_);
+    }
+}
+
+void MainWindow::showPageConfiguration() {
+    showWindow(pageConfig_);
+}
+
+void MainWindow::showHelp() {
+    const std::string helpPage = (appFolder_ / HelpPageFileName).string();
+    const Status started =
+        operator_->startBrowser(programConfig_->settings().browserPath, helpPage);
+    if (!started.isOk()) {
+        operator_->showMessage(browserMissingMessage());
+        operator_->showProgramConfiguration();
+    }
+}
+
+void MainWindow::showAbout() {
+    if (about_ == nullptr) {
+        about_ = new AboutWindow(this);
+    }
+    showWindow(about_);
+}
+
+// The run holds this thread until its last message has been answered.
+void MainWindow::startRun() {
+    RunSetup setup;
+    setup.appFolder = appFolder_;
+    setup.decimalMark = systemDecimalMark();
+    GenerationRun run(*operator_, setup);
+    run.run(pageConfig_->options(), programConfig_->settings());
+}
+
+// The outer size counts the frame, which is known only once the window manager has
+// framed the window.
+void MainWindow::keepOuterSize() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client = OuterSize - frame;
+    if (client != size()) {
+        setFixedSize(client);
+    }
+}
+
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            keepOuterSize();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit quitRequested();
+}
+
+}  // namespace kolvane

@@ -1,0 +1,72 @@
+// The main window: a strip at the top of the screen with the menu bar and the toolbar,
+// whose commands open the other windows, open the help page and end the program. It
+// creates and owns every other window of the program and starts the runs.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "OperatorInterface.h"
+#include "QtOperatorInterface.h"
+
+namespace kolvane {
+
+class AboutWindow;
+class CreditsPanel;
+class PageConfigWindow;
+class ProgramConfigWindow;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Makes what the runs and the Help command ask the operator through.
+    using InterfaceFactory =
+        std::function<std::unique_ptr<OperatorInterface>(const RunWindows& windows)>;
+
+    static const QSize OuterSize;
+    static constexpr int ToolbarHeight = 42;
+
+    // Start-up: shows the credits panel, reads pcfg.dat in `appFolder` and creates the
+    // configuration windows hidden. The caller shows the main window.
+    MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface);
+    ~MainWindow() override;
+
+    // A toolbar click, told apart by the button's caption alone.
+    void runToolbarCommand(const QString& caption);
+
+signals:
+    // Quit or the close box: the program is to end at once, saving nothing.
+    void quitRequested();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenuBar();
+    void buildToolbar();
+    void keepOuterSize();
+
+    void showProgramConfiguration();
+    void showAreaConfiguration();
+    void showPageConfiguration();
+    void showHelp();
+    void showAbout();
+    void startRun();
+
+    std::filesystem::path appFolder_;
+    CreditsPanel* creditsPanel_ = nullptr;
+    ProgramConfigWindow* programConfig_ = nullptr;
+    // The Area Configuration window; while there is none its commands are disabled.
+    QWidget* areaConfig_ = nullptr;
+    PageConfigWindow* pageConfig_ = nullptr;
+    QPointer<AboutWindow> about_;
+    std::unique_ptr<OperatorInterface> operator_;
+    QList<QAction*> areaCommands_;
+};
+
+}  // namespace kolvane

@@ -1,0 +1,137 @@
+#include "ProgramConfigWindow.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "WindowLook.h"
+#include "WindowMessages.h"
+
+namespace kolvane {
+
+const QPoint ProgramConfigWindow::Place(100, 101);
+const QSize ProgramConfigWindow::ClientSize(346, 268);
+
+namespace {
+
+QLineEdit* labelledField(QWidget* window, const QString& caption, const char* labelName,
+                         const QRect& labelPlace, const char* fieldName, const QRect& fieldPlace) {
+    auto* label = new QLabel(caption, window);
+    label->setObjectName(labelName);
+    label->setGeometry(labelPlace);
+    auto* field = new QLineEdit(window);
+    field->setObjectName(fieldName);
+    field->setGeometry(fieldPlace);
+    return field;
+}
+
+QFrame* line(QWidget* window, const char* name, int y) {
+    auto* line = new QFrame(window);
+    line->setObjectName(name);
+    line->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    line->setLineWidth(1);
+    line->setGeometry(0, y, window->width(), 1);
+    return line;
+}
+
+QPushButton* button(QWidget* window, const QString& caption, const char* name, const QRect& place) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile, AskOperator ask,
+                                         QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      settingsFile_(std::move(settingsFile)),
+      ask_(std::move(ask)) {
+    setObjectName("ProgramConfigWindow");
+    setWindowTitle("Program Configuration");
+    placeClientArea(this, Place, ClientSize);
+    setBackgroundColor(this, LightGrey);
+
+    siteName_ = labelledField(this, "Name of the Web-site:", "Label1", QRect(8, 8, 153, 17),
+                              "Text1", QRect(8, 24, 329, 19));
+    siteUrl_ = labelledField(this, "URL of The Web-site (Without the HTTP://)", "Label2",
+                             QRect(8, 48, 297, 17), "Text2", QRect(8, 64, 329, 19));
+    webmasterEmail_ = labelledField(this, "Webmasters E-mail adress:", "Label3",
+                                    QRect(8, 88, 137, 17), "Text3", QRect(8, 104, 329, 19));
+    setTextColor(line(this, "Line1", 128), MiddleGrey);
+    webRoot_ =
+        labelledField(this, "Phisical path to your Web-Root (Where output html files are stored)",
+                      "Label4", QRect(8, 136, 337, 17), "Text4", QRect(8, 152, 329, 19));
+    line(this, "Line2", 176);
+    browserPath_ = labelledField(this, "Path & Filename of your Web-Browser", "Label5",
+                                 QRect(8, 184, 225, 17), "Text5", QRect(8, 200, 265, 19));
+    browse_ = button(this, "&Browse", "Command3", QRect(280, 192, 57, 25));
+    line(this, "Line3", 232);
+    QPushButton* save = button(this, "Close && Save", "Command2", QRect(24, 240, 145, 25));
+    QPushButton* lose = button(this, "Close && Lose changes", "Command1", QRect(176, 240, 145, 25));
+
+    QWidget* tabOrder[] = {siteName_, siteUrl_, webmasterEmail_, webRoot_, browserPath_, browse_,
+                           save,      lose};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+
+    connect(save, &QPushButton::clicked, this, &ProgramConfigWindow::saveAndClose);
+    connect(lose, &QPushButton::clicked, this, &ProgramConfigWindow::loseChangesAndClose);
+    // The Web-browser picker opens from "&Browse"; until it exists the button is off.
+    browse_->setEnabled(false);
+
+    stored_ = readProgramSettings(settingsFile_);
+    showInFields(stored_);
+}
+
+ProgramSettings ProgramConfigWindow::settings() const {
+    ProgramSettings settings;
+    settings.siteName = siteName_->text().toStdString();
+    settings.siteUrl = siteUrl_->text().toStdString();
+    settings.webmasterEmail = webmasterEmail_->text().toStdString();
+    settings.webRoot = webRoot_->text().toStdString();
+    settings.browserPath = browserPath_->text().toStdString();
+    return settings;
+}
+
+void ProgramConfigWindow::saveAndClose() {
+    ProgramSettings edited = settings();
+    const Status saved = writeProgramSettings(settingsFile_, edited);
+    if (!saved.isOk()) {
+        ask_(settingsNotSavedMessage(saved));
+        return;
+    }
+    stored_ = edited;
+    showInFields(stored_);
+    hide();
+}
+
+void ProgramConfigWindow::loseChangesAndClose() {
+    if (ask_(discardChangesQuestion()) != MessageAnswer::Yes) {
+        return;
+    }
+    showInFields(stored_);
+    hide();
+}
+
+void ProgramConfigWindow::showInFields(const ProgramSettings& settings) {
+    siteName_->setText(qtText(settings.siteName));
+    siteUrl_->setText(qtText(settings.siteUrl));
+    webmasterEmail_->setText(qtText(settings.webmasterEmail));
+    webRoot_->setText(qtText(settings.webRoot));
+    browserPath_->setText(qtText(settings.browserPath));
+}
+
+// Without a close box the window is left only through its two buttons.
+void ProgramConfigWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+    }
+}
+
+}  // namespace kolvane

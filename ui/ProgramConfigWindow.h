@@ -1,0 +1,57 @@
+// The Program Configuration window. Its five fields are the live program settings:
+// every reader takes them as they stand, saved or not. Besides them it keeps the
+// stored values, those last read from or written to pcfg.dat, which a discard brings
+// back.
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "MessageBox.h"
+#include "ProgramSettings.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace kolvane {
+
+class ProgramConfigWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows a modal box and returns the answer.
+    using AskOperator = std::function<MessageAnswer(const MessageBox&)>;
+
+    static const QPoint Place;
+    static const QSize ClientSize;
+
+    // Created hidden; reads `settingsFile` into the fields, once.
+    ProgramConfigWindow(std::filesystem::path settingsFile, AskOperator ask,
+                        QWidget* owner = nullptr);
+
+    // The fields as they stand now.
+    ProgramSettings settings() const;
+    const ProgramSettings& storedSettings() const { return stored_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // A failed write keeps the window open with its edits.
+    void saveAndClose();
+    void loseChangesAndClose();
+    void showInFields(const ProgramSettings& settings);
+
+    std::filesystem::path settingsFile_;
+    AskOperator ask_;
+    ProgramSettings stored_;
+    QLineEdit* siteName_;
+    QLineEdit* siteUrl_;
+    QLineEdit* webmasterEmail_;
+    QLineEdit* webRoot_;
+    QLineEdit* browserPath_;
+    QPushButton* browse_;
+};
+
+}  // namespace kolvane

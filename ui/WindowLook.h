@@ -1,0 +1,41 @@
+// Colours, fonts, texts and places of the windows. Places and sizes are Qt's logical
+// pixels, which stand for pixels at 96 dots per inch.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <string_view>
+
+class QWidget;
+
+namespace kolvane {
+
+inline const QColor DarkBlue(0, 0, 192);
+inline const QColor DarkPurple(64, 0, 64);
+inline const QColor Yellow(255, 255, 0);
+inline const QColor MiddleGrey(128, 128, 128);
+inline const QColor LightGrey(192, 192, 192);
+
+// The system's texts are UTF-8.
+inline QString qtText(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+void setBackgroundColor(QWidget* widget, const QColor& color);
+// In every colour group, so that a disabled control keeps its colour.
+void setTextColor(QWidget* widget, const QColor& color);
+QFont designFont(const QString& family, double points, bool bold, bool italic);
+
+// Places a top-level window's client area, `offset` from the top-left corner of the
+// primary screen, and fixes its size.
+void placeClientArea(QWidget* window, QPoint offset, QSize clientSize);
+// The top-left corner of the primary screen's full area.
+QPoint screenOrigin();
+// Shows a window that exists already, or brings it forward when it is shown; its
+// contents stay as they are.
+void showWindow(QWidget* window);
+
+}  // namespace kolvane
