@@ -90,7 +90,7 @@ async function assertNoListMarkup(page, visit) {
 
 // Every link into the area's virtual path names one of its files, and clicking each
 // file's name downloads exactly that file's bytes.
-async function assertDownloads(page, origin, area, decoys) {
+async function assertDownloads(page, origin, board, area) {
   for (const entry of area.entries) {
     const link = page.getByRole('link', { name: entry.name, exact: true });
     assert.equal(await link.count(), 1, `one visible link named ${entry.name}`);
@@ -101,14 +101,16 @@ async function assertDownloads(page, origin, area, decoys) {
     assert.equal(await file.failure(), null);
     const bytes = fs.readFileSync(await file.path());
     if (!bytes.equals(entry.bytes)) {
-      const decoy = decoys.find((d) => bytes.toString('latin1').startsWith(`decoy ${d.name}\n`));
-      assert.fail(`${entry.name}: ${file.url()} gave ${bytes.length} bytes` +
-        (decoy ? ` of the file "${decoy.name}"` : '') + `, not the file's ${entry.bytes.length}`);
+      const decoy = board.decoys.find((d) => bytes.toString('latin1').startsWith(`decoy ${d.name}\n`));
+      assert.fail(`${entry.name}: ${file.url()} served ` +
+        (decoy ? `the file "${decoy.name}"` : `${bytes.length} bytes that are not its ${entry.bytes.length}`));
     }
   }
-  // Each entry also opens an empty link before its name; those must name the file too.
+  // Every other link of the page is a download link: each entry also opens an empty
+  // link before its name, and that one must name the file too.
   const hrefs = await page.locator('a[href]').evaluateAll((as) => as.map((a) => a.href));
-  const fileLinks = [...new Set(hrefs.filter((href) => href.startsWith(origin + area.virtualPath)))];
+  const footLinks = [`${origin}/idxfilebase.html`, `mailto:${board.webmasterEmail}`];
+  const fileLinks = [...new Set(hrefs.filter((href) => !footLinks.includes(href)))];
   const named = fileLinks.map((href) => decodeURIComponent(new URL(href).pathname)).sort();
   const expected = area.entries.map((entry) => area.virtualPath + entry.name).sort();
   assert.deepEqual({ links: named, unexpected: fileLinks.filter((h) => new URL(h).search || new URL(h).hash) },

@@ -91,7 +91,7 @@ async function visit(origin) {
       await check(`${label}: nothing from the list became markup or script`,
         () => checks.assertNoListMarkup(page, seen));
       await check(`${label}: every download link serves its file's bytes`,
-        () => checks.assertDownloads(page, origin, area, board.decoys));
+        () => checks.assertDownloads(page, origin, board, area));
       atIndex = false;
       await check(`${label}: mail link, and "Back to The Index Page" leads to the index`, async () => {
         await checks.backToIndex(page, origin, board);
