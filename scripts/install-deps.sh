@@ -2,14 +2,15 @@
 # Installs what building and testing need on Debian 12, as root. Installs only what is
 # missing, so it is quick on a machine that has everything.
 #   install-deps.sh build   compiler, CMake, GoogleTest, Qt 6 Widgets
-#   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing
+#   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing,
+#                           locale sources for the number-settings tests
 set -euo pipefail
 
 what="${1:-build}"
 packages=(build-essential cmake g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
           clang-format)
 if [[ "$what" == test ]]; then
-    packages+=(clang libclang-rt-14-dev nginx chromium nodejs npm xvfb xauth)
+    packages+=(clang libclang-rt-14-dev nginx chromium nodejs npm xvfb xauth locales)
 fi
 
 missing=()
