@@ -1,0 +1,97 @@
+#include "DownloadTime.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+namespace kolvane {
+namespace {
+
+struct SizeCase {
+    const char* name;
+    std::u32string field;
+    double value;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SizeValue : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeValue, ReadsTheNumberAtTheStart) {
+    EXPECT_DOUBLE_EQ(sizeValue(GetParam().field), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SizeValue,
+    testing::Values(SizeCase{"LeadingBlank", U" 123456", 123456}, SizeCase{"Empty", U"", 0},
+                    SizeCase{"Blanks", U"       ", 0}, SizeCase{"NoNumber", U"  n/a  ", 0},
+                    SizeCase{"StopsAtLetter", U"1.2k", 1.2},
+                    SizeCase{"BlanksInsideSkipped", U"1 234 5", 12345},
+                    SizeCase{"CommaEndsIt", U"1,234", 1}, SizeCase{"Negative", U"-500", -500},
+                    SizeCase{"PlusSign", U"+42", 42}, SizeCase{"Exponent", U"1.5e3", 1500},
+                    SizeCase{"ExponentWithoutDigits", U"12e", 12},
+                    SizeCase{"ExponentSign", U"2e+2x", 200}, SizeCase{"FractionOnly", U".5", 0.5},
+                    SizeCase{"SignAlone", U"-", 0}, SizeCase{"PointAlone", U".", 0},
+                    SizeCase{"BeyondAsciiEndsIt", U"12\u00b3", 12},
+                    SizeCase{"Underflow", U"1e-9999", 0}, SizeCase{"NoHexadecimal", U"0x1F", 0},
+                    SizeCase{"NoInfinity", U"inf", 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SizeValue, OverflowIsLargeAndFinite) {
+    const double value = sizeValue(U"9e99999");
+    EXPECT_TRUE(std::isfinite(value));
+    EXPECT_GT(value, 1e300);
+}
+
+struct TimesCase {
+    const char* name;
+    double size;
+    std::array<std::string, 4> times;
+};
+
+void PrintTo(const TimesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadTimes : public testing::TestWithParam<TimesCase> {};
+
+TEST_P(DownloadTimes, FormatsMinutesWithOneDecimal) {
+    for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
+        EXPECT_EQ(downloadTime(GetParam().size, DownloadDivisors[cell], U'.'),
+                  GetParam().times[cell])
+            << "cell " << cell + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadTimes,
+    testing::Values(TimesCase{"Zero", 0, {"0.0", "0.0", "0.0", "0.0"}},
+                    TimesCase{"Small", 500, {"0.0", "0.0", "0.0", "0.0"}},
+                    TimesCase{"WorkedExample", 123456, {"1.7", "0.9", "0.4", "0.2"}},
+                    TimesCase{"Floppy", 1457664, {"20.2", "10.1", "4.6", "2.4"}},
+                    TimesCase{"Large", 100000000, {"1388.9", "694.4", "312.5", "161.3"}},
+                    // 21600 / 144000 is 0.15 exactly: a half rounds away from zero.
+                    TimesCase{"ExactHalfAt28k8", 21600, {"0.3", "0.2", "0.1", "0.0"}},
+                    TimesCase{"ExactHalfAt14k4", 3600, {"0.1", "0.0", "0.0", "0.0"}},
+                    TimesCase{"ExactHalfAtIsdn64k", 16000, {"0.2", "0.1", "0.1", "0.0"}},
+                    TimesCase{"ExactHalfAtIsdn128k", 31000, {"0.4", "0.2", "0.1", "0.1"}},
+                    TimesCase{"JustBelowHalf", 21599, {"0.3", "0.1", "0.1", "0.0"}},
+                    TimesCase{"Negative", -21600, {"-0.3", "-0.2", "-0.1", "0.0"}},
+                    TimesCase{"Fraction", 1.2, {"0.0", "0.0", "0.0", "0.0"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DownloadTime, HugeSizesKeepAllTheirDigits) {
+    EXPECT_EQ(downloadTime(7.2e20, 72000, U'.'), "10000000000000000.0");
+    EXPECT_EQ(downloadTime(sizeValue(U"9e99999"), 72000, U'.').substr(0, 4), "2496");
+}
+
+TEST(DownloadTime, UsesTheDecimalMarkGiven) {
+    EXPECT_EQ(downloadTime(123456, 72000, U','), "1,7");
+    EXPECT_EQ(downloadTime(100000000, 72000, U'\u066b'), "1388\u066b9");
+}
+
+}  // namespace
+}  // namespace kolvane

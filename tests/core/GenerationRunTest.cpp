@@ -1,0 +1,534 @@
+#include "GenerationRun.h"
+
+#include <gtest/gtest.h>
+
+#include "FaultyFileSystem.h"
+#include "Messages.h"
+#include "RecordingOperator.h"
+#include "TestFiles.h"
+
+namespace kolvane {
+namespace {
+
+using test::crlfLines;
+using test::FaultyFileSystem;
+using test::RecordingOperator;
+using test::TempFolder;
+
+using Answers = std::deque<MessageAnswer>;
+constexpr auto Yes = MessageAnswer::Yes;
+constexpr auto No = MessageAnswer::No;
+constexpr auto Cancel = MessageAnswer::Cancel;
+
+const std::string Blanks31(31, ' ');
+
+const std::string AreaTop = crlfLines({
+    "<HTML><TITLE>Night Owl BBS</title>",
+    R"(<body bgcolor="SILVER">)",
+    "<center><h1>Night Owl BBS</h1></center>",
+});
+
+std::string areaHeading(std::string_view name) {
+    return "<br><hr><br><center>Current Area:<br><h1>" + std::string(name) + "</h></center>\r\n";
+}
+
+std::string foot(int count, bool backLink = true) {
+    std::string text =
+        "</center></FONT></B></tr></td></table></table><p>\r\n"
+        "<center>Number of files in current area: " +
+        std::to_string(count) + " \r\n";
+    if (backLink) {
+        text +=
+            "<br><br><h4><b><a href=\"idxfilebase.html\">Back to The Index Page</a></b></h>\r\n";
+    }
+    return text +
+           crlfLines({
+               R"(<br><br><center><h4><b><a href="mailto:sysop@owl.example">Mail to: sysop@owl.example</a></b></h></center>)",
+               "<br><br><br><center>Pages created with Kolvane /Pro 3.1 Beta 2</center>",
+               "</BODY></HTML>",
+           });
+}
+
+struct Area {
+    std::string name;
+    std::string listPath;
+    std::string format;
+    std::string pageFile;
+};
+
+class GenerationRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        settings.siteName = "Night Owl BBS";
+        settings.siteUrl = "http://owl.example";
+        settings.webmasterEmail = "sysop@owl.example";
+        settings.webRoot = "www";
+        settings.browserPath = "firefox";
+        app.write("pcfg.dat", crlfLines({"Night Owl BBS", "http://owl.example", "sysop@owl.example",
+                                         "www", "firefox"}));
+        app.write("www/.keep", "");
+    }
+
+    void areas(std::initializer_list<Area> records) {
+        std::string text;
+        for (const Area& area : records) {
+            text += crlfLines({area.name, area.listPath, area.format, "/files/", area.pageFile});
+        }
+        app.write("gacfg.dat", text);
+    }
+
+    RunOutcome run(Answers answers, Status browserStart = Status::ok()) {
+        recorder = std::make_unique<RecordingOperator>(std::move(answers), browserStart);
+        RunSetup setup;
+        setup.appFolder = app.path();
+        setup.decimalMark = decimalMark;
+        setup.fileSystem = fileSystem;
+        return GenerationRun(*recorder, setup).run(options, settings);
+    }
+
+    std::vector<std::string> events() const { return recorder->events; }
+    std::string indexPath() const { return (app / "www" / "idxfilebase.html").string(); }
+
+    TempFolder app;
+    ProgramSettings settings;
+    PageOptions options;
+    char32_t decimalMark = U'.';
+    FileSystem* fileSystem = &FileSystem::system();
+    std::unique_ptr<RecordingOperator> recorder;
+};
+
+const std::string Hide = "hide page configuration";
+const std::string Credits = "show credits";
+const std::string TakesTime = std::string("box: ") + TakesTimeText;
+const std::string Preview = std::string("box: ") + PreviewQuestionText;
+const std::string Ready = std::string("box: ") + FilesReadyText;
+const std::string NoIndex = std::string("box: ") + NoIndexQuestionText;
+
+TEST_F(GenerationRunTest, HeadAndFootOfAnAreaWithAnEmptyList) {
+    areas({{"Games & <b>More</b>", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", "");
+    RunOutcome outcome = run({No});
+    EXPECT_EQ(app.read("www/001.html"), AreaTop + areaHeading("Games & <b>More</b>") + foot(0));
+    EXPECT_EQ(outcome.end, RunOutcome::End::Finished);
+    EXPECT_EQ(outcome.pagesWritten, 1);
+    EXPECT_TRUE(outcome.indexWritten);
+    EXPECT_TRUE(outcome.allWritten());
+}
+
+TEST_F(GenerationRunTest, WholePageOfTheExtendedExample) {
+    areas({{"Games", "lists\\games.bbs", "E", "001.html"}});
+    app.write("lists/games.bbs", crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
+                                            Blanks31 + "| with two levels"}));
+    run({No});
+    EXPECT_EQ(
+        app.read("www/001.html"),
+        AreaTop + areaHeading("Games") +
+            crlfLines({
+                "</center></FONT></B></tr></td></table></table><p>",
+                "<hr>",
+                R"(<A NAME=" 1 "></A><TABLE WIDTH="100%" CELLSPADDING=0 CELLSPACING=0 BORDER=3>)",
+                R"(<TR>)",
+                R"(<TD WIDTH="20%" ROWSPAN=4><A HREF="/files/game1.zip">)",
+                R"(<A HREF="/files/game1.zip"><FONT FACE=ARIAL SIZE=3><B>game1.zip</B></FONT></A></TD>)",
+                R"(<TR>)",
+                R"(<TD VALIGN=TOP><TABLE WIDTH="100%"cellpadding=0 cellspacing=0 border=1><TR>)",
+                R"(<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE="2">Date: <B>01-sep-97</B></FONT></TD>)",
+                R"(<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE="2">Size: <B> 123456</B> Bytes.</FONT></TD>)",
+                R"(<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE="2"><B>1.7</B> Min. At 14k4</FONT></TD>)",
+                R"(<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE="2"><B>0.9</B> Min. At 28k8</FONT></TD>)",
+                R"(<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE="2"><B>0.4</B> Min. At ISDN 64k</FONT></TD>)",
+                R"(<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE="2"><B>0.2</B> Min. At ISDN 128K</FONT></TD></TR><PRE>)",
+                R"(<TR><TD COLSPAN=10><FONT SIZE="3"><B><PRE><center>)",
+                "a nice game",
+                " with two levels",
+            }) +
+            foot(1));
+}
+
+TEST_F(GenerationRunTest, TheRunsDecimalMarkReachesTheTimes) {
+    areas({{"Games", "lists\\games.bbs", "E", "001.html"}});
+    app.write("lists/games.bbs", crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"}));
+    decimalMark = U',';
+    run({No});
+    EXPECT_NE(app.read("www/001.html").find("<B>1,7</B> Min. At 14k4"), std::string::npos);
+}
+
+TEST_F(GenerationRunTest, EveryMessageInOrderWithIndexAndNoPreview) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"},
+           {"Tools", "lists\\tools.bbs", "N", "002.html"}});
+    app.write("lists/games.bbs", crlfLines({"a.zip        one", "b.zip        two"}));
+    app.write("lists/tools.bbs", crlfLines({"c.zip        three"}));
+    run({No});
+    EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, TakesTime, "page: 1 Games 2",
+                                                  "page: 2 Tools 1", Preview}));
+
+    MessageBox information;
+    information.title = "Kolvane";
+    information.text = TakesTimeText;
+    MessageBox preview{PreviewQuestionText,
+                       "Creation Ready",
+                       MessageButtons::YesNo,
+                       MessageIcon::Question,
+                       MessageAnswer::Yes,
+                       "kolvane.HLP",
+                       1000};
+    EXPECT_EQ(recorder->boxes, (std::vector<MessageBox>{information, preview}));
+    ASSERT_EQ(recorder->pages.size(), 2u);
+    EXPECT_EQ(recorder->pages[1].path, app / "www" / "002.html");
+    EXPECT_EQ(recorder->pages[1].entryCount, 1);
+}
+
+TEST_F(GenerationRunTest, PreviewStartsTheBrowserWithThePathAsOneArgument) {
+    // A blank in the web root no longer splits the browser's command line.
+    app.write("web root/.keep", "");
+    settings.webRoot = "web root";
+    settings.browserPath = "/opt/my browser/run";
+    areas({{"Games", "missing.bbs", "N", "001.html"}});
+    RunOutcome outcome = run({Yes});
+    const std::string index = (app / "web root" / "idxfilebase.html").string();
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{Hide, Credits, TakesTime, "page: 1 Games 0", Preview,
+                                        "browser: /opt/my browser/run | " + index}));
+    EXPECT_TRUE(outcome.indexWritten);
+    EXPECT_TRUE(app.exists("web root/idxfilebase.html"));
+}
+
+TEST_F(GenerationRunTest, BrowserThatCannotStartShowsProgramConfiguration) {
+    areas({});
+    run({Yes}, Status::failure("nobrowser", "No such file or directory"));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{
+                  Hide, Credits, TakesTime, Preview, "browser: firefox | " + indexPath(),
+                  std::string("box: ") + BrowserMissingText, "show program configuration"}));
+}
+
+struct SetupCase {
+    const char* name;
+    std::optional<std::string> settingsFile;
+};
+
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GenerationRunSetup : public GenerationRunTest,
+                           public testing::WithParamInterface<SetupCase> {};
+
+TEST_P(GenerationRunSetup, StopsBeforeAnything) {
+    std::filesystem::remove(app / "pcfg.dat");
+    if (GetParam().settingsFile) {
+        app.write("pcfg.dat", *GetParam().settingsFile);
+    }
+    areas({{"Games", "missing.bbs", "N", "001.html"}});
+    RunOutcome outcome = run({});
+    EXPECT_EQ(outcome.end, RunOutcome::End::SetupMissing);
+    EXPECT_EQ(events(), (std::vector<std::string>{std::string("box: ") + SetupFirstText}));
+    EXPECT_EQ(recorder->boxes[0].title, "Kolvane");
+    EXPECT_EQ(app.listing("www"), ".keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GenerationRunSetup,
+                         testing::Values(SetupCase{"Missing", std::nullopt},
+                                         SetupCase{"ThreeLines", crlfLines({"a", "b", "c"})},
+                                         SetupCase{"Empty", ""}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(GenerationRunTest, FourLinesAreEnough) {
+    app.write("pcfg.dat", crlfLines({"a", "b", "c", "www"}));
+    areas({});
+    EXPECT_EQ(run({No}).end, RunOutcome::End::Finished);
+}
+
+TEST_F(GenerationRunTest, WithoutIndexDeclinedWritesNothing) {
+    options.createIndex = false;
+    areas({{"Games", "missing.bbs", "N", "001.html"}});
+    app.write("www/idxfilebase.html", "old index");
+    for (MessageAnswer answer : {No, Cancel}) {
+        RunOutcome outcome = run({answer});
+        EXPECT_EQ(outcome.end, RunOutcome::End::IndexDeclined);
+        EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, NoIndex, Ready}));
+        EXPECT_EQ(app.listing("www"), ".keep idxfilebase.html");
+        EXPECT_EQ(app.read("www/idxfilebase.html"), "old index");
+    }
+    MessageBox question{NoIndexQuestionText,
+                        "Index Page Question",
+                        MessageButtons::YesNoCancel,
+                        MessageIcon::Stop,
+                        MessageAnswer::No,
+                        "KOLVANE.HLP",
+                        1000};
+    EXPECT_EQ(recorder->boxes[0], question);
+}
+
+TEST_F(GenerationRunTest, WithoutIndexConfirmedWritesPagesWithoutBackLink) {
+    options.createIndex = false;
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", "");
+    app.write("www/idxfilebase.html", "old index");
+    RunOutcome outcome = run({Yes});
+    EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, NoIndex, TakesTime,
+                                                  "page: 1 Games 0", Ready}));
+    EXPECT_EQ(app.read("www/001.html"), AreaTop + areaHeading("Games") + foot(0, false));
+    EXPECT_EQ(app.read("www/idxfilebase.html"), "old index");
+    EXPECT_FALSE(outcome.indexWritten);
+}
+
+TEST_F(GenerationRunTest, MissingListGivesAPageOfTheFootAlone) {
+    areas({{"Games", "lists\\none.bbs", "N", "001.html"},
+           {"Tools", "lists\\tools.bbs", "N", "002.html"}});
+    app.write("lists/tools.bbs", crlfLines({"c.zip        three"}));
+    RunOutcome outcome = run({No});
+    EXPECT_EQ(app.read("www/001.html"), foot(0));
+    EXPECT_NE(app.read("www/002.html").find("three"), std::string::npos);
+    EXPECT_EQ(outcome.pagesWritten, 2);
+    EXPECT_TRUE(outcome.allWritten());
+}
+
+struct WebRootCase {
+    const char* name;
+    std::string webRoot;  // "@" stands for the app folder
+};
+
+void PrintTo(const WebRootCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GenerationRunWebRoot : public GenerationRunTest,
+                             public testing::WithParamInterface<WebRootCase> {};
+
+TEST_P(GenerationRunWebRoot, PagesLandInTheSameFolder) {
+    std::string webRoot = GetParam().webRoot;
+    if (webRoot.starts_with("@")) {
+        webRoot = app.path().string() + webRoot.substr(1);
+    }
+    settings.webRoot = webRoot;
+    app.write("site/www/.keep", "");
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", "");
+    RunOutcome outcome = run({Yes});
+    EXPECT_TRUE(outcome.allWritten());
+    EXPECT_EQ(app.listing("site/www"), ".keep 001.html idxfilebase.html");
+    EXPECT_EQ(recorder->pages.at(0).path, app / "site" / "www" / "001.html");
+    EXPECT_EQ(recorder->events.back(),
+              "browser: firefox | " + (app / "site" / "www" / "idxfilebase.html").string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GenerationRunWebRoot,
+                         testing::Values(WebRootCase{"Relative", "site\\www"},
+                                         WebRootCase{"RelativeWithBackslash", "site\\www\\"},
+                                         WebRootCase{"Absolute", "@/site/www"},
+                                         WebRootCase{"AbsoluteWithBackslash", "@\\site\\www\\"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(GenerationRunTest, OutputFolderText) {
+    EXPECT_EQ(outputFolder("C:\\www"), "C:\\www\\");
+    EXPECT_EQ(outputFolder("C:\\www\\"), "C:\\www\\");
+    EXPECT_EQ(outputFolder(""), "\\");
+}
+
+TEST_F(GenerationRunTest, UnknownFormatKeepsTheLayoutBeforeIt) {
+    const std::string entry = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"});
+    areas({{"First", "lists\\a.bbs", "x", "001.html"},
+           {"Second", "lists\\a.bbs", "e", "002.html"},
+           {"Third", "lists\\a.bbs", "?", "003.html"},
+           {"Fourth", "lists\\a.bbs", "NE", "004.html"}});
+    app.write("lists/a.bbs", entry);
+    run({No});
+    const std::string first = app.read("www/001.html");
+    EXPECT_EQ(first.find("Date: "), std::string::npos);
+    EXPECT_NE(first.find("\r\ngame1.zip      123456 01-sep-97  a nice game\r\n"),
+              std::string::npos);
+    for (const char* page : {"www/002.html", "www/003.html", "www/004.html"}) {
+        const std::string text = app.read(page);
+        EXPECT_NE(text.find("Date: <B>01-sep-97</B>"), std::string::npos) << page;
+        EXPECT_NE(text.find("\r\na nice game\r\n"), std::string::npos) << page;
+    }
+}
+
+TEST_F(GenerationRunTest, LastEntryNameCarriesOverToTheNextArea) {
+    areas({{"One", "lists\\one.bbs", "N", "001.html"},
+           {"Two", "lists\\two.bbs", "N", "002.html"},
+           {"Three", "lists\\three.bbs", "N", "003.html"}});
+    app.write("lists/one.bbs", crlfLines({"projx_1.zip  disk 1"}));
+    app.write("lists/two.bbs", crlfLines({"projx_2.zip  disk 2"}));
+    app.write("lists/three.bbs", crlfLines({"tools.zip    tools"}));
+    run({No});
+    EXPECT_NE(app.read("www/001.html").find("<hr>\r\n<A NAME"), std::string::npos);
+    EXPECT_EQ(app.read("www/002.html").find("<hr>\r\n"), std::string::npos);
+    EXPECT_NE(app.read("www/003.html").find("<hr>\r\n<A NAME"), std::string::npos);
+}
+
+TEST_F(GenerationRunTest, ListsEndingInContinuationsAllGetTheirFoot) {
+    areas({{"One", "lists\\a.bbs", "N", "001.html"},
+           {"Two", "lists\\a.bbs", "N", "002.html"},
+           {"Three", "lists\\a.bbs", "N", "003.html"}});
+    app.write("lists/a.bbs", crlfLines({"a.zip        one", " +more", Blanks31 + "|more"}));
+    RunOutcome outcome = run({No});
+    for (const char* page : {"www/001.html", "www/002.html", "www/003.html"}) {
+        const std::string text = app.read(page);
+        EXPECT_TRUE(text.ends_with(foot(1))) << page;
+    }
+    EXPECT_EQ(outcome.pagesWritten, 3);
+}
+
+TEST_F(GenerationRunTest, EmptyAreaBase) {
+    for (bool fileExists : {false, true}) {
+        if (fileExists) {
+            app.write("gacfg.dat", "");
+        }
+        RunOutcome outcome = run({No});
+        EXPECT_EQ(outcome.pagesWritten, 0);
+        EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, TakesTime, Preview}));
+        EXPECT_EQ(app.listing("www"), ".keep idxfilebase.html");
+    }
+}
+
+TEST_F(GenerationRunTest, AreaPageThatCannotBeCreatedIsSkippedAndReported) {
+    // The list of the failed area is not read: the first entry of the next area is then
+    // the first of the run and gets its rule.
+    areas({{"Broken", "lists\\one.bbs", "N", ""}, {"Two", "lists\\two.bbs", "N", "002.html"}});
+    app.write("lists/one.bbs", crlfLines({"projx_1.zip  disk 1"}));
+    app.write("lists/two.bbs", crlfLines({"projx_2.zip  disk 2"}));
+    RunOutcome outcome = run({No});
+
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].what(), (app / "www/").string());
+    EXPECT_FALSE(outcome.failures[0].reason().empty());
+    EXPECT_EQ(outcome.pagesWritten, 1);
+    EXPECT_TRUE(outcome.indexWritten);
+    EXPECT_NE(app.read("www/002.html").find("<hr>\r\n<A NAME"), std::string::npos);
+    const std::string failed =
+        std::string("box: ") + PagesFailedText + "\n" + outcome.failures[0].message();
+    EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, TakesTime, "page: 2 Two 1", failed,
+                                                  Preview}));
+    EXPECT_EQ(recorder->boxes.at(1).icon, MessageIcon::Stop);
+    EXPECT_EQ(recorder->boxes.at(1).title, "Kolvane");
+}
+
+TEST_F(GenerationRunTest, MissingOutputFolderFailsEveryPageAndAsksNoPreview) {
+    app.write("file", "");
+    settings.webRoot = "file\\www";
+    std::initializer_list<Area> many = {
+        {"A01", "l", "N", "001.html"}, {"A02", "l", "N", "002.html"}, {"A03", "l", "N", "003.html"},
+        {"A04", "l", "N", "004.html"}, {"A05", "l", "N", "005.html"}, {"A06", "l", "N", "006.html"},
+        {"A07", "l", "N", "007.html"}, {"A08", "l", "N", "008.html"}, {"A09", "l", "N", "009.html"},
+        {"A10", "l", "N", "010.html"}, {"A11", "l", "N", "011.html"}, {"A12", "l", "N", "012.html"},
+        {"A13", "l", "N", "013.html"}, {"A14", "l", "N", "014.html"}, {"A15", "l", "N", "015.html"},
+        {"A16", "l", "N", "016.html"}, {"A17", "l", "N", "017.html"}, {"A18", "l", "N", "018.html"},
+        {"A19", "l", "N", "019.html"}, {"A20", "l", "N", "020.html"}, {"A21", "l", "N", "021.html"},
+    };
+    areas(many);
+    RunOutcome outcome = run({});
+
+    EXPECT_EQ(outcome.pagesWritten, 0);
+    EXPECT_FALSE(outcome.indexWritten);
+    ASSERT_EQ(outcome.failures.size(), 22u);
+    EXPECT_EQ(outcome.failures[0].message(),
+              (app / "file" / "www" / "001.html").string() + ": Not a directory");
+    EXPECT_EQ(outcome.failures[21].what(), (app / "file" / "www" / "idxfilebase.html").string());
+
+    std::string failed = std::string("box: ") + PagesFailedText;
+    for (int i = 0; i < 20; ++i) {
+        failed += "\n" + outcome.failures[i].message();
+    }
+    failed += "\nand 2 more";
+    EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, TakesTime, failed}));
+}
+
+TEST_F(GenerationRunTest, FailureWithoutIndexTakesThePlaceOfReady) {
+    options.createIndex = false;
+    areas({{"Broken", "l", "N", "sub\\001.html"}});
+    RunOutcome outcome = run({Yes});
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].message(),
+              (app / "www" / "sub" / "001.html").string() + ": No such file or directory");
+    EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, NoIndex, TakesTime,
+                                                  std::string("box: ") + PagesFailedText + "\n" +
+                                                      outcome.failures[0].message()}));
+}
+
+class GenerationRunFaults : public GenerationRunTest,
+                            public testing::WithParamInterface<FaultyFileSystem::Fault> {};
+
+TEST_P(GenerationRunFaults, FailedPageLeavesTheOldFileAndTheRunGoesOn) {
+    FaultyFileSystem faulty(GetParam(), 0, "002.html");
+    fileSystem = &faulty;
+    areas({{"One", "lists\\a.bbs", "N", "001.html"},
+           {"Two", "lists\\a.bbs", "N", "002.html"},
+           {"Three", "lists\\a.bbs", "N", "003.html"}});
+    app.write("lists/a.bbs", crlfLines({"a.zip        one"}));
+    app.write("www/002.html", "old page");
+    RunOutcome outcome = run({No});
+
+    EXPECT_EQ(app.read("www/002.html"), "old page");
+    EXPECT_EQ(app.listing("www"), ".keep 001.html 002.html 003.html idxfilebase.html");
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].what(), (app / "www" / "002.html").string());
+    EXPECT_FALSE(outcome.failures[0].reason().empty());
+    EXPECT_EQ(outcome.pagesWritten, 2);
+    EXPECT_TRUE(outcome.indexWritten);
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{
+                  Hide, Credits, TakesTime, "page: 1 One 1", "page: 3 Three 1",
+                  std::string("box: ") + PagesFailedText + "\n" + outcome.failures[0].message(),
+                  Preview}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GenerationRunFaults,
+                         testing::Values(FaultyFileSystem::Fault::CreateFails,
+                                         FaultyFileSystem::Fault::AppendFails,
+                                         FaultyFileSystem::Fault::CommitFails),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case FaultyFileSystem::Fault::CreateFails:
+                                     return "CreateFails";
+                                 case FaultyFileSystem::Fault::AppendFails:
+                                     return "AppendFails";
+                                 case FaultyFileSystem::Fault::CommitFails:
+                                     return "CommitFails";
+                             }
+                             return "";
+                         });
+
+TEST_F(GenerationRunTest, IndexPageThatCannotBeWrittenIsReportedWithoutPreview) {
+    FaultyFileSystem faulty(FaultyFileSystem::Fault::CommitFails, 0, "idxfilebase.html");
+    fileSystem = &faulty;
+    areas({{"One", "lists\\a.bbs", "N", "001.html"}});
+    app.write("lists/a.bbs", "");
+    app.write("www/idxfilebase.html", "old index");
+    RunOutcome outcome = run({});
+    EXPECT_FALSE(outcome.indexWritten);
+    EXPECT_EQ(app.read("www/idxfilebase.html"), "old index");
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{Hide, Credits, TakesTime, "page: 1 One 0",
+                                        std::string("box: ") + PagesFailedText + "\n" +
+                                            indexPath() + ": " + outcome.failures[0].reason()}));
+}
+
+TEST_F(GenerationRunTest, ListFileOfALinuxBoardThroughTheRun) {
+    areas({{"Linux", "lists\\linux.bbs", "N", "001.html"}});
+    app.write("lists/linux.bbs",
+              "CAF\x90.ZIP     Caf\x82 <menu>\n\x1a"
+              "junk\n");
+    run({No});
+    const std::string page = app.read("www/001.html");
+    EXPECT_NE(page.find("<B>caf&#233;.zip</B>"), std::string::npos);
+    EXPECT_NE(page.find("\r\ncaf&#233; &lt;menu&gt;\r\n"), std::string::npos);
+    EXPECT_EQ(page.find("junk"), std::string::npos);
+    for (char c : page) {
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+    }
+}
+
+TEST_F(GenerationRunTest, SecondRunWritesTheSamePages) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
+    run({No});
+    const std::string first = app.read("www/001.html");
+    run({No});
+    EXPECT_EQ(app.read("www/001.html"), first);
+}
+
+}  // namespace
+}  // namespace kolvane

@@ -1,0 +1,119 @@
+#include "PageWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "StringFile.h"
+
+namespace kolvane {
+namespace {
+
+using test::StringFile;
+
+enum class Kind { ListText, LinkTarget };
+
+struct EscapeCase {
+    const char* name;
+    Kind kind;
+    std::u32string input;
+    std::string written;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PageWriterEscaping : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(PageWriterEscaping, WritesAsciiThatNamesTheText) {
+    StringFile file;
+    {
+        PageWriter page(file);
+        if (GetParam().kind == Kind::ListText) {
+            page.listText(GetParam().input);
+        } else {
+            page.linkTarget(GetParam().input);
+        }
+        ASSERT_TRUE(page.flush().isOk());
+    }
+    EXPECT_EQ(file.text, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageWriterEscaping,
+    testing::Values(
+        EscapeCase{"PlainText", Kind::ListText, U"a nice game", "a nice game"},
+        EscapeCase{"AngleBrackets", Kind::ListText, U"<<< great game >>>",
+                   "&lt;&lt;&lt; great game &gt;&gt;&gt;"},
+        EscapeCase{"Ampersand", Kind::ListText, U"tom & jerry", "tom &amp; jerry"},
+        EscapeCase{"Quote", Kind::ListText, U"the \"best\"", "the &quot;best&quot;"},
+        EscapeCase{"Markup", Kind::ListText, U"<script>x</script>",
+                   "&lt;script&gt;x&lt;/script&gt;"},
+        EscapeCase{"HashAndQuestionStayInText", Kind::ListText, U"#1? 100%", "#1? 100%"},
+        EscapeCase{"Latin1", Kind::ListText, U"caf\u00e9", "caf&#233;"},
+        EscapeCase{"BoxDrawing", Kind::ListText, U"\u2554\u2550", "&#9556;&#9552;"},
+        EscapeCase{"BeyondBasicPlane", Kind::ListText, U"\U0001F600", "&#128512;"},
+        EscapeCase{"TabAndBlanksKept", Kind::ListText, U"\ta  b ", "\ta  b "},
+        EscapeCase{"LinkPlain", Kind::LinkTarget, U"game1.zip", "game1.zip"},
+        EscapeCase{"LinkHashQuestionPercent", Kind::LinkTarget, U"a#b?c%d.zip",
+                   "a%23b%3Fc%25d.zip"},
+        EscapeCase{"LinkLiteralPercentSequence", Kind::LinkTarget, U"%23", "%2523"},
+        EscapeCase{"LinkMarkupEscaped", Kind::LinkTarget, U"a&b<c>\"d", "a&amp;b&lt;c&gt;&quot;d"},
+        EscapeCase{"LinkBeyondAscii", Kind::LinkTarget, U"\u00e9t\u00e9.zip", "&#233;t&#233;.zip"},
+        EscapeCase{"LinkTrailingBlanksKept", Kind::LinkTarget, U"a  ", "a  "}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PageWriter, OperatorTextIsNotEscapedButStaysAscii) {
+    StringFile file;
+    PageWriter page(file);
+    page.text("<b>Tom & \"Jerry\"</b> ");
+    page.text("Caf\xc3\xa9 \xe2\x82\xac");
+    // Not UTF-8: an older editor's Windows-1252.
+    page.text("na\xefve");
+    ASSERT_TRUE(page.flush().isOk());
+    EXPECT_EQ(file.text, "<b>Tom & \"Jerry\"</b> Caf&#233; &#8364;na&#239;ve");
+}
+
+TEST(PageWriter, NumbersAndLineEnds) {
+    StringFile file;
+    PageWriter page(file);
+    page.text("count:");
+    page.number(12);
+    page.endLine();
+    page.line("x");
+    page.number(0);
+    ASSERT_TRUE(page.flush().isOk());
+    EXPECT_EQ(file.text, "count: 12 \r\nx\r\n 0 ");
+}
+
+TEST(PageWriter, BuffersSmallWrites) {
+    StringFile file;
+    PageWriter page(file);
+    for (int i = 0; i < 1000; ++i) {
+        page.line("<TR>");
+    }
+    EXPECT_EQ(file.appends, 0);
+    ASSERT_TRUE(page.flush().isOk());
+    EXPECT_EQ(file.appends, 1);
+    EXPECT_EQ(file.text.size(), 6000u);
+}
+
+TEST(PageWriter, FirstFailureSticksAndNothingMoreIsWritten) {
+    StringFile file(/*failingAppend=*/1);
+    PageWriter page(file);
+    const std::string block(40 * 1024, 'x');
+    page.text(block);
+    page.text(block);  // the first buffer goes out and succeeds
+    page.text(block);  // the second one fails
+    page.text(block);
+    Status status = page.flush();
+    EXPECT_FALSE(status.isOk());
+    EXPECT_FALSE(page.status().isOk());
+    EXPECT_EQ(status.reason(), page.status().reason());
+    EXPECT_EQ(file.appends, 2);
+    EXPECT_LT(file.text.size(), 3 * block.size());
+    EXPECT_FALSE(page.flush().isOk());
+    EXPECT_EQ(file.appends, 2);
+}
+
+}  // namespace
+}  // namespace kolvane
