@@ -82,7 +82,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
 
         PageWriter page(*file);
         int entryCount = 0;
-        // A list that cannot be opened leaves a page of the foot alone, as always.
+        // A list that cannot be opened gives a page of the foot alone, without a message.
         if (list.open(resolveStoredPath(record.listPath, setup_.appFolder),
                       LineSource::CtrlZ::EndsTheFile)
                 .isOk()) {
@@ -125,8 +125,12 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         return outcome;
     }
     if (outcome.indexWritten && operator_.showMessage(previewQuestion()) == MessageAnswer::Yes) {
-        const std::string argument = std::filesystem::absolute(indexPage).string();
-        if (!operator_.startBrowser(settings.browserPath, argument).isOk()) {
+        std::error_code ignored;  // without a current folder the path stays as it is
+        std::filesystem::path argument = std::filesystem::absolute(indexPage, ignored);
+        if (argument.empty()) {
+            argument = indexPage;
+        }
+        if (!operator_.startBrowser(settings.browserPath, argument.string()).isOk()) {
             operator_.showMessage(browserMissingMessage());
             operator_.showProgramConfiguration();
         }
