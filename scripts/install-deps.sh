@@ -10,7 +10,11 @@ what="${1:-build}"
 packages=(build-essential cmake g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
           clang-format)
 if [[ "$what" == test ]]; then
-    packages+=(clang libclang-rt-14-dev nginx chromium nodejs npm xvfb xauth locales)
+    packages+=(clang libclang-rt-14-dev nginx chromium xvfb xauth locales)
+    # A Node.js from another source brings its own npm, and Debian's npm conflicts with it.
+    if ! command -v npm >/dev/null; then
+        packages+=(nodejs npm)
+    fi
 fi
 
 missing=()

@@ -33,9 +33,16 @@ async function bodyText(page) {
   return squeeze(await page.evaluate(() => document.body.innerText));
 }
 
+// A wait that may be left behind when a check fails early must not end the process.
+function waitFor(page, event, options) {
+  const waiting = page.waitForEvent(event, options);
+  waiting.catch(() => {});
+  return waiting;
+}
+
 // Clicks and waits for the document the click navigates to (a page or a download).
 async function clickForDocument(page, locator) {
-  const response = page.waitForEvent('response', {
+  const response = waitFor(page, 'response', {
     predicate: (r) => r.request().isNavigationRequest() && r.request().frame() === page.mainFrame(),
   });
   await locator.click();
@@ -88,15 +95,15 @@ async function assertNoListMarkup(page, visit) {
   assert.deepEqual(visit.pageErrors, [], 'script errors on the page');
 }
 
-// Every link into the area's virtual path names one of its files, and clicking each
-// file's name downloads exactly that file's bytes.
+// Clicking each file's name downloads exactly that file's bytes, and every link of the
+// page but the foot's names one of the area's files on this server.
 async function assertDownloads(page, origin, board, area) {
   for (const entry of area.entries) {
     const link = page.getByRole('link', { name: entry.name, exact: true });
     assert.equal(await link.count(), 1, `one visible link named ${entry.name}`);
-    const download = page.waitForEvent('download');
+    const download = waitFor(page, 'download');
     const response = await clickForDocument(page, link);
-    assert.equal(response.status(), 200, `${entry.name}: ${response.url()}`);
+    if (response.status() !== 200) assert.fail(`${entry.name}: ${response.url()} answered ${response.status()}`);
     const file = await download;
     assert.equal(await file.failure(), null);
     const bytes = fs.readFileSync(await file.path());
@@ -113,8 +120,8 @@ async function assertDownloads(page, origin, board, area) {
   const fileLinks = [...new Set(hrefs.filter((href) => !footLinks.includes(href)))];
   const named = fileLinks.map((href) => decodeURIComponent(new URL(href).pathname)).sort();
   const expected = area.entries.map((entry) => area.virtualPath + entry.name).sort();
-  assert.deepEqual({ links: named, unexpected: fileLinks.filter((h) => new URL(h).search || new URL(h).hash) },
-    { links: expected, unexpected: [] });
+  const stray = fileLinks.filter((href) => new URL(href).origin !== origin || /[?#]/.test(href));
+  assert.deepEqual({ links: named, stray }, { links: expected, stray: [] });
 }
 
 async function backToIndex(page, origin, board) {

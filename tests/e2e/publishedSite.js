@@ -93,6 +93,9 @@ async function visit(origin) {
       await check(`${label}: every download link serves its file's bytes`,
         () => checks.assertDownloads(page, origin, board, area));
       atIndex = false;
+      // A failed download check may have left the page; the foot is checked on the area's.
+      const areaUrl = `${origin}/${area.number}.html`;
+      if (page.url() !== areaUrl) await page.goto(areaUrl);
       await check(`${label}: mail link, and "Back to The Index Page" leads to the index`, async () => {
         await checks.backToIndex(page, origin, board);
         atIndex = true;
