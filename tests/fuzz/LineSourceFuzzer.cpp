@@ -1,0 +1,56 @@
+// Any bytes, placed so that the end of the reader's first 64 KiB block falls at a
+// place the input chooses: the lines read are those of a plain split, for settings
+// files (Ctrl-Z is text) and for lists (Ctrl-Z ends the text).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "FuzzFolder.h"
+#include "LineSource.h"
+#include "ListLines.h"
+
+using namespace kolvane;
+using namespace kolvane::fuzz;
+
+namespace {
+
+constexpr size_t BlockSize = 64 * 1024;
+
+void compare(const std::filesystem::path& file, std::string_view bytes, LineSource::CtrlZ ctrlZ) {
+    const std::vector<std::string> want =
+        splitLines(bytes, ctrlZ == LineSource::CtrlZ::EndsTheFile);
+    LineSource source;
+    const Status opened = source.open(file, ctrlZ);
+    FUZZ_CHECK(opened.isOk(), opened.message());
+    std::string line;
+    size_t count = 0;
+    while (source.next(line)) {
+        FUZZ_CHECK(count < want.size(), "more lines than the text has");
+        FUZZ_CHECK(line == want[count], "line " + std::to_string(count + 1) + " differs");
+        ++count;
+    }
+    FUZZ_CHECK(count == want.size(), std::to_string(count) + " lines read, " +
+                                         std::to_string(want.size()) + " in the text");
+    FUZZ_CHECK(!source.next(line) && line.empty(), "a line after the end");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    // The first two bytes: how far before the block's end the input starts, if at all.
+    const size_t shift = (size_t{data[0]} << 8 | data[1]) % 1024;
+    const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
+    std::string bytes;
+    if (shift != 0) {
+        bytes.assign(BlockSize - shift, 'x');
+    }
+    bytes += input;
+    const std::filesystem::path file = FuzzFolder::instance().write("lines", bytes);
+    compare(file, bytes, LineSource::CtrlZ::IsText);
+    compare(file, bytes, LineSource::CtrlZ::EndsTheFile);
+    return 0;
+}
