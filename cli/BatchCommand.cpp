@@ -75,12 +75,10 @@ int runBatchCommand(const std::vector<std::string>& args,
         return BatchUsageError;
     }
 
-    if (!outcome.failures.empty()) {
-        std::string text = PagesFailedText;
-        for (const Status& failure : outcome.failures) {
-            text += '\n' + failure.message();
-        }
-        writeBatchMessage(err, text);
+    // The run's message names the first failures only, as fits a screen; a log
+    // should name them all.
+    for (size_t i = PagesFailedListLimit; i < outcome.failures.size(); ++i) {
+        writeBatchMessage(err, outcome.failures[i].message());
     }
     const std::filesystem::path indexPage =
         resolveStoredPath(outputFolder(settings.webRoot) + IndexPageFileName, appFolder);

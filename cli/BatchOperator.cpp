@@ -43,11 +43,6 @@ BatchOperator::BatchOperator(std::ostream& out, std::ostream& err, bool preview)
     : out_(out), err_(err), preview_(preview) {}
 
 MessageAnswer BatchOperator::showMessage(const MessageBox& box) {
-    // The list of failed pages is cut short for a screen; the command names every
-    // failed page itself once the run is over.
-    if (std::string_view(box.text).starts_with(PagesFailedText)) {
-        return MessageAnswer::Ok;
-    }
     if (box.buttons == MessageButtons::Ok) {
         writeBatchMessage(err_, box.text);
         return MessageAnswer::Ok;

@@ -1,0 +1,228 @@
+// Benchmark of kolvane-gen: the time of a run on a large board against `cp -r` of the
+// site it wrote, and its peak memory for a small and a huge area. Reports figures
+// only; the targets are for the reader to judge.
+//
+//   kolvane_bench [WORK_FOLDER]   (default: a new folder under the system's temp folder)
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int AreaCount = 100;
+constexpr int EntriesPerArea = 2000;
+constexpr int SmallArea = 2000;
+constexpr int HugeArea = 200000;
+constexpr int Repeats = 5;
+
+struct ChildRun {
+    double seconds = 0;
+    long maxRssKiB = 0;
+    int exitCode = -1;
+};
+
+// Runs `args` with its output sent to /dev/null; measures wall time and the child's
+// peak resident memory.
+ChildRun runChild(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::vector<std::string> words = args;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    std::cout.flush();
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) {
+            ::_exit(127);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    ChildRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.maxRssKiB = usage.ru_maxrss;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void writeCrlf(std::ofstream& out, const std::string& line) {
+    out << line << "\r\n";
+}
+
+std::string padRight(std::string text, size_t width) {
+    text.resize(std::max(text.size(), width), ' ');
+    return text;
+}
+
+std::string padLeft(const std::string& text, size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// An Extended list: name, size, date, description; every other entry carries a
+// continuation line.
+void writeExtendedList(const fs::path& file, int entries, int seed) {
+    std::ofstream out(file, std::ios::binary);
+    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
+    for (int i = 0; i < entries; ++i) {
+        state = state * 1103515245u + 12345u;
+        const std::string name = "F" + std::to_string(seed % 1000) + "_" + std::to_string(i);
+        const std::string size = std::to_string(1000 + state % 5000000);
+        char date[16];
+        std::snprintf(date, sizeof date, "%02u-%s-%02u", 1 + state % 28, Months[state % 12],
+                      90 + state % 10);
+        writeCrlf(out, padRight(name + ".ZIP", 13) + " " + padLeft(size, 7) + " " + date +
+                           "  Program number " + std::to_string(i) +
+                           " of the area, a useful utility for DOS & Windows");
+        if (i % 2 == 0) {
+            writeCrlf(out, std::string(31, ' ') + "| Second line: needs 4 MB <RAM>, 386 or better");
+        }
+    }
+}
+
+void writeSettings(const fs::path& appFolder) {
+    std::ofstream out(appFolder / "pcfg.dat", std::ios::binary);
+    for (const char* line :
+         {"Bench Board", "bbs.example.org", "sysop@example.org", "site\\", "/bin/true"}) {
+        writeCrlf(out, line);
+    }
+    fs::create_directories(appFolder / "site");
+}
+
+void writeAreaBase(const fs::path& appFolder, int areas) {
+    std::ofstream out(appFolder / "gacfg.dat", std::ios::binary);
+    for (int a = 1; a <= areas; ++a) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", a);
+        writeCrlf(out, std::string("Area ") + number);
+        writeCrlf(out, std::string("lists\\area") + number + ".bbs");
+        writeCrlf(out, "E");
+        writeCrlf(out, std::string("/files/area") + number + "/");
+        writeCrlf(out, std::string(number) + ".html");
+    }
+}
+
+fs::path makeBoard(const fs::path& appFolder, int areas, int entriesPerArea) {
+    fs::create_directories(appFolder / "lists");
+    writeSettings(appFolder);
+    writeAreaBase(appFolder, areas);
+    for (int a = 1; a <= areas; ++a) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", a);
+        writeExtendedList(appFolder / "lists" / (std::string("area") + number + ".bbs"),
+                          entriesPerArea, a);
+    }
+    return appFolder;
+}
+
+uintmax_t folderBytes(const fs::path& folder) {
+    uintmax_t total = 0;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        if (item.is_regular_file()) {
+            total += item.file_size();
+        }
+    }
+    return total;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+ChildRun generate(const fs::path& program, const fs::path& appFolder) {
+    ChildRun run = runChild({program.string(), "--app-folder", appFolder.string()});
+    if (run.exitCode != 0) {
+        std::cerr << "kolvane_bench: kolvane-gen failed on " << appFolder.string() << " (exit "
+                  << run.exitCode << ")\n";
+        std::exit(1);
+    }
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "kolvane-gen";
+    fs::path work;
+    if (argc > 1) {
+        work = argv[1];
+        fs::create_directories(work);
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "kolvane-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("kolvane_bench: mkdtemp");
+            return 1;
+        }
+        work = pattern;
+    }
+    std::cout << "work folder " << work.string() << "\n";
+
+    // Speed: the whole board, against copying the site it wrote. Each timing starts
+    // with the dirty pages of the one before written out, and is taken twice: into
+    // an empty folder, and over the files of the last run, as a nightly run writes.
+    const fs::path board = makeBoard(work / "board", AreaCount, EntriesPerArea);
+    const fs::path site = board / "site";
+    const fs::path copy = work / "site-copy";
+    generate(program, board);  // warms the page cache
+    std::vector<double> freshRuns, replacingRuns, freshCopies, replacingCopies;
+    for (int i = 0; i < Repeats; ++i) {
+        for (const auto& page : fs::directory_iterator(site)) {
+            fs::remove(page.path());
+        }
+        ::sync();
+        freshRuns.push_back(generate(program, board).seconds);
+        ::sync();
+        replacingRuns.push_back(generate(program, board).seconds);
+
+        fs::remove_all(copy);
+        ::sync();
+        freshCopies.push_back(runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
+        ::sync();
+        replacingCopies.push_back(runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
+    }
+    std::printf("board: %d areas x %d Extended entries, lists %.1f MB, site %.1f MB\n", AreaCount,
+                EntriesPerArea, folderBytes(board / "lists") / 1e6, folderBytes(site) / 1e6);
+    std::printf("medians of %d       kolvane-gen   cp -r    ratio (target <= 2)\n", Repeats);
+    const double fresh[2] = {median(freshRuns), median(freshCopies)};
+    const double replacing[2] = {median(replacingRuns), median(replacingCopies)};
+    std::printf("into an empty folder  %7.3f s  %7.3f s  %6.2f\n", fresh[0], fresh[1],
+                fresh[0] / fresh[1]);
+    std::printf("over the last files   %7.3f s  %7.3f s  %6.2f\n", replacing[0], replacing[1],
+                replacing[0] / replacing[1]);
+
+    // Memory: one area of a few entries against one of very many.
+    long rss[2] = {};
+    const int sizes[2] = {SmallArea, HugeArea};
+    for (int i = 0; i < 2; ++i) {
+        const fs::path folder = makeBoard(work / ("area-" + std::to_string(sizes[i])), 1, sizes[i]);
+        rss[i] = generate(program, folder).maxRssKiB;
+        std::printf("peak memory, one area of %6d entries: %ld KiB (page %.1f MB)\n", sizes[i],
+                    rss[i], folderBytes(folder / "site") / 1e6);
+    }
+    std::printf("difference: %ld KiB (target <= 1024)\n", rss[1] - rss[0]);
+
+    if (argc <= 1) {
+        fs::remove_all(work);
+    }
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "BatchArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kolvane {
+namespace {
+
+struct AcceptedCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::function<void(BatchArguments&)> expect;  // turns the defaults into the result
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedArguments, GiveTheirOptions) {
+    const AcceptedCase& c = GetParam();
+    ParsedArguments parsed = parseBatchArguments(c.words);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    BatchArguments expected;
+    c.expect(expected);
+    const BatchArguments& got = parsed.arguments;
+    EXPECT_EQ(got.pageOptions, expected.pageOptions);
+    EXPECT_EQ(got.appFolder, expected.appFolder);
+    EXPECT_EQ(got.decimalMark, expected.decimalMark);
+    EXPECT_EQ(got.preview, expected.preview);
+    EXPECT_EQ(got.help, expected.help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedArguments,
+    testing::Values(
+        AcceptedCase{"NoFlags", {}, [](BatchArguments&) {}},
+        AcceptedCase{"ColorAnyCase",
+                     {"--color", "bLuE"},
+                     [](BatchArguments& a) { a.pageOptions.backgroundColor = PageColor::Blue; }},
+        AcceptedCase{"ColorAfterEquals",
+                     {"--color=white"},
+                     [](BatchArguments& a) { a.pageOptions.backgroundColor = PageColor::White; }},
+        AcceptedCase{"ColorGray", {"--color", "GRAY"}, [](BatchArguments&) {}},
+        AcceptedCase{"Picture",
+                     {"--picture", "/img/bg.gif"},
+                     [](BatchArguments& a) {
+                         a.pageOptions.backgroundKind = BackgroundKind::Picture;
+                         a.pageOptions.backgroundPicture = "/img/bg.gif";
+                     }},
+        AcceptedCase{"EmptyLogoStillOn",
+                     {"--logo", ""},
+                     [](BatchArguments& a) { a.pageOptions.logoOn = true; }},
+        AcceptedCase{"Logo",
+                     {"--logo=/img/logo 1.gif"},
+                     [](BatchArguments& a) {
+                         a.pageOptions.logoOn = true;
+                         a.pageOptions.logoPath = "/img/logo 1.gif";
+                     }},
+        AcceptedCase{"SwitchesOff",
+                     {"--no-email", "--no-index", "--no-separators"},
+                     [](BatchArguments& a) {
+                         a.pageOptions.emailLink = false;
+                         a.pageOptions.createIndex = false;
+                         a.pageOptions.separateArchives = false;
+                     }},
+        AcceptedCase{"SwitchGivenTwice",
+                     {"--no-email", "--no-email"},
+                     [](BatchArguments& a) { a.pageOptions.emailLink = false; }},
+        AcceptedCase{"AppFolderAndPreview",
+                     {"--preview", "--app-folder", "/srv/bbs"},
+                     [](BatchArguments& a) {
+                         a.preview = true;
+                         a.appFolder = "/srv/bbs";
+                     }},
+        // A value is the next word, whatever it looks like.
+        AcceptedCase{"ValueThatLooksLikeAFlag",
+                     {"--app-folder", "--no-index"},
+                     [](BatchArguments& a) { a.appFolder = "--no-index"; }},
+        AcceptedCase{"DecimalComma",
+                     {"--decimal-mark", ","},
+                     [](BatchArguments& a) { a.decimalMark = U','; }},
+        AcceptedCase{"DecimalMarkBeyondAscii",
+                     {"--decimal-mark", "\xD9\xAB"},
+                     [](BatchArguments& a) { a.decimalMark = U'\u066B'; }},
+        AcceptedCase{"Help", {"--help"}, [](BatchArguments& a) { a.help = true; }},
+        AcceptedCase{"ShortHelp", {"-h"}, [](BatchArguments& a) { a.help = true; }}),
+    [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> words;
+    const char* error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedArguments : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedArguments, SayWhy) {
+    const RefusedCase& c = GetParam();
+    ParsedArguments parsed = parseBatchArguments(c.words);
+    EXPECT_EQ(parsed.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedArguments,
+    testing::Values(
+        RefusedCase{"UnknownFlag", {"--colour", "red"}, "unknown option --colour"},
+        RefusedCase{"UnknownFlagWithValue", {"--bogus=1"}, "unknown option --bogus"},
+        RefusedCase{"UnknownShortFlag", {"-x"}, "unknown option -x"},
+        RefusedCase{"Word", {"site"}, "unexpected argument site"},
+        RefusedCase{"UnknownColour",
+                    {"--color", "purple"},
+                    "unknown colour \"purple\" (black, blue, green, cyan, red, magenta, yellow, "
+                    "white, gray)"},
+        // The colour word of the pages is no colour name.
+        RefusedCase{"ColourWord",
+                    {"--color", "silver"},
+                    "unknown colour \"silver\" (black, blue, green, cyan, red, magenta, yellow, "
+                    "white, gray)"},
+        RefusedCase{"MissingColour", {"--no-email", "--color"}, "option --color needs a value"},
+        RefusedCase{"MissingAppFolder", {"--app-folder"}, "option --app-folder needs a value"},
+        RefusedCase{"MissingLogo", {"--logo"}, "option --logo needs a value"},
+        RefusedCase{"MissingPicture", {"--picture"}, "option --picture needs a value"},
+        RefusedCase{
+            "MissingDecimalMark", {"--decimal-mark"}, "option --decimal-mark needs a value"},
+        RefusedCase{"EmptyAppFolder", {"--app-folder="}, "option --app-folder needs a folder"},
+        RefusedCase{"ColorAndPicture",
+                    {"--color", "red", "--picture", "bg.gif"},
+                    "options --color and --picture exclude each other"},
+        RefusedCase{"PictureAndColor",
+                    {"--picture", "bg.gif", "--color", "red"},
+                    "options --color and --picture exclude each other"},
+        RefusedCase{
+            "ColorTwice", {"--color", "red", "--color", "blue"}, "option --color given twice"},
+        RefusedCase{"SwitchWithValue", {"--no-index=yes"}, "option --no-index takes no value"},
+        RefusedCase{"DecimalMarkTooLong",
+                    {"--decimal-mark", ".,"},
+                    "option --decimal-mark takes one character, not \".,\""},
+        RefusedCase{"DecimalMarkEmpty",
+                    {"--decimal-mark", ""},
+                    "option --decimal-mark takes one character, not \"\""},
+        RefusedCase{"DecimalMarkLineEnd",
+                    {"--decimal-mark", "\n"},
+                    "option --decimal-mark takes one character, not \"\n\""},
+        RefusedCase{"DecimalMarkNotUtf8",
+                    {"--decimal-mark", "\xE9"},
+                    "option --decimal-mark takes one character, not \"\xE9\""}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kolvane

@@ -1,0 +1,308 @@
+#include "BatchCommand.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+#include "BatchArguments.h"
+#include "Messages.h"
+#include "TestFiles.h"
+
+namespace kolvane {
+namespace {
+
+using test::crlfLines;
+
+std::string reason(int errnoValue) {
+    return std::strerror(errnoValue);
+}
+
+// An app folder of two areas whose pages go to site/, run in-process with captured
+// streams.
+class BatchCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // The download times follow LC_NUMERIC; the tests pin it.
+        const char* lcAll = getenv("LC_ALL");
+        savedLcAll_ = lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
+        setenv("LC_ALL", "C", 1);
+
+        writeSettings("/nonexistent/browser");
+        writeAreas({"Games", "lists\\games.bbs", "E", "/files/games/", "001.html",  //
+                    "Tools", "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
+        board.write("lists/games.bbs",
+                    crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
+                               "                               | with two levels",
+                               "DOOM.ZIP         1000 02-Sep-97  Another <game>"}));
+        board.write("lists/tools.bbs", crlfLines({"PKZIP.EXE    Archiver"}));
+        std::filesystem::create_directory(board / "site");
+    }
+    void TearDown() override {
+        if (savedLcAll_) {
+            setenv("LC_ALL", savedLcAll_->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
+    }
+
+    void writeSettings(const std::string& browser) {
+        board.write("pcfg.dat",
+                    crlfLines({"Test Board", "bbs.test", "sysop@test", "site\\", browser}));
+    }
+    void writeAreas(std::initializer_list<std::string_view> lines) {
+        board.write("gacfg.dat", crlfLines(lines));
+    }
+
+    int run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return runBatchCommand(args, board.path(), out, err);
+    }
+
+    std::string sitePath(const std::string& name) const { return (board / "site" / name).string(); }
+
+    test::TempFolder board;
+    std::ostringstream out;
+    std::ostringstream err;
+
+private:
+    std::optional<std::string> savedLcAll_;
+};
+
+TEST_F(BatchCommandTest, WritesEveryPageAndReportsEach) {
+    EXPECT_EQ(run({}), BatchSuccess);
+    EXPECT_EQ(board.listing("site"), "001.html 002.html idxfilebase.html");
+    EXPECT_EQ(out.str(), "001 Games: 2 entries, " + sitePath("001.html") +
+                             "\n"
+                             "002 Tools: 1 entry, " +
+                             sitePath("002.html") +
+                             "\n"
+                             "2 area pages written, index page " +
+                             sitePath("idxfilebase.html") + "\n");
+    EXPECT_EQ(err.str(),
+              "kolvane-gen: Creating HTML Pages can Take some time! hit <OK> to Continue!\n"
+              "kolvane-gen: Do You Want To Preview The Created Pages ? No\n");
+}
+
+TEST_F(BatchCommandTest, AppFolderFlagWinsOverTheDefault) {
+    test::TempFolder elsewhere;
+    out.str("");
+    EXPECT_EQ(runBatchCommand({"--app-folder", board.path().string()}, elsewhere.path(), out, err),
+              BatchSuccess);
+    EXPECT_EQ(board.listing("site"), "001.html 002.html idxfilebase.html");
+    EXPECT_EQ(runBatchCommand({}, elsewhere.path(), out, err), BatchUsageError);
+}
+
+struct PageCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> present;  // in 001.html
+    std::vector<std::string> absent;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PageOptionFlags : public BatchCommandTest, public testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageOptionFlags, ReachThePages) {
+    const PageCase& c = GetParam();
+    ASSERT_EQ(run(c.args), BatchSuccess) << err.str();
+    const std::string page = board.read("site/001.html");
+    for (const std::string& text : c.present) {
+        EXPECT_NE(page.find(text), std::string::npos) << "missing: " << text;
+    }
+    for (const std::string& text : c.absent) {
+        EXPECT_EQ(page.find(text), std::string::npos) << "unexpected: " << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageOptionFlags,
+    testing::Values(
+        PageCase{"Defaults",
+                 {},
+                 {"<body bgcolor=\"SILVER\">\r\n", "<center><h1>Test Board</h1></center>\r\n",
+                  "\r\n<hr>\r\n", "<B>1.7</B> Min. At 14k4", "mailto:sysop@test",
+                  "Back to The Index Page", "another &lt;game&gt;\r\n"},
+                 {}},
+        PageCase{"Color", {"--color", "Blue"}, {"<body bgcolor=\"BLUE\">\r\n"}, {"SILVER"}},
+        PageCase{"Picture",
+                 {"--picture", "/img/bg.gif"},
+                 {"<body background=\"/img/bg.gif\">\r\n"},
+                 {"bgcolor"}},
+        PageCase{"Logo",
+                 {"--logo", "/img/logo.gif"},
+                 {"<center><img src=\"/img/logo.gif\"></center>\r\n"},
+                 {"<h1>Test Board</h1>"}},
+        PageCase{"NoEmail", {"--no-email"}, {}, {"mailto:"}},
+        PageCase{"NoSeparators", {"--no-separators"}, {}, {"\r\n<hr>\r\n"}},
+        PageCase{"DecimalMark", {"--decimal-mark", ","}, {"<B>1,7</B> Min. At 14k4"}, {"1.7"}},
+        PageCase{"DecimalMarkBeyondAscii",
+                 {"--decimal-mark", "\xD9\xAB"},
+                 {"<B>1&#1643;7</B> Min. At 14k4"},
+                 {}},
+        PageCase{"NoIndex", {"--no-index"}, {}, {"Back to The Index Page"}}),
+    [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+
+TEST_F(BatchCommandTest, NoIndexAnswersTheQuestionAndLeavesAnOldIndexAlone) {
+    board.write("site/idxfilebase.html", "old");
+    EXPECT_EQ(run({"--no-index"}), BatchSuccess);
+    EXPECT_EQ(board.read("site/idxfilebase.html"), "old");
+    EXPECT_EQ(err.str(),
+              "kolvane-gen: Are you sure you don't want a Index page? Yes\n"
+              "kolvane-gen: Creating HTML Pages can Take some time! hit <OK> to Continue!\n"
+              "kolvane-gen: HTML files are ready!\n");
+    EXPECT_EQ(out.str(), "001 Games: 2 entries, " + sitePath("001.html") +
+                             "\n"
+                             "002 Tools: 1 entry, " +
+                             sitePath("002.html") +
+                             "\n"
+                             "2 area pages written\n");
+}
+
+class RefusedCommandLine : public BatchCommandTest,
+                           public testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(RefusedCommandLine, WritesNothingAndExits2) {
+    EXPECT_EQ(run(GetParam()), BatchUsageError);
+    EXPECT_EQ(board.listing("site"), "");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(err.str().starts_with("kolvane-gen: ")) << err.str();
+    EXPECT_TRUE(err.str().ends_with(BatchUsage)) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLine,
+                         testing::Values(std::vector<std::string>{"--bogus"},
+                                         std::vector<std::string>{"--no-index", "--colr=red"},
+                                         std::vector<std::string>{"--color", "purple"},
+                                         std::vector<std::string>{"--no-email", "--logo"},
+                                         std::vector<std::string>{"--preview", "site"},
+                                         std::vector<std::string>{"--color", "red", "--picture",
+                                                                  "bg.gif"},
+                                         std::vector<std::string>{"--decimal-mark", "ab"}));
+
+TEST_F(BatchCommandTest, HelpWritesNothing) {
+    EXPECT_EQ(run({"--help"}), BatchSuccess);
+    EXPECT_EQ(out.str(), BatchHelp);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(board.listing("site"), "");
+}
+
+class SetupMissing : public BatchCommandTest,
+                     public testing::WithParamInterface<std::optional<std::string>> {};
+
+TEST_P(SetupMissing, Exits2AndWritesNothing) {
+    if (GetParam()) {
+        board.write("pcfg.dat", *GetParam());
+    } else {
+        std::filesystem::remove(board / "pcfg.dat");
+    }
+    EXPECT_EQ(run({}), BatchUsageError);
+    EXPECT_EQ(err.str(), "kolvane-gen: You must Setup the Program first!\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(board.listing("site"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetupMissing,
+                         testing::Values(std::nullopt,
+                                         std::optional<std::string>(crlfLines({"a", "b", "c"}))));
+
+TEST_F(BatchCommandTest, MissingAppFolderIsNotSetUp) {
+    EXPECT_EQ(run({"--app-folder", (board / "nowhere").string()}), BatchUsageError);
+    EXPECT_EQ(err.str(), "kolvane-gen: You must Setup the Program first!\n");
+}
+
+TEST_F(BatchCommandTest, PageThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
+    // A folder under a regular file stops root too.
+    board.write("site/blocker", "");
+    writeAreas({"Games", "lists\\games.bbs", "E", "/files/games/", "blocker\\001.html",  //
+                "Tools", "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
+    EXPECT_EQ(run({}), BatchPagesFailed);
+    EXPECT_EQ(board.listing("site"), "002.html blocker idxfilebase.html");
+    EXPECT_EQ(out.str(), "002 Tools: 1 entry, " + sitePath("002.html") +
+                             "\n"
+                             "1 area page written, index page " +
+                             sitePath("idxfilebase.html") + ", 1 page could not be written\n");
+    EXPECT_EQ(err.str(),
+              "kolvane-gen: Creating HTML Pages can Take some time! hit <OK> to Continue!\n"
+              "kolvane-gen: Some pages could not be written:\n"
+              "kolvane-gen: " +
+                  sitePath("blocker/001.html") + ": " + reason(ENOTDIR) +
+                  "\n"
+                  "kolvane-gen: Do You Want To Preview The Created Pages ? No\n");
+}
+
+TEST_F(BatchCommandTest, IndexPageThatCannotBeWrittenFailsTheRun) {
+    std::filesystem::create_directory(board / "site" / "idxfilebase.html");
+    EXPECT_EQ(run({}), BatchPagesFailed);
+    EXPECT_EQ(board.listing("site"), "001.html 002.html idxfilebase.html");
+    EXPECT_NE(err.str().find("kolvane-gen: Some pages could not be written:\nkolvane-gen: " +
+                             sitePath("idxfilebase.html") + ": "),
+              std::string::npos)
+        << err.str();
+    // Nothing to preview.
+    EXPECT_EQ(err.str().find(PreviewQuestionText), std::string::npos);
+    EXPECT_TRUE(out.str().ends_with("2 area pages written, 1 page could not be written\n"))
+        << out.str();
+}
+
+TEST_F(BatchCommandTest, EveryFailedPageIsNamedEvenPastTheMessageBoxLimit) {
+    board.write("site/blocker", "");
+    std::string areas;
+    const int count = PagesFailedListLimit + 5;
+    for (int i = 1; i <= count; ++i) {
+        areas += crlfLines({"Area", "lists\\tools.bbs", "N", "/f/",
+                            "blocker\\page" + std::to_string(i) + ".html"});
+    }
+    board.write("gacfg.dat", areas);
+    EXPECT_EQ(run({"--no-index"}), BatchPagesFailed);
+    for (int i = 1; i <= count; ++i) {
+        const std::string line =
+            "kolvane-gen: " + sitePath("blocker/page" + std::to_string(i) + ".html") + ": " +
+            reason(ENOTDIR) + "\n";
+        EXPECT_NE(err.str().find(line), std::string::npos) << line;
+    }
+    // The message of the run, then the failures it had no room for.
+    EXPECT_NE(err.str().find("kolvane-gen: and 5 more\n"), std::string::npos) << err.str();
+    EXPECT_TRUE(err.str().ends_with("blocker/page" + std::to_string(count) +
+                                    ".html: " + reason(ENOTDIR) + "\n"))
+        << err.str();
+    EXPECT_EQ(err.str().find(FilesReadyText), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "0 area pages written, 25 pages could not be written\n");
+}
+
+TEST_F(BatchCommandTest, PreviewWithoutABrowserSaysSoAndStillSucceeds) {
+    EXPECT_EQ(run({"--preview"}), BatchSuccess);
+    EXPECT_NE(err.str().find("kolvane-gen: Do You Want To Preview The Created Pages ? Yes\n"
+                             "kolvane-gen: /nonexistent/browser: "),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(err.str().ends_with("kolvane-gen: " + std::string(BrowserMissingText) + "\n"))
+        << err.str();
+}
+
+TEST_F(BatchCommandTest, PreviewStartsTheBrowserOnTheIndexPage) {
+    const std::filesystem::path seen = board / "seen.txt";
+    board.write("browser.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + seen.string() +
+                                  ".part\" && mv \"" + seen.string() + ".part\" \"" +
+                                  seen.string() + "\"\n");
+    std::filesystem::permissions(board / "browser.sh", std::filesystem::perms::owner_all);
+    writeSettings((board / "browser.sh").string());
+
+    EXPECT_EQ(run({"--preview"}), BatchSuccess);
+    EXPECT_EQ(err.str().find(BrowserMissingText), std::string::npos) << err.str();
+    // The browser runs on its own; give it a generous while to leave its mark.
+    for (int i = 0; i < 200 && !std::filesystem::exists(seen); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(board.read("seen.txt"), sitePath("idxfilebase.html"));
+}
+
+}  // namespace
+}  // namespace kolvane

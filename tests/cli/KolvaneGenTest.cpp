@@ -1,0 +1,111 @@
+// Runs of the built kolvane-gen: what only the real executable shows (its own folder
+// as the default app folder, the environment, exit codes) and the example board.
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "TestFiles.h"
+#include "TestLocales.h"
+
+namespace kolvane {
+namespace {
+
+using test::ChildResult;
+using test::crlfLines;
+using test::runChild;
+
+const std::filesystem::path Program = KOLVANE_GEN_PROGRAM;
+const std::filesystem::path ExampleBoard = KOLVANE_EXAMPLE_BOARD;
+
+size_t lineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class KolvaneGen : public testing::Test {
+protected:
+    void SetUp() override {
+        board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
+        board.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/", "001.html"}));
+        board.write("games.bbs", crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"}));
+        std::filesystem::create_directory(board / "site");
+    }
+
+    test::TempFolder board;
+};
+
+TEST_F(KolvaneGen, DefaultAppFolderIsTheProgramsOwn) {
+    std::filesystem::copy_file(Program, board / "kolvane-gen");
+    test::TempFolder elsewhere;
+    ChildResult result = runChild(board / "kolvane-gen", {}, {}, elsewhere.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(board.listing("site"), "001.html idxfilebase.html");
+    EXPECT_EQ(elsewhere.listing(), "");
+}
+
+TEST_F(KolvaneGen, RelativeAppFolderIsTakenFromTheWorkingFolder) {
+    ChildResult result = runChild(Program, {"--app-folder", board.path().filename()}, {},
+                                  board.path().parent_path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("001 Games: 1 entry, " +
+                                       (board / "site" / "001.html").string() + "\n"))
+        << result.out;
+}
+
+TEST_F(KolvaneGen, ExitCodes) {
+    EXPECT_EQ(runChild(Program, {"--app-folder", board.path(), "--colour=red"}).exitCode, 2);
+    EXPECT_EQ(board.listing("site"), "");
+
+    test::TempFolder empty;
+    ChildResult notSetUp = runChild(Program, {"--app-folder", empty.path()});
+    EXPECT_EQ(notSetUp.exitCode, 2);
+    EXPECT_EQ(notSetUp.err, "kolvane-gen: You must Setup the Program first!\n");
+
+    board.write("site/001.html/blocked", "");
+    ChildResult failed = runChild(Program, {"--app-folder", board.path()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find((board / "site" / "001.html").string()), std::string::npos)
+        << failed.err;
+
+    std::filesystem::remove_all(board / "site" / "001.html");
+    EXPECT_EQ(runChild(Program, {"--app-folder", board.path()}).exitCode, 0);
+}
+
+TEST_F(KolvaneGen, DecimalMarkFromTheNumberSettings) {
+    if (!test::haveUtf8TestLocale("de_DE")) {
+        GTEST_SKIP() << "cannot compile the test locale (localedef and locale sources)";
+    }
+    const std::vector<std::string> german = {"LOCPATH=" + test::testLocaleFolder().string(),
+                                             "LC_ALL", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"};
+    const std::string page = (board / "site" / "001.html").string();
+
+    ASSERT_EQ(runChild(Program, {"--app-folder", board.path()}, german).exitCode, 0);
+    EXPECT_NE(board.read("site/001.html").find("<B>1,7</B> Min. At 14k4"), std::string::npos);
+
+    ASSERT_EQ(
+        runChild(Program, {"--app-folder", board.path(), "--decimal-mark", "."}, german).exitCode,
+        0);
+    EXPECT_NE(board.read("site/001.html").find("<B>1.7</B> Min. At 14k4"), std::string::npos);
+}
+
+// The board that scripts/example.sh publishes.
+TEST(ExampleBoard, IsWrittenWhole) {
+    test::TempFolder copy;
+    std::filesystem::copy(ExampleBoard, copy.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(copy / "site");
+    ChildResult result = runChild(Program, {"--app-folder", copy.path()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(copy.listing("site"), "001.html 002.html 003.html idxfilebase.html");
+    EXPECT_EQ(lineCount(result.out), 4u) << result.out;
+    EXPECT_NE(result.out.find("001 Games: 7 entries"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("002 Utilities: 5 entries"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("003 Demos and Art: 4 entries"), std::string::npos) << result.out;
+
+    const std::string games = copy.read("site/001.html");
+    // CP437 box drawing and accents, and markup from a description, reach the page safely.
+    EXPECT_NE(games.find(" &#9474; top pick &#9474;\r\n"), std::string::npos);
+    EXPECT_NE(games.find("caf&#233; racer &#9472; na&#239;ve but fun\r\n"), std::string::npos);
+    EXPECT_NE(games.find("wolfenstein 3-d &lt;shareware&gt; &amp; a free episode\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kolvane
