@@ -114,7 +114,6 @@ void MainWindow::buildToolbar() {
     toolbar->setObjectName("Toolbar1");
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
-    toolbar->setFixedHeight(ToolbarHeight);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolbar->toggleViewAction()->setVisible(false);
     for (const ToolbarButton& button : ToolbarButtons) {
@@ -133,6 +132,8 @@ void MainWindow::buildToolbar() {
     connect(toolbar, &QToolBar::actionTriggered, this,
             [this](QAction* action) { runToolbarCommand(action->text()); });
     addToolBar(Qt::TopToolBarArea, toolbar);
+    // After joining the tool bar area, which sets the tool bar's size constraints.
+    toolbar->setFixedHeight(ToolbarHeight);
 }
 
 void MainWindow::runToolbarCommand(const QString& caption) {

@@ -1,5 +1,6 @@
 #include "PageConfigWindow.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -119,6 +120,18 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
+    // Explicit groups: Qt's automatic grouping would also take in the buttons of the
+    // frames, which lie inside the window too.
+    std::vector<QRadioButton*> colorButtons(colors_.begin(), colors_.end());
+    for (const std::vector<QRadioButton*>& members :
+         {std::vector<QRadioButton*>{backgroundColor_, backgroundPicture_}, colorButtons,
+          std::vector<QRadioButton*>{logoOn_, logoOff_}}) {
+        auto* group = new QButtonGroup(this);
+        for (QRadioButton* button : members) {
+            group->addButton(button);
+        }
+    }
+
     connect(backgroundColor_, &QRadioButton::clicked, this,
             &PageConfigWindow::backgroundColorClicked);
     connect(backgroundPicture_, &QRadioButton::clicked, this,
@@ -131,6 +144,14 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
     // The load step: the operator first sees Gray.
     colors_[8]->setChecked(true);
     colorFrame_->setEnabled(true);
+
+    // The tab key enters a group at its selected button; Qt moves the tab stop along
+    // with the focus from then on.
+    for (QButtonGroup* group : findChildren<QButtonGroup*>()) {
+        for (QAbstractButton* button : group->buttons()) {
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
 }
 
 PageOptions PageConfigWindow::options() const {

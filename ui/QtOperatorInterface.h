@@ -28,6 +28,9 @@ public:
     void showProgramConfiguration() override;
     Status startBrowser(const std::string& program, const std::string& argument) override;
 
+protected:
+    const RunWindows& windows() const { return windows_; }
+
 private:
     RunWindows windows_;
 };

@@ -1,0 +1,270 @@
+#include "AreaConfigWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AreaNumbers.h"
+#include "AreaTexts.h"
+#include "HiddenListComboBox.h"
+#include "RemovalAnswer.h"
+#include "VirtualPath.h"
+#include "WindowLook.h"
+
+namespace kolvane {
+
+const QPoint AreaConfigWindow::Place(155, 98);
+const QSize AreaConfigWindow::ClientSize(257, 285);
+
+namespace {
+
+size_t leadingDigits(std::string_view text) {
+    size_t count = 0;
+    while (count < text.size() && text[count] >= '0' && text[count] <= '9') {
+        ++count;
+    }
+    return count;
+}
+
+// Past 999 a number text has more than three digits, which the first three characters
+// of the display text do not hold.
+int displayNumberOf(const std::string& displayText) {
+    const size_t digits = leadingDigits(displayText);
+    if (digits > 3 && digits < 10) {
+        return std::stoi(displayText.substr(0, digits));
+    }
+    return areaNumberFromDisplay(displayText);
+}
+
+std::string nameOf(const std::string& displayText) {
+    const size_t digits = leadingDigits(displayText);
+    if (digits > 3 && displayText.compare(digits, 3, " - ") == 0) {
+        return displayText.substr(digits + 3);
+    }
+    return areaNameFromDisplay(displayText);
+}
+
+// Only the three lower-case letters are taken up; any other answer is stored as typed.
+std::string formatLetter(std::string answer) {
+    if (answer == "n" || answer == "e" || answer == "l") {
+        answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
+    }
+    return answer;
+}
+
+QLabel* label(QWidget* window, const QString& caption, const char* name, const QRect& place) {
+    auto* label = new QLabel(caption, window);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+QComboBox* hiddenList(QWidget* window, const char* name) {
+    auto* list = new QComboBox(window);
+    list->setObjectName(name);
+    list->hide();
+    return list;
+}
+
+QRadioButton* option(QWidget* frame, const QString& caption, const char* name, const QRect& place) {
+    auto* option = new QRadioButton(caption, frame);
+    option->setObjectName(name);
+    option->setGeometry(place);
+    return option;
+}
+
+QPushButton* button(QWidget* window, const QString& caption, const char* name, const QRect& place) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder, AskOperator ask,
+                                   AskForText askText, QWidget* owner, FileSystem& fileSystem)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      areaBaseFile_(appFolder / AreaBaseFileName),
+      fileSystem_(&fileSystem),
+      ask_(std::move(ask)),
+      askText_(std::move(askText)) {
+    setObjectName("Form3");
+    setWindowTitle("Area Configuration");
+    placeClientArea(this, Place, ClientSize);
+
+    label(this, "Area Number & Area Name:", "Label1", QRect(8, 8, 201, 17));
+    areas_ = new QComboBox(this);
+    areas_->setObjectName("Combo1");
+    areas_->setGeometry(8, 24, 241, 21);
+    areas_->setInsertPolicy(QComboBox::NoInsert);
+
+    label(this, "Path and Filename of the input file:", "Label2", QRect(8, 56, 241, 17));
+    listPaths_ = new HiddenListComboBox(this);
+    listPaths_->setObjectName("Combo2");
+    listPaths_->setGeometry(8, 72, 241, 21);
+
+    auto* frame = new QGroupBox("Files.bbs Compatible file type:", this);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(8, 104, 241, 97);
+    normal_ = option(frame, "Normal Files.bbs", "Option1", QRect(64, 16, 97, 17));
+    extended_ = option(frame, "Extended Files.bbs", "Option2", QRect(64, 40, 121, 17));
+    filesLst_ = option(frame, "Files.lst", "Option3", QRect(64, 64, 105, 17));
+
+    label(this, "Virtual path to the files:", "Label3", QRect(8, 208, 217, 17));
+    virtualPaths_ = new HiddenListComboBox(this);
+    virtualPaths_->setObjectName("Combo3");
+    virtualPaths_->setGeometry(8, 224, 241, 21);
+
+    QPushButton* add = button(this, "&Add area", "Command1", QRect(8, 256, 73, 25));
+    QPushButton* remove = button(this, "Remove Area", "Command2", QRect(88, 256, 81, 25));
+    QPushButton* close = button(this, "&Close", "Command3", QRect(176, 256, 73, 25));
+
+    pageFiles_ = hiddenList(this, "Combo4");
+    formats_ = hiddenList(this, "Combo5");
+
+    // Chosen by mouse or keyboard; the window's own changes of the selection show nothing.
+    connect(areas_, &QComboBox::activated, this, &AreaConfigWindow::showArea);
+    connect(add, &QPushButton::clicked, this, &AreaConfigWindow::addArea);
+    connect(remove, &QPushButton::clicked, this, &AreaConfigWindow::removeArea);
+    connect(close, &QPushButton::clicked, this, &AreaConfigWindow::saveAndClose);
+
+    fillFromFile();
+    normal_->setChecked(true);
+}
+
+AreaBase AreaConfigWindow::workingCopy() const {
+    AreaBase base;
+    for (int i = 0; i < areas_->count(); ++i) {
+        const std::string displayText = areas_->itemText(i).toStdString();
+        AreaEntry entry;
+        entry.record.name = nameOf(displayText);
+        entry.record.listPath = listPaths_->itemText(i).toStdString();
+        entry.record.format = formats_->itemText(i).toStdString();
+        entry.record.virtualPath = virtualPaths_->itemText(i).toStdString();
+        entry.record.pageFile = pageFiles_->itemText(i).toStdString();
+        entry.displayNumber = displayNumberOf(displayText);
+        base.entries.push_back(std::move(entry));
+    }
+    return base;
+}
+
+void AreaConfigWindow::showArea(int index) {
+    if (index < 0) {
+        return;
+    }
+    const int number = displayNumberOf(areas_->itemText(index).toStdString());
+    if (number < 1 || number > areas_->count()) {
+        return;
+    }
+    const int at = number - 1;
+    listPaths_->setCurrentIndex(at);
+    listPaths_->setEditText(listPaths_->itemText(at));
+    virtualPaths_->setCurrentIndex(at);
+    virtualPaths_->setEditText(virtualPaths_->itemText(at));
+    const QString format = formats_->itemText(at);
+    if (format == "N") {
+        normal_->setChecked(true);
+    } else if (format == "E") {
+        extended_->setChecked(true);
+    } else if (format == "L") {
+        filesLst_->setChecked(true);
+    }
+}
+
+void AreaConfigWindow::addArea() {
+    if (areas_->count() >= AreaBaseCapacity) {
+        ask_(areaBaseFullMessage());
+        return;
+    }
+    const int number = areas_->count() + 1;
+    AreaRecord record;
+    record.name = askText_(areaNamePrompt());
+    if (record.name.empty()) {
+        return;
+    }
+    record.listPath = askText_(listPathPrompt());
+    record.virtualPath = normalizeVirtualPath(askText_(virtualPathPrompt()));
+    record.pageFile = areaPageFileName(number);
+    record.format = formatLetter(askText_(listFormatPrompt()));
+    append(record, areaDisplayText(number, record.name));
+    save();
+}
+
+void AreaConfigWindow::removeArea() {
+    const std::string answer = askText_(removeAreaPrompt(static_cast<size_t>(areas_->count())));
+    if (answer.empty()) {
+        return;
+    }
+    if (const auto position = removalPosition(answer, static_cast<size_t>(areas_->count()))) {
+        const int at = static_cast<int>(*position);
+        for (QComboBox* list : {areas_, listPaths_, virtualPaths_, pageFiles_, formats_}) {
+            list->removeItem(at);
+        }
+        // The areas behind the removed one keep their numbers until the next save.
+        save();
+    }
+    // Also after a failed save: the lists then show the file as it is.
+    emptyLists();
+    fillFromFile();
+}
+
+void AreaConfigWindow::saveAndClose() {
+    save();
+    hide();
+}
+
+void AreaConfigWindow::fillFromFile() {
+    for (const AreaEntry& entry : AreaBase::load(areaBaseFile_).entries) {
+        append(entry.record, areaDisplayText(entry.displayNumber, entry.record.name));
+    }
+}
+
+void AreaConfigWindow::emptyLists() {
+    for (QComboBox* list : {areas_, listPaths_, virtualPaths_, pageFiles_, formats_}) {
+        list->clear();
+    }
+    listPaths_->clearEditText();
+    virtualPaths_->clearEditText();
+}
+
+void AreaConfigWindow::append(const AreaRecord& record, const std::string& displayText) {
+    const int selected = areas_->currentIndex();
+    const int shownListPath = listPaths_->currentIndex();
+    const QString listPathText = listPaths_->currentText();
+    const int shownVirtualPath = virtualPaths_->currentIndex();
+    const QString virtualPathText = virtualPaths_->currentText();
+
+    areas_->addItem(qtText(displayText));
+    listPaths_->addItem(qtText(record.listPath));
+    virtualPaths_->addItem(qtText(record.virtualPath));
+    pageFiles_->addItem(qtText(record.pageFile));
+    formats_->addItem(qtText(record.format));
+
+    // A list that was empty selects its first item on its own.
+    areas_->setCurrentIndex(selected);
+    listPaths_->setCurrentIndex(shownListPath);
+    listPaths_->setEditText(listPathText);
+    virtualPaths_->setCurrentIndex(shownVirtualPath);
+    virtualPaths_->setEditText(virtualPathText);
+}
+
+void AreaConfigWindow::save() {
+    const Status saved = workingCopy().save(areaBaseFile_, *fileSystem_);
+    if (!saved.isOk()) {
+        ask_(areaBaseNotSavedMessage(saved));
+    }
+}
+
+// Without a close box the window is left only through "&Close".
+void AreaConfigWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+    }
+}
+
+}  // namespace kolvane
