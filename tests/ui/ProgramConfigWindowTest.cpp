@@ -1,0 +1,258 @@
+// The Program Configuration window: saving, discarding and a save that fails, with the
+// file on disk checked each time.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstring>
+
+#include "BoxAnswerer.h"
+#include "ProgramConfigWindow.h"
+#include "QtOperatorInterface.h"
+#include "TestFolder.h"
+#include "WindowMessages.h"
+
+using namespace kolvane;
+
+namespace {
+
+const char* const FieldNames[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
+
+// Records the boxes the window shows and answers them from a script.
+struct ScriptedAsker {
+    std::vector<MessageBox> shown;
+    std::vector<MessageAnswer> answers;
+
+    ProgramConfigWindow::AskOperator ask() {
+        return [this](const MessageBox& box) {
+            shown.push_back(box);
+            if (answers.empty()) {
+                return box.defaultAnswer;
+            }
+            const MessageAnswer answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        };
+    }
+};
+
+QLineEdit* field(ProgramConfigWindow& window, const char* name) {
+    return window.findChild<QLineEdit*>(name);
+}
+
+QStringList fields(ProgramConfigWindow& window) {
+    QStringList texts;
+    for (const char* name : FieldNames) {
+        texts << field(window, name)->text();
+    }
+    return texts;
+}
+
+void retype(ProgramConfigWindow& window, const char* name, const QString& text) {
+    QLineEdit* edit = field(window, name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void click(ProgramConfigWindow& window, const char* name) {
+    QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+}
+
+const std::string StoredFile = crlfLines({"Old Site", "old.example", "old@example", "C:\\old\\",
+                                          "old-browser", "sixth line", "seventh line"});
+
+}  // namespace
+
+class ProgramConfigWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldsAreTheLiveSettings();
+    void saveWritesTheFieldsAndHides_data();
+    void saveWritesTheFieldsAndHides();
+    void loseChanges_data();
+    void loseChanges();
+    void loseChangesAfterSaveGoesBackToTheSavedValues();
+    void failedSaveKeepsTheWindowAndTheStoredValues();
+    void loseChangesInTheRealBox_data();
+    void loseChangesInTheRealBox();
+};
+
+void ProgramConfigWindowTest::fieldsAreTheLiveSettings() {
+    TestFolder folder;
+    folder.write("pcfg.dat", StoredFile);
+    ScriptedAsker asker;
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    window.show();
+
+    retype(window, "Text1", "New Site");
+    retype(window, "Text4", "D:\\www");
+
+    const ProgramSettings live = window.settings();
+    QCOMPARE(live.siteName, std::string("New Site"));
+    QCOMPARE(live.webRoot, std::string("D:\\www"));
+    QCOMPARE(live.browserPath, std::string("old-browser"));
+    QCOMPARE(window.storedSettings().siteName, std::string("Old Site"));
+    QCOMPARE(folder.read("pcfg.dat"), StoredFile);
+}
+
+void ProgramConfigWindowTest::saveWritesTheFieldsAndHides_data() {
+    QTest::addColumn<QString>("webRoot");
+    QTest::addColumn<QString>("savedWebRoot");
+    QTest::newRow("backslash appended") << "D:\\www"
+                                        << "D:\\www\\";
+    QTest::newRow("final backslash kept") << "D:\\www\\"
+                                          << "D:\\www\\";
+    QTest::newRow("empty becomes one backslash") << ""
+                                                 << "\\";
+    QTest::newRow("slash does not count") << "/srv/www/"
+                                          << "/srv/www/\\";
+}
+
+void ProgramConfigWindowTest::saveWritesTheFieldsAndHides() {
+    QFETCH(QString, webRoot);
+    QFETCH(QString, savedWebRoot);
+    TestFolder folder;
+    folder.write("pcfg.dat", StoredFile);
+    ScriptedAsker asker;
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    window.show();
+    retype(window, "Text1", "Site");
+    retype(window, "Text2", "site.example");
+    retype(window, "Text3", "web@site.example");
+    retype(window, "Text4", webRoot);
+    retype(window, "Text5", "/usr/bin/firefox");
+
+    click(window, "Command2");
+
+    QVERIFY(!window.isVisible());
+    QVERIFY(asker.shown.empty());
+    QCOMPARE(folder.read("pcfg.dat"), crlfLines({"Site", "site.example", "web@site.example",
+                                                 savedWebRoot.toStdString(), "/usr/bin/firefox"}));
+    QCOMPARE(field(window, "Text4")->text(), savedWebRoot);
+    QCOMPARE(window.storedSettings(), window.settings());
+    window.show();
+    QCOMPARE(field(window, "Text4")->text(), savedWebRoot);
+}
+
+void ProgramConfigWindowTest::loseChanges_data() {
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Yes") << MessageAnswer::Yes;
+    QTest::newRow("No") << MessageAnswer::No;
+}
+
+void ProgramConfigWindowTest::loseChanges() {
+    QFETCH(MessageAnswer, answer);
+    TestFolder folder;
+    folder.write("pcfg.dat", StoredFile);
+    ScriptedAsker asker;
+    asker.answers = {answer};
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    window.show();
+    const QStringList stored = fields(window);
+    retype(window, "Text1", "Edited Site");
+    retype(window, "Text5", "edited-browser");
+    const QStringList edited = fields(window);
+
+    click(window, "Command1");
+
+    QCOMPARE(asker.shown.size(), size_t(1));
+    QCOMPARE(asker.shown[0], discardChangesQuestion());
+    if (answer == MessageAnswer::Yes) {
+        QVERIFY(!window.isVisible());
+        QCOMPARE(fields(window), stored);
+    } else {
+        QVERIFY(window.isVisible());
+        QCOMPARE(fields(window), edited);
+    }
+    QCOMPARE(folder.read("pcfg.dat"), StoredFile);
+}
+
+void ProgramConfigWindowTest::loseChangesAfterSaveGoesBackToTheSavedValues() {
+    TestFolder folder;
+    folder.write("pcfg.dat", StoredFile);
+    ScriptedAsker asker;
+    asker.answers = {MessageAnswer::Yes};
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    window.show();
+    retype(window, "Text1", "Saved Site");
+    click(window, "Command2");
+    const std::string saved = folder.read("pcfg.dat");
+    QCOMPARE(saved,
+             crlfLines({"Saved Site", "old.example", "old@example", "C:\\old\\", "old-browser"}));
+
+    window.show();
+    retype(window, "Text1", "Unsaved Site");
+    click(window, "Command1");
+
+    QCOMPARE(field(window, "Text1")->text(), QString("Saved Site"));
+    QCOMPARE(folder.read("pcfg.dat"), saved);
+}
+
+void ProgramConfigWindowTest::failedSaveKeepsTheWindowAndTheStoredValues() {
+    TestFolder folder;
+    folder.write("blocker", "a regular file, so no folder can be made below it");
+    const std::filesystem::path settingsFile = folder.path() / "blocker" / "sub" / "pcfg.dat";
+    ScriptedAsker asker;
+    asker.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    ProgramConfigWindow window(settingsFile, asker.ask());
+    window.show();
+    const ProgramSettings stored = window.storedSettings();
+    retype(window, "Text1", "Edited Site");
+    retype(window, "Text4", "D:\\www");
+    const QStringList edited = fields(window);
+
+    click(window, "Command2");
+
+    QVERIFY(window.isVisible());
+    QCOMPARE(fields(window), edited);
+    QCOMPARE(window.storedSettings(), stored);
+    QCOMPARE(asker.shown.size(), size_t(1));
+    const MessageBox& box = asker.shown[0];
+    QCOMPARE(box.text, "Could not save the program settings:\n" + settingsFile.string() + ": " +
+                           std::strerror(ENOTDIR));
+    QCOMPARE(box.icon, MessageIcon::Stop);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+    QCOMPARE(box.title, std::string("Kolvane"));
+    QVERIFY(!std::filesystem::exists(settingsFile));
+
+    click(window, "Command1");
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.settings(), stored);
+}
+
+void ProgramConfigWindowTest::loseChangesInTheRealBox_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("Yes") << QMessageBox::Yes << true;
+    QTest::newRow("No") << QMessageBox::No << false;
+}
+
+void ProgramConfigWindowTest::loseChangesInTheRealBox() {
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(bool, lost);
+    TestFolder folder;
+    folder.write("pcfg.dat", StoredFile);
+    QWidget pageConfiguration;
+    QtOperatorInterface boxes(RunWindows{&pageConfiguration, nullptr, nullptr});
+    ProgramConfigWindow window(folder.file("pcfg.dat"),
+                               [&boxes](const MessageBox& box) { return boxes.showMessage(box); });
+    window.show();
+    retype(window, "Text3", "edited@example");
+    BoxAnswerer answerer;
+
+    answerer.clickNext(button);
+    click(window, "Command1");
+
+    QVERIFY(answerer.seen().seen);
+    QCOMPARE(answerer.seen().title, QString("Discard changes"));
+    QCOMPARE(answerer.seen().text, QString("Do you realy want to lose changes ?"));
+    QCOMPARE(answerer.seen().icon, QMessageBox::Critical);
+    QCOMPARE(answerer.seen().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(answerer.seen().defaultButton, QMessageBox::No);
+    QCOMPARE(window.isVisible(), !lost);
+    QCOMPARE(field(window, "Text3")->text(), lost ? QString("old@example") : "edited@example");
+}
+
+QTEST_MAIN(ProgramConfigWindowTest)
+#include "ProgramConfigWindowTest.moc"

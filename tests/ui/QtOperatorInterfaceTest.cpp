@@ -1,0 +1,190 @@
+// The run's dialog interface with real message boxes, answered by clicking their
+// buttons or pressing keys on them, and the browser started for real.
+#include <QTest>
+#include <QWidget>
+
+#include "BoxAnswerer.h"
+#include "CreditsPanel.h"
+#include "Messages.h"
+#include "QtOperatorInterface.h"
+#include "TestFolder.h"
+
+using namespace kolvane;
+
+Q_DECLARE_METATYPE(kolvane::MessageBox)
+
+class QtOperatorInterfaceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheRunsBoxes_data();
+    void showsTheRunsBoxes();
+    void keysOnTheBox_data();
+    void keysOnTheBox();
+    void boxWithoutTitleCarriesTheApplicationTitle();
+    void showsAndHidesTheRunsWindows();
+    void startsTheBrowserWithOneArgument();
+    void browserThatCannotStart_data();
+    void browserThatCannotStart();
+};
+
+void QtOperatorInterfaceTest::showsTheRunsBoxes_data() {
+    QTest::addColumn<MessageBox>("box");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<QMessageBox::StandardButton>("defaultButton");
+    QTest::addColumn<QMessageBox::StandardButton>("click");
+    QTest::addColumn<MessageAnswer>("answer");
+
+    const auto ok = QMessageBox::StandardButtons(QMessageBox::Ok);
+    const auto yesNo = QMessageBox::Yes | QMessageBox::No;
+    const auto yesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QTest::newRow("setup first") << setupFirstMessage() << "Kolvane" << QMessageBox::NoIcon << ok
+                                 << QMessageBox::Ok << QMessageBox::Ok << MessageAnswer::Ok;
+    QTest::newRow("takes time, with <OK> as plain text")
+        << takesTimeMessage() << "Kolvane" << QMessageBox::NoIcon << ok << QMessageBox::Ok
+        << QMessageBox::Ok << MessageAnswer::Ok;
+    QTest::newRow("files ready") << filesReadyMessage() << "Kolvane" << QMessageBox::NoIcon << ok
+                                 << QMessageBox::Ok << QMessageBox::Ok << MessageAnswer::Ok;
+    QTest::newRow("browser missing")
+        << browserMissingMessage() << "Kolvane" << QMessageBox::NoIcon << ok << QMessageBox::Ok
+        << QMessageBox::Ok << MessageAnswer::Ok;
+    for (auto [name, click, answer] :
+         {std::tuple{"index question: Yes", QMessageBox::Yes, MessageAnswer::Yes},
+          std::tuple{"index question: No", QMessageBox::No, MessageAnswer::No},
+          std::tuple{"index question: Cancel", QMessageBox::Cancel, MessageAnswer::Cancel}}) {
+        QTest::newRow(name) << noIndexQuestion() << "Index Page Question" << QMessageBox::Critical
+                            << yesNoCancel << QMessageBox::No << click << answer;
+    }
+    for (auto [name, click, answer] :
+         {std::tuple{"preview: Yes", QMessageBox::Yes, MessageAnswer::Yes},
+          std::tuple{"preview: No", QMessageBox::No, MessageAnswer::No}}) {
+        QTest::newRow(name) << previewQuestion() << "Creation Ready" << QMessageBox::Question
+                            << yesNo << QMessageBox::Yes << click << answer;
+    }
+}
+
+void QtOperatorInterfaceTest::showsTheRunsBoxes() {
+    QFETCH(MessageBox, box);
+    QFETCH(QString, title);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(QMessageBox::StandardButton, defaultButton);
+    QFETCH(QMessageBox::StandardButton, click);
+    QFETCH(MessageAnswer, answer);
+    QtOperatorInterface boxes(RunWindows{});
+    BoxAnswerer answerer;
+
+    answerer.clickNext(click);
+    const MessageAnswer answered = boxes.showMessage(box);
+
+    QVERIFY(answerer.seen().seen);
+    QCOMPARE(answered, answer);
+    QCOMPARE(answerer.seen().title, title);
+    QCOMPARE(answerer.seen().text, QString::fromStdString(box.text));
+    QCOMPARE(answerer.seen().textFormat, Qt::PlainText);
+    QCOMPARE(answerer.seen().icon, icon);
+    QCOMPARE(answerer.seen().buttons, buttons);
+    QCOMPARE(answerer.seen().defaultButton, defaultButton);
+}
+
+void QtOperatorInterfaceTest::keysOnTheBox_data() {
+    QTest::addColumn<MessageBox>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Enter takes the default No")
+        << noIndexQuestion() << int(Qt::Key_Return) << MessageAnswer::No;
+    QTest::newRow("Escape on Yes/No/Cancel")
+        << noIndexQuestion() << int(Qt::Key_Escape) << MessageAnswer::Cancel;
+    QTest::newRow("Enter takes the default Yes")
+        << previewQuestion() << int(Qt::Key_Return) << MessageAnswer::Yes;
+    QTest::newRow("Escape on Yes/No")
+        << previewQuestion() << int(Qt::Key_Escape) << MessageAnswer::No;
+    QTest::newRow("Escape on OK") << filesReadyMessage() << int(Qt::Key_Escape)
+                                  << MessageAnswer::Ok;
+}
+
+void QtOperatorInterfaceTest::keysOnTheBox() {
+    QFETCH(MessageBox, box);
+    QFETCH(int, key);
+    QFETCH(MessageAnswer, answer);
+    QtOperatorInterface boxes(RunWindows{});
+    BoxAnswerer answerer;
+
+    answerer.pressOnNext(Qt::Key(key));
+
+    QCOMPARE(boxes.showMessage(box), answer);
+    QVERIFY(answerer.seen().seen);
+}
+
+void QtOperatorInterfaceTest::boxWithoutTitleCarriesTheApplicationTitle() {
+    QtOperatorInterface boxes(RunWindows{});
+    BoxAnswerer answerer;
+    MessageBox box;
+    box.text = "Some <b>text</b>";
+
+    answerer.clickNext(QMessageBox::Ok);
+    QCOMPARE(boxes.showMessage(box), MessageAnswer::Ok);
+
+    QCOMPARE(answerer.seen().title, QString("Kolvane"));
+    QCOMPARE(answerer.seen().text, QString("Some <b>text</b>"));
+}
+
+void QtOperatorInterfaceTest::showsAndHidesTheRunsWindows() {
+    QWidget pageConfiguration;
+    QWidget programConfiguration;
+    CreditsPanel credits;
+    pageConfiguration.show();
+    QtOperatorInterface windows(RunWindows{&pageConfiguration, &credits, &programConfiguration});
+
+    windows.hidePageConfiguration();
+    QVERIFY(!pageConfiguration.isVisible());
+    windows.showCreditsPanel();
+    QVERIFY(credits.isVisible());
+    QVERIFY(!programConfiguration.isVisible());
+    windows.showProgramConfiguration();
+    QVERIFY(programConfiguration.isVisible());
+    QVERIFY(!pageConfiguration.isVisible());
+}
+
+void QtOperatorInterfaceTest::startsTheBrowserWithOneArgument() {
+    TestFolder folder;
+    const std::filesystem::path browser = folder.file("browser");
+    const std::filesystem::path seen = folder.file("seen");
+    folder.write("browser", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + seen.string() +
+                                ".part\"\nmv \"" + seen.string() + ".part\" \"" + seen.string() +
+                                "\"\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    QtOperatorInterface interface(RunWindows{});
+    const std::string page = (folder.path() / "my site" / "idxfilebase.html").string();
+
+    const Status started = interface.startBrowser(browser.string(), page);
+
+    QVERIFY2(started.isOk(), started.message().c_str());
+    QTRY_VERIFY(folder.exists("seen"));
+    QCOMPARE(folder.read("seen"), "1|" + page + "|");
+}
+
+void QtOperatorInterfaceTest::browserThatCannotStart_data() {
+    QTest::addColumn<std::string>("program");
+    QTest::newRow("no such file") << std::string("/nonexistent/browser");
+    QTest::newRow("not on the path") << std::string("no-such-browser-anywhere");
+    QTest::newRow("empty path") << std::string();
+    QTest::newRow("stored with backslashes")
+        << std::string("C:\\Program Files\\Internet Explorer\\Iexplore.exe");
+}
+
+void QtOperatorInterfaceTest::browserThatCannotStart() {
+    QFETCH(std::string, program);
+    QtOperatorInterface interface(RunWindows{});
+
+    const Status started = interface.startBrowser(program, "/tmp/idxfilebase.html");
+
+    QVERIFY(!started.isOk());
+    QCOMPARE(started.what(), program);
+    QVERIFY(!started.reason().empty());
+}
+
+QTEST_MAIN(QtOperatorInterfaceTest)
+#include "QtOperatorInterfaceTest.moc"
