@@ -1,6 +1,6 @@
-// Any bytes, placed so that the end of the reader's first 64 KiB block falls at a
-// place the input chooses: the lines read are those of a plain split, for settings
-// files (Ctrl-Z is text) and for lists (Ctrl-Z ends the text).
+// Any bytes, placed, if the input asks, so that the end of the reader's first 64 KiB
+// block falls where it chooses: the lines read are those of a plain split, for
+// settings files (Ctrl-Z is text) and for lists (Ctrl-Z ends the text).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,11 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
     }
-    // The first two bytes: how far before the block's end the input starts, if at all.
-    const size_t shift = (size_t{data[0]} << 8 | data[1]) % 1024;
+    // The first two bytes: whether the input starts shortly before the end of the
+    // reader's first block, and how shortly. Half the inputs stay small and quick.
+    const bool nearBlockEnd = (data[0] & 0x80) != 0;
+    const size_t shift = 1 + ((size_t{data[0]} & 0x03) << 8 | data[1]);
     const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
     std::string bytes;
-    if (shift != 0) {
+    if (nearBlockEnd) {
         bytes.assign(BlockSize - shift, 'x');
     }
     bytes += input;
