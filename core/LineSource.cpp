@@ -22,9 +22,17 @@ LineSource::~LineSource() {
 
 Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ) {
     close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking in open(): a FIFO without a writer would hold the run forever.
+    // Reads block again afterwards; such a FIFO then reads as an empty file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return Status::fromErrno(path.string(), errno);
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL);
+        flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        Status failed = Status::fromErrno(path.string(), errno);
+        ::close(fd);
+        return failed;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
