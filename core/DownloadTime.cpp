@@ -1,5 +1,6 @@
 #include "DownloadTime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -54,23 +55,23 @@ size_t numberLength(std::string_view text) {
 
 }  // namespace
 
-double sizeValue(std::u32string_view sizeField) {
-    // A size field holds only a few characters; anything beyond ASCII ends the number.
-    std::string ascii;
-    for (char32_t c : sizeField) {
-        if (c == U' ') {
-            continue;
-        }
-        if (c >= 0x80) {
-            break;
-        }
-        ascii.push_back(static_cast<char>(c));
-    }
+namespace {
+
+double parseSize(std::string_view ascii) {
     const size_t length = numberLength(ascii);
     if (length == 0) {
         return 0;
     }
     std::string_view number(ascii.data(), length);
+    // Most fields hold plain digits; those need no general parse.
+    if (number.size() <= 15 &&
+        std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c); })) {
+        long long whole = 0;
+        for (char c : number) {
+            whole = whole * 10 + (c - '0');
+        }
+        return static_cast<double>(whole);
+    }
     const bool negative = number.front() == '-';
     if (number.front() == '+' || number.front() == '-') {
         number.remove_prefix(1);
@@ -84,6 +85,33 @@ double sizeValue(std::u32string_view sizeField) {
         value = tiny ? 0 : std::numeric_limits<double>::max();
     }
     return negative ? -value : value;
+}
+
+template <typename Char>
+double sizeValueOf(std::basic_string_view<Char> sizeField) {
+    // A size field holds only a few characters; anything beyond ASCII ends the number.
+    char ascii[16];
+    size_t length = 0;
+    for (Char c : sizeField) {
+        if (c == Char(' ')) {
+            continue;
+        }
+        if (static_cast<char32_t>(c) >= 0x80 || length == sizeof ascii) {
+            break;
+        }
+        ascii[length++] = static_cast<char>(c);
+    }
+    return parseSize(std::string_view(ascii, length));
+}
+
+}  // namespace
+
+double sizeValue(std::u32string_view sizeField) {
+    return sizeValueOf(sizeField);
+}
+
+double sizeValue(std::string_view sizeField) {
+    return sizeValueOf(sizeField);
 }
 
 std::string downloadTime(double size, double bytesPerMinute, char32_t decimalMark) {

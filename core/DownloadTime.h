@@ -10,6 +10,7 @@ namespace kolvane {
 
 // Blanks are skipped, then the decimal number at the start is read; 0 when none.
 double sizeValue(std::u32string_view sizeField);
+double sizeValue(std::string_view sizeField);
 
 // Bytes per minute at 14k4, 28k8, ISDN 64k and ISDN 128K.
 inline constexpr std::array<double, 4> DownloadDivisors = {72000, 144000, 320000, 620000};

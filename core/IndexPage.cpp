@@ -36,21 +36,21 @@ Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& f
     }
     PageWriter page(*file);
     writePageTop(page, frame);
-    page.line("<hr><br><center><h2>File Area Index Page </h><br><hr><br>");
+    page.markupLine("<hr><br><center><h2>File Area Index Page </h><br><hr><br>");
 
     AreaBaseReader areaBase(areaBaseFile);
     AreaRecord record;
     while (areaBase.next(record)) {
-        page.text("<b><a href=\"");
+        page.markup("<b><a href=\"");
         page.text(linkTarget(record.pageFile));
-        page.text("\">");
+        page.markup("\">");
         page.text(record.name);
-        page.line("</a></b><br>");
+        page.markupLine("</a></b><br>");
     }
     if (frame.emailLink) {
         writeMailLine(page, frame);
     }
-    page.line("</BODY></HTML>");
+    page.markupLine("</BODY></HTML>");
 
     if (Status written = page.flush(); !written.isOk()) {
         return failedPage(indexPage, written);

@@ -50,6 +50,7 @@ Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ) {
     begin_ = end_ = 0;
     atEnd_ = false;
     skipLineFeed_ = false;
+    lineFeedKnown_ = false;
     return Status::ok();
 }
 
@@ -86,11 +87,9 @@ bool LineSource::fill() {
         size_t fresh = end_;
         end_ += static_cast<size_t>(got);
         if (ctrlZ_ == CtrlZ::EndsTheFile) {
-            auto first = buffer_.begin() + static_cast<std::ptrdiff_t>(fresh);
-            auto last = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
-            auto ctrlZ = std::find(first, last, CtrlZByte);
-            if (ctrlZ != last) {
-                end_ = static_cast<size_t>(ctrlZ - buffer_.begin());
+            const void* ctrlZ = std::memchr(buffer_.data() + fresh, CtrlZByte, end_ - fresh);
+            if (ctrlZ) {
+                end_ = static_cast<size_t>(static_cast<const char*>(ctrlZ) - buffer_.data());
                 atEnd_ = true;
             }
         }
@@ -114,25 +113,34 @@ bool LineSource::next(std::string& line) {
             scanned = begin_;
         }
         const char* data = buffer_.data();
-        for (size_t i = scanned; i < end_; ++i) {
-            char c = data[i];
-            if (c == '\n' || c == '\r') {
-                line.assign(data + begin_, i - begin_);
-                begin_ = i + 1;
-                if (c == '\r') {
-                    if (begin_ < end_) {
-                        if (data[begin_] == '\n') {
-                            ++begin_;
-                        }
-                    } else {
-                        skipLineFeed_ = true;
+        // memchr is much faster than a loop over the bytes. The next LF is kept, so that
+        // a list of CR-only line ends is not searched for an LF again at every line.
+        if (!lineFeedKnown_ || lineFeed_ < scanned) {
+            const void* found = std::memchr(data + scanned, '\n', end_ - scanned);
+            lineFeed_ = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : end_;
+            lineFeedKnown_ = true;
+        }
+        const void* carriageReturn = std::memchr(data + scanned, '\r', lineFeed_ - scanned);
+        const size_t lineEnd =
+            carriageReturn ? static_cast<size_t>(static_cast<const char*>(carriageReturn) - data)
+                           : lineFeed_;
+        if (lineEnd < end_) {
+            line.assign(data + begin_, lineEnd - begin_);
+            begin_ = lineEnd + 1;
+            if (data[lineEnd] == '\r') {
+                if (begin_ < end_) {
+                    if (data[begin_] == '\n') {
+                        ++begin_;
                     }
+                } else {
+                    skipLineFeed_ = true;
                 }
-                return true;
             }
+            return true;
         }
         scanned = end_ - begin_;
-        bool filled = fill();
+        const bool filled = fill();
+        lineFeedKnown_ = false;  // the buffer has moved or grown
         scanned += begin_;
         if (!filled) {
             if (begin_ < end_) {

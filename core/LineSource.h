@@ -42,6 +42,9 @@ private:
     size_t end_ = 0;
     bool atEnd_ = false;
     bool skipLineFeed_ = false;
+    // The next LF in the buffer, or end_ when there is none.
+    size_t lineFeed_ = 0;
+    bool lineFeedKnown_ = false;
 };
 
 }  // namespace kolvane

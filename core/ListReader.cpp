@@ -9,29 +9,39 @@ namespace kolvane {
 
 namespace {
 
+// Lines are handled in their own width: bytes for the many lines that are plain
+// ASCII, UTF-32 for the others; the rules are the same for both.
+template <typename Char>
+using Text = std::basic_string_view<Char>;
+
 constexpr size_t NameColumns = 13;
 constexpr int NameTrims = 10;
 
+template <typename Char>
 struct ClassifiedLine {
     LineKind kind;
-    std::u32string_view carried;  // the text of a continuation line
+    Text<Char> carried;  // the text of a continuation line
 };
 
-bool allBlanks(std::u32string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c == U' '; });
+template <typename Char>
+bool allBlanks(Text<Char> text) {
+    return std::all_of(text.begin(), text.end(), [](Char c) { return c == Char(' '); });
 }
 
-ClassifiedLine classify(std::u32string_view line) {
-    if (line.size() >= 32 && line[31] == U'|' && allBlanks(line.substr(0, 31))) {
+template <typename Char>
+ClassifiedLine<Char> classify(Text<Char> line) {
+    if (line.size() >= 32 && line[31] == Char('|') && allBlanks(line.substr(0, 31))) {
         return {LineKind::Continuation, line.substr(32)};
     }
     if (line.size() >= 31 && allBlanks(line.substr(0, 31))) {
         return {LineKind::Continuation, line.substr(31)};
     }
-    if (line.size() >= 2 && line[0] == U' ' && (line[1] == U'+' || line[1] == U'>')) {
+    if (line.size() >= 2 && line[0] == Char(' ') &&
+        (line[1] == Char('+') || line[1] == Char('>'))) {
         return {LineKind::Continuation, line.substr(2)};
     }
-    if (line.empty() || line == U" " || line == U"   ") {
+    if (line.empty() || (line.size() == 1 && line[0] == Char(' ')) ||
+        (line.size() == 3 && allBlanks(line))) {
         return {LineKind::Blank, {}};
     }
     return {LineKind::Entry, {}};
@@ -39,26 +49,38 @@ ClassifiedLine classify(std::u32string_view line) {
 
 // The `length` characters from column `column` (counted from 1); a field that starts
 // beyond the end of the line is empty, one that runs past it is cut short.
-std::u32string_view field(std::u32string_view line, size_t column, size_t length) {
+template <typename Char>
+Text<Char> field(Text<Char> line, size_t column, size_t length) {
     if (column > line.size()) {
         return {};
     }
     return line.substr(column - 1, length);
 }
 
-std::u32string_view fileName(std::u32string_view line) {
+template <typename Char>
+Text<Char> fileName(Text<Char> line) {
     size_t length = NameColumns;
     for (int i = 0; i < NameTrims; ++i) {
         const size_t held = std::min(length, line.size());
-        if (held > 0 && line[held - 1] == U' ') {
+        if (held > 0 && line[held - 1] == Char(' ')) {
             --length;
         }
     }
     return line.substr(0, std::min(length, line.size()));
 }
 
-bool startsAlike(std::u32string_view a, std::u32string_view b) {
-    return a.substr(0, 5) == b.substr(0, 5);
+template <typename Char>
+bool startsAlike(std::u32string_view a, Text<Char> b) {
+    a = a.substr(0, 5);
+    b = b.substr(0, 5);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char32_t x, Char y) { return x == static_cast<char32_t>(y); });
+}
+
+void toLowerCaseAscii(std::string& line) {
+    for (char& c : line) {
+        c = static_cast<char>(c + ((static_cast<unsigned char>(c - 'A') < 26) * 0x20));
+    }
 }
 
 constexpr const char* TimeLabels[4] = {
@@ -72,70 +94,83 @@ constexpr const char* TimeLabels[4] = {
 
 int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area,
                                  std::u32string& lastEntryName) {
-    const size_t d = static_cast<size_t>(descriptionColumn(area.format));
+    virtualPath_ = PageWriter::pageText(area.virtualPath);
     int entryCount = 0;
     while (list.next(raw_)) {
-        decodeListLine(raw_, line_);
-        toLowerCase(line_);
-        const ClassifiedLine classified = classify(line_);
-        if (classified.kind == LineKind::Continuation) {
-            page.listText(classified.carried);
-            page.endLine();
-            continue;
+        if (isAscii(raw_)) {
+            toLowerCaseAscii(raw_);
+            writeLine(Text<char>(raw_), page, area, lastEntryName, entryCount);
+        } else {
+            decodeListLine(raw_, line_);
+            toLowerCase(line_);
+            writeLine(Text<char32_t>(line_), page, area, lastEntryName, entryCount);
         }
-        page.line(EntryCloserLine);
-        if (classified.kind == LineKind::Blank) {
-            continue;
-        }
-
-        ++entryCount;
-        const std::u32string_view name = fileName(line_);
-        if (area.separateArchives) {
-            if (lastEntryName.empty() || !startsAlike(lastEntryName, name)) {
-                page.line("<hr>");
-            }
-            lastEntryName.assign(name);
-        }
-
-        page.text("<A NAME=\"");
-        page.number(entryCount);
-        page.line("\"></A><TABLE WIDTH=\"100%\" CELLSPADDING=0 CELLSPACING=0 BORDER=3>");
-        page.line("<TR>");
-        page.text("<TD WIDTH=\"20%\" ROWSPAN=4><A HREF=\"");
-        page.text(area.virtualPath);
-        page.linkTarget(name);
-        page.line("\">");
-        page.text("<A HREF=\"");
-        page.text(area.virtualPath);
-        page.linkTarget(name);
-        page.text("\"><FONT FACE=ARIAL SIZE=3><B>");
-        page.listText(name);
-        page.line("</B></FONT></A></TD>");
-        page.line("<TR>");
-
-        if (d > 30) {
-            page.line(
-                "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>");
-            page.text("<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
-            page.listText(field(line_, d - 10, 9));
-            page.line("</B></FONT></TD>");
-            const std::u32string_view sizeField = field(line_, d - 18, 7);
-            page.text("<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
-            page.listText(sizeField);
-            page.line("</B> Bytes.</FONT></TD>");
-            const double size = sizeValue(sizeField);
-            for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
-                page.text("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
-                page.text(downloadTime(size, DownloadDivisors[cell], area.decimalMark));
-                page.line(TimeLabels[cell]);
-            }
-        }
-
-        page.line("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>");
-        page.listText(field(line_, d + 1, std::u32string_view::npos));
-        page.endLine();
     }
     return entryCount;
+}
+
+template <typename Char>
+void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
+                           const AreaListing& area, std::u32string& lastEntryName,
+                           int& entryCount) {
+    const ClassifiedLine<Char> classified = classify(line);
+    if (classified.kind == LineKind::Continuation) {
+        page.listText(classified.carried);
+        page.endLine();
+        return;
+    }
+    page.markupLine(EntryCloserLine);
+    if (classified.kind == LineKind::Blank) {
+        return;
+    }
+
+    ++entryCount;
+    const Text<Char> name = fileName(line);
+    if (area.separateArchives) {
+        if (lastEntryName.empty() || !startsAlike(lastEntryName, name)) {
+            page.markupLine("<hr>");
+        }
+        lastEntryName.assign(name.begin(), name.end());
+    }
+
+    page.markup("<A NAME=\"");
+    page.number(entryCount);
+    page.markupLine("\"></A><TABLE WIDTH=\"100%\" CELLSPADDING=0 CELLSPACING=0 BORDER=3>");
+    page.markupLine("<TR>");
+    page.markup("<TD WIDTH=\"20%\" ROWSPAN=4><A HREF=\"");
+    page.markup(virtualPath_);
+    page.linkTarget(name);
+    page.markupLine("\">");
+    page.markup("<A HREF=\"");
+    page.markup(virtualPath_);
+    page.linkTarget(name);
+    page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
+    page.listText(name);
+    page.markupLine("</B></FONT></A></TD>");
+    page.markupLine("<TR>");
+
+    const size_t d = static_cast<size_t>(descriptionColumn(area.format));
+    if (d > 30) {
+        page.markupLine(
+            "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>");
+        page.markup("<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
+        page.listText(field(line, d - 10, 9));
+        page.markupLine("</B></FONT></TD>");
+        const Text<Char> sizeField = field(line, d - 18, 7);
+        page.markup("<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
+        page.listText(sizeField);
+        page.markupLine("</B> Bytes.</FONT></TD>");
+        const double size = sizeValue(sizeField);
+        for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
+            page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
+            page.text(downloadTime(size, DownloadDivisors[cell], area.decimalMark));
+            page.markupLine(TimeLabels[cell]);
+        }
+    }
+
+    page.markupLine("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>");
+    page.listText(field(line, d + 1, Text<Char>::npos));
+    page.endLine();
 }
 
 }  // namespace kolvane

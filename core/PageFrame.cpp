@@ -28,44 +28,45 @@ PageFrame makePageFrame(const PageOptions& options, const ProgramSettings& setti
 }
 
 void writePageTop(PageWriter& page, const PageFrame& frame) {
-    page.text("<HTML><TITLE>");
+    page.markup("<HTML><TITLE>");
     page.text(frame.siteName);
-    page.line("</title>");
+    page.markupLine("</title>");
     page.line(frame.bodyTag);
     page.line(frame.pageHeading);
 }
 
 void writeAreaHead(PageWriter& page, const PageFrame& frame, const std::string& areaName) {
     writePageTop(page, frame);
-    page.text("<br><hr><br><center>Current Area:<br><h1>");
+    page.markup("<br><hr><br><center>Current Area:<br><h1>");
     page.text(areaName);
-    page.line("</h></center>");
+    page.markupLine("</h></center>");
 }
 
 void writeAreaFoot(PageWriter& page, const PageFrame& frame, int entryCount) {
     // The closer line ends the table of the area's last entry.
-    page.line(EntryCloserLine);
-    page.text("<center>Number of files in current area:");
+    page.markupLine(EntryCloserLine);
+    page.markup("<center>Number of files in current area:");
     page.number(entryCount);
     page.endLine();
     if (frame.createIndex) {
-        page.line("<br><br><h4><b><a href=\"idxfilebase.html\">Back to The Index Page</a></b></h>");
+        page.markupLine(
+            "<br><br><h4><b><a href=\"idxfilebase.html\">Back to The Index Page</a></b></h>");
     }
     if (frame.emailLink) {
         writeMailLine(page, frame);
     }
-    page.text("<br><br><br><center>Pages created with Kolvane /Pro ");
+    page.markup("<br><br><br><center>Pages created with Kolvane /Pro ");
     page.text(ProgramVersion);
-    page.line("</center>");
-    page.line("</BODY></HTML>");
+    page.markupLine("</center>");
+    page.markupLine("</BODY></HTML>");
 }
 
 void writeMailLine(PageWriter& page, const PageFrame& frame) {
-    page.text("<br><br><center><h4><b><a href=\"mailto:");
+    page.markup("<br><br><center><h4><b><a href=\"mailto:");
     page.text(frame.webmasterEmail);
-    page.text("\">Mail to: ");
+    page.markup("\">Mail to: ");
     page.text(frame.webmasterEmail);
-    page.line("</a></b></h></center>");
+    page.markupLine("</a></b></h></center>");
 }
 
 }  // namespace kolvane

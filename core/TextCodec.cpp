@@ -1,5 +1,8 @@
 #include "TextCodec.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kolvane {
 namespace {
 
@@ -74,20 +77,18 @@ size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& co
     return length;
 }
 
-bool isAscii(std::string_view bytes) {
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void decodeSingleByte(std::string_view bytes, const char32_t (&high)[128], std::u32string& out) {
     out.resize(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
         out[i] = b < 0x80 ? b : high[b - 0x80];
+    }
+}
+
+void decodeAscii(std::string_view bytes, std::u32string& out) {
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out[i] = static_cast<unsigned char>(bytes[i]);
     }
 }
 
@@ -104,6 +105,23 @@ void decodeValidUtf8(std::string_view bytes, std::u32string& out) {
 }
 
 }  // namespace
+
+bool isAscii(std::string_view bytes) {
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080u) {
+            return false;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool isValidUtf8(std::string_view bytes) {
     auto s = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -124,7 +142,9 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 void decodeListLine(std::string_view bytes, std::u32string& out) {
-    if (isAscii(bytes) || !isValidUtf8(bytes)) {
+    if (isAscii(bytes)) {
+        decodeAscii(bytes, out);
+    } else if (!isValidUtf8(bytes)) {
         decodeSingleByte(bytes, Cp437High, out);
     } else {
         decodeValidUtf8(bytes, out);
@@ -146,9 +166,9 @@ std::string decodeSettingsLine(std::string_view bytes) {
 
 void toLowerCase(std::u32string& text) {
     for (char32_t& c : text) {
-        if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-            c += 0x20;
-        }
+        // Without branches, so that the loop runs on whole vectors of characters.
+        const bool capital = (c - U'A' < 26u) | ((c - 0xC0u < 0x1Fu) & (c != 0xD7u));
+        c += capital * 0x20u;
     }
 }
 
