@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "TextCodec.h"
 
 namespace kolvane {
@@ -146,6 +150,27 @@ std::string_view escaped(char32_t c, bool quoteFileName) {
     return {};
 }
 
+// How many bytes at the start need no escaping, give or take the last few: a fast
+// look at sixteen bytes at a time where the processor offers it.
+size_t plainPrefix(std::string_view ascii) {
+    size_t plain = 0;
+#ifdef __SSE2__
+    const char specials[] = {'&', '<', '>', '"', '#', '?', '%'};
+    for (; plain + 16 <= ascii.size(); plain += 16) {
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii.data() + plain));
+        __m128i found = _mm_setzero_si128();
+        for (char special : specials) {
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(special)));
+        }
+        if (const int mask = _mm_movemask_epi8(found)) {
+            return plain + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    return plain;
+}
+
 }  // namespace
 
 void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
@@ -169,7 +194,7 @@ void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
 
 void PageWriter::putListText(std::string_view ascii, bool quoteFileName) {
     while (!ascii.empty()) {
-        size_t plain = 0;
+        size_t plain = plainPrefix(ascii);
         while (plain < ascii.size() &&
                PlainAscii[static_cast<unsigned char>(ascii[plain]) & 0x7F]) {
             ++plain;
