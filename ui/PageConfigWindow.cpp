@@ -54,6 +54,7 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("Form4");
     setWindowTitle("Page Configuration");
+    setFont(windowFont());
     placeClientArea(this, Place, ClientSize);
 
     auto* logoFrame = place(new QGroupBox("Web Logo:", this), "Frame2", QRect(0, 8, 353, 57));

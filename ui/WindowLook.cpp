@@ -32,6 +32,13 @@ QFont designFont(const QString& family, double points, bool bold, bool italic) {
     return font;
 }
 
+QFont windowFont() {
+    QFont font;
+    font.setFamilies({"Liberation Sans", "Arial", "Helvetica"});
+    font.setPointSizeF(8);
+    return font;
+}
+
 QPoint screenOrigin() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().topLeft() : QPoint(0, 0);

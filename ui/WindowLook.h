@@ -28,6 +28,9 @@ void setBackgroundColor(QWidget* widget, const QColor& color);
 // In every colour group, so that a disabled control keeps its colour.
 void setTextColor(QWidget* widget, const QColor& color);
 QFont designFont(const QString& family, double points, bool bold, bool italic);
+// The font of the configuration windows, whose controls are sized for an 8-point sans
+// serif; the system's larger default would cut their texts short.
+QFont windowFont();
 
 // Places a top-level window's client area, `offset` from the top-left corner of the
 // primary screen, and fixes its size.
