@@ -1,11 +1,12 @@
-// Answers the next real message box without blocking the test: a zero-delay timer,
-// queued before the box opens, finds the modal box, records what it shows and clicks
-// one of its buttons (or presses a key on it).
+// Answers real message boxes without blocking the test: a zero-delay timer, queued
+// before the first box opens, finds each modal box in turn, records what it shows and
+// clicks one of its buttons (or presses a key on it).
 #pragma once
 
 #include <QMessageBox>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace kolvane {
 
@@ -23,14 +24,20 @@ class BoxAnswerer {
 public:
     BoxAnswerer();
 
-    void clickNext(QMessageBox::StandardButton button);
+    void clickNext(QMessageBox::StandardButton button) { clickInTurn({button}); }
+    // The next boxes, one button each, in the order they come up.
+    void clickInTurn(const std::vector<QMessageBox::StandardButton>& buttons);
     void pressOnNext(Qt::Key key);
 
-    // What the last answered box showed.
-    const SeenBox& seen() const { return *seen_; }
+    // What the last answered box showed; not seen while none was answered.
+    SeenBox seen() const;
+    // Every answered box, in turn.
+    const std::vector<SeenBox>& seenInTurn() const;
+
+    struct Script;
 
 private:
-    std::shared_ptr<SeenBox> seen_;
+    std::shared_ptr<Script> script_;
 };
 
 }  // namespace kolvane

@@ -5,6 +5,7 @@
 
 #include "BoxAnswerer.h"
 #include "CreditsPanel.h"
+#include "MainWindow.h"
 #include "Messages.h"
 #include "QtOperatorInterface.h"
 #include "TestFolder.h"
@@ -23,6 +24,7 @@ private slots:
     void keysOnTheBox();
     void boxWithoutTitleCarriesTheApplicationTitle();
     void showsAndHidesTheRunsWindows();
+    void runAnsweredInTheRealBoxes();
     void startsTheBrowserWithOneArgument();
     void browserThatCannotStart_data();
     void browserThatCannotStart();
@@ -146,6 +148,33 @@ void QtOperatorInterfaceTest::showsAndHidesTheRunsWindows() {
     windows.showProgramConfiguration();
     QVERIFY(programConfiguration.isVisible());
     QVERIFY(!pageConfiguration.isVisible());
+}
+
+void QtOperatorInterfaceTest::runAnsweredInTheRealBoxes() {
+    TestFolder folder;
+    folder.write("pcfg.dat", crlfLines({"Real Boxes", "url", "mail", "site\\", "browser"}));
+    folder.write("gacfg.dat", crlfLines({"Games", "games.bbs", "N", "/games/", "001.html"}));
+    folder.write("games.bbs", crlfLines({"CHESS.ZIP     A game of chess"}));
+    std::filesystem::create_directories(folder.file("site"));
+    MainWindow main(folder.path(), [](const RunWindows& windows) {
+        return std::make_unique<QtOperatorInterface>(windows);
+    });
+    main.show();
+    main.runToolbarCommand("Start");
+    QWidget* pageConfiguration = main.findChild<QWidget*>("Form4");
+    BoxAnswerer answerer;
+
+    answerer.clickInTurn({QMessageBox::Ok, QMessageBox::No});
+    QTest::mouseClick(pageConfiguration->findChild<QWidget*>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(answerer.seenInTurn().size(), size_t(2));
+    QCOMPARE(answerer.seenInTurn()[0].title, QString("Kolvane"));
+    QCOMPARE(answerer.seenInTurn()[0].text, QString::fromUtf8(TakesTimeText));
+    QCOMPARE(answerer.seenInTurn()[1].title, QString("Creation Ready"));
+    QCOMPARE(answerer.seenInTurn()[1].text, QString::fromUtf8(PreviewQuestionText));
+    QVERIFY(!pageConfiguration->isVisible());
+    QVERIFY(folder.read("site/001.html").starts_with("<HTML><TITLE>Real Boxes</title>"));
+    QVERIFY(folder.exists("site/idxfilebase.html"));
 }
 
 void QtOperatorInterfaceTest::startsTheBrowserWithOneArgument() {

@@ -1,5 +1,6 @@
 // Start-up: which windows are shown, where, and what the Program Configuration window's
 // fields read from pcfg.dat.
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,6 +24,7 @@ private slots:
     void programFieldsShowTheSettingsFile();
     void menuBarEntries();
     void toolbarButtons();
+    void helpPageLiesBesideTheProgram();
 };
 
 void StartupTest::showsOnlyTheMainWindowAndTheCreditsPanel() {
@@ -145,6 +147,22 @@ void StartupTest::toolbarButtons() {
         QCOMPARE(actions[i]->whatsThis(), expected[i].description);
         QCOMPARE(actions[i]->toolTip(), expected[i].toolTip);
         QVERIFY(actions[i]->icon().isNull());
+    }
+}
+
+// The tests are built into the program's folder, where the build puts help.htm.
+void StartupTest::helpPageLiesBesideTheProgram() {
+    QFile help(QCoreApplication::applicationDirPath() + "/help.htm");
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(help.readAll());
+
+    for (const char* flag : {"--app-folder", "--color", "--picture", "--logo", "--no-email",
+                             "--no-index", "--no-separators", "--decimal-mark", "--preview"}) {
+        QVERIFY2(page.contains(flag), flag);
+    }
+    for (const char* topic :
+         {"Program Settings", "Add area", "Page Configuration", "Start a run", "cron"}) {
+        QVERIFY2(page.contains(topic), topic);
     }
 }
 
