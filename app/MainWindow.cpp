@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "AboutWindow.h"
+#include "AreaConfigWindow.h"
 #include "CreditsPanel.h"
 #include "GenerationRun.h"
 #include "Messages.h"
@@ -15,6 +16,7 @@
 #include "ProgramConfigWindow.h"
 #include "ProgramSettings.h"
 #include "ProgramVersion.h"
+#include "TextPromptDialog.h"
 #include "WindowLook.h"
 
 namespace kolvane {
@@ -69,8 +71,10 @@ MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& 
         appFolder_ / ProgramSettingsFileName,
         [this](const MessageBox& box) { return operator_->showMessage(box); }, this);
 
-    // The Area Configuration window belongs here, between the other two: its creation
-    // loads the area base. Once it is set in areaConfig_ its commands come alive.
+    // Between the other two: its creation loads the area base.
+    areaConfig_ = new AreaConfigWindow(
+        appFolder_, [this](const MessageBox& box) { return operator_->showMessage(box); },
+        [this](const TextPrompt& prompt) { return askInDialog(prompt, areaConfig_); }, this);
     for (QAction* command : areaCommands_) {
         command->setEnabled(areaConfig_ != nullptr);
     }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "BrowserPicker.h"
 #include "WindowLook.h"
 #include "WindowMessages.h"
 
@@ -82,8 +83,7 @@ ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile, Ask
 
     connect(save, &QPushButton::clicked, this, &ProgramConfigWindow::saveAndClose);
     connect(lose, &QPushButton::clicked, this, &ProgramConfigWindow::loseChangesAndClose);
-    // The Web-browser picker opens from "&Browse"; until it exists the button is off.
-    browse_->setEnabled(false);
+    connect(browse_, &QPushButton::clicked, this, &ProgramConfigWindow::browse);
 
     stored_ = readProgramSettings(settingsFile_);
     showInFields(stored_);
@@ -117,6 +117,15 @@ void ProgramConfigWindow::loseChangesAndClose() {
     }
     showInFields(stored_);
     hide();
+}
+
+// Created at the first "&Browse"; later ones show it as it was left.
+void ProgramConfigWindow::browse() {
+    if (picker_ == nullptr) {
+        picker_ = new BrowserPicker(PickerPlaces::ofSystem(), this);
+        connect(picker_, &BrowserPicker::browserChosen, browserPath_, &QLineEdit::setText);
+    }
+    showWindow(picker_);
 }
 
 void ProgramConfigWindow::showInFields(const ProgramSettings& settings) {

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace kolvane {
 
+class BrowserPicker;
+
 class ProgramConfigWindow : public QWidget {
     Q_OBJECT
 
@@ -41,6 +43,7 @@ private:
     // A failed write keeps the window open with its edits.
     void saveAndClose();
     void loseChangesAndClose();
+    void browse();
     void showInFields(const ProgramSettings& settings);
 
     std::filesystem::path settingsFile_;
@@ -52,6 +55,7 @@ private:
     QLineEdit* webRoot_;
     QLineEdit* browserPath_;
     QPushButton* browse_;
+    BrowserPicker* picker_ = nullptr;
 };
 
 }  // namespace kolvane

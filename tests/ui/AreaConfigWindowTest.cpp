@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "AreaConfigWindow.h"
+#include "PromptAnswerer.h"
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
+#include "TestProgram.h"
 
 using namespace kolvane;
 
@@ -188,6 +190,7 @@ private slots:
     void failedSave_data();
     void failedSave();
     void failedRemovalBringsTheAreaBack();
+    void theProgramKeepsTheAppFoldersAreaBase();
 };
 
 void AreaConfigWindowTest::load_data() {
@@ -549,6 +552,41 @@ void AreaConfigWindowTest::failedRemovalBringsTheAreaBack() {
     QCOMPARE(itemsOf(area.list("Combo1")), (QStringList{"001 - A", "002 - B", "003 - C"}));
     QCOMPARE(area.file(), HandEditedAbc);
     area.verifyListsShowTheFile();
+}
+
+// Created at start-up from the app folder's gacfg.dat, asking through real prompts and
+// telling a failed save through the program's message boxes.
+void AreaConfigWindowTest::theProgramKeepsTheAppFoldersAreaBase() {
+    TestFolder folder;
+    folder.write(AreaBaseFileName, HandEditedAbc);
+    TestProgram program(folder.path());
+    QWidget* form3 = program.window("Form3");
+    QVERIFY(form3 != nullptr);
+    QVERIFY(!form3->isVisible());
+
+    program.clickToolbar("Area");
+    QTRY_VERIFY(form3->isVisible());
+    auto* areas = program.control<QComboBox>("Form3", "Combo1");
+    QCOMPARE(itemsOf(areas), (QStringList{"001 - A", "002 - B", "003 - C"}));
+
+    PromptAnswerer answerer;
+    answerer.answerNext({PromptAnswer::type("D"), PromptAnswer::takeDefault(),
+                         PromptAnswer::type("e:\\d"), PromptAnswer::type("l")});
+    QTest::mouseClick(program.control<QPushButton>("Form3", "Command1"), Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), size_t{4});
+    QCOMPARE(folder.read(AreaBaseFileName),
+             areaA("001.html") + areaB("002.html") + areaC("003.html") +
+                 record("D", "c:\\files.bbs", "L", "/d/", "004.html"));
+
+    std::filesystem::remove(folder.file(AreaBaseFileName));
+    folder.write(std::string(AreaBaseFileName) + "/keep", "");
+    QTest::mouseClick(program.control<QPushButton>("Form3", "Command3"), Qt::LeftButton);
+    QCOMPARE(program.ui().shownTexts(),
+             std::vector<std::string>{"Could not save the area base:\n" +
+                                      folder.file(AreaBaseFileName).string() + ": " +
+                                      std::strerror(EISDIR)});
+    QVERIFY(!form3->isVisible());
 }
 
 QTEST_MAIN(AreaConfigWindowTest)

@@ -24,7 +24,6 @@ private slots:
     void menuOpensItsWindow();
     void toolbarDispatchesByExactCaption_data();
     void toolbarDispatchesByExactCaption();
-    void areaCommandsWaitForTheirWindow();
     void commandForAnOpenWindowLeavesItAsItIs();
     void aboutWindowIsOneAtATimeAndMadeAnewAfterClosing();
     void helpStartsTheBrowserOnTheHelpPage_data();
@@ -39,6 +38,8 @@ void MainWindowCommandsTest::toolbarOpensItsWindow_data() {
     QTest::addColumn<QString>("window");
     QTest::newRow("Program") << "Program"
                              << "ProgramConfigWindow";
+    QTest::newRow("Area") << "Area"
+                          << "Form3";
     QTest::newRow("Start") << "Start"
                            << "Form4";
     QTest::newRow("About") << "About"
@@ -66,6 +67,7 @@ void MainWindowCommandsTest::menuOpensItsWindow_data() {
     QTest::addColumn<QString>("window");
     QTest::newRow("Configuration, Program Settings")
         << int(Qt::Key_C) << int(Qt::Key_P) << "ProgramConfigWindow";
+    QTest::newRow("Configuration, Areabase") << int(Qt::Key_C) << int(Qt::Key_A) << "Form3";
     QTest::newRow("Start") << int(Qt::Key_S) << int(Qt::Key_unknown) << "Form4";
     QTest::newRow("Help, About") << int(Qt::Key_H) << int(Qt::Key_A) << "AboutWindow";
 }
@@ -114,19 +116,6 @@ void MainWindowCommandsTest::toolbarDispatchesByExactCaption() {
     QCOMPARE(program.window("AboutWindow"), nullptr);
     QVERIFY(program.ui().browserStarts.empty());
     QCOMPARE(quit.count(), 0);
-}
-
-void MainWindowCommandsTest::areaCommandsWaitForTheirWindow() {
-    TestFolder folder;
-    TestProgram program(folder.path());
-
-    QMenu* configuration = program.main().menuBar()->actions()[0]->menu();
-    QCOMPARE(configuration->actions()[1]->text(), QString("&Areabase"));
-    QVERIFY(!configuration->actions()[1]->isEnabled());
-    auto* toolbar = program.control<QToolBar>("MainWindow", "Toolbar1");
-    QAction* area = toolbar->findChild<QAction*>("area");
-    QVERIFY(!area->isEnabled());
-    QVERIFY(!toolbar->widgetForAction(area)->isEnabled());
 }
 
 void MainWindowCommandsTest::commandForAnOpenWindowLeavesItAsItIs() {
