@@ -89,19 +89,19 @@ double parseSize(std::string_view ascii) {
 
 template <typename Char>
 double sizeValueOf(std::basic_string_view<Char> sizeField) {
-    // A size field holds only a few characters; anything beyond ASCII ends the number.
-    char ascii[16];
-    size_t length = 0;
+    // A size field holds only a few characters (no allocation for up to 15); anything
+    // beyond ASCII ends the number.
+    std::string ascii;
     for (Char c : sizeField) {
         if (c == Char(' ')) {
             continue;
         }
-        if (static_cast<char32_t>(c) >= 0x80 || length == sizeof ascii) {
+        if (static_cast<char32_t>(c) >= 0x80) {
             break;
         }
-        ascii[length++] = static_cast<char>(c);
+        ascii.push_back(static_cast<char>(c));
     }
-    return parseSize(std::string_view(ascii, length));
+    return parseSize(ascii);
 }
 
 }  // namespace
