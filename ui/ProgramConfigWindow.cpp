@@ -54,6 +54,7 @@ ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile, Ask
       ask_(std::move(ask)) {
     setObjectName("ProgramConfigWindow");
     setWindowTitle("Program Configuration");
+    setFont(windowFont());
     placeClientArea(this, Place, ClientSize);
     setBackgroundColor(this, LightGrey);
 
