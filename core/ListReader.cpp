@@ -135,35 +135,45 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
 
     page.markup("<A NAME=\"");
     page.number(entryCount);
-    page.markupLine("\"></A><TABLE WIDTH=\"100%\" CELLSPADDING=0 CELLSPACING=0 BORDER=3>");
-    page.markupLine("<TR>");
-    page.markup("<TD WIDTH=\"20%\" ROWSPAN=4><A HREF=\"");
+    // Adjacent lines of fixed markup go out in one piece.
+    page.markup(
+        "\"></A><TABLE WIDTH=\"100%\" CELLSPADDING=0 CELLSPACING=0 BORDER=3>\r\n"
+        "<TR>\r\n"
+        "<TD WIDTH=\"20%\" ROWSPAN=4><A HREF=\"");
     page.markup(virtualPath_);
     page.linkTarget(name);
-    page.markupLine("\">");
-    page.markup("<A HREF=\"");
+    page.markup(
+        "\">\r\n"
+        "<A HREF=\"");
     page.markup(virtualPath_);
     page.linkTarget(name);
     page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
     page.listText(name);
-    page.markupLine("</B></FONT></A></TD>");
-    page.markupLine("<TR>");
+    page.markup(
+        "</B></FONT></A></TD>\r\n"
+        "<TR>\r\n");
 
     const size_t d = static_cast<size_t>(descriptionColumn(area.format));
     if (d > 30) {
-        page.markupLine(
-            "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>");
-        page.markup("<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
+        page.markup(
+            "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>\r\n"
+            "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
         page.listText(field(line, d - 10, 9));
-        page.markupLine("</B></FONT></TD>");
+        page.markup(
+            "</B></FONT></TD>\r\n"
+            "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
         const Text<Char> sizeField = field(line, d - 18, 7);
-        page.markup("<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
         page.listText(sizeField);
         page.markupLine("</B> Bytes.</FONT></TD>");
         const double size = sizeValue(sizeField);
         for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
             page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
-            page.text(downloadTime(size, DownloadDivisors[cell], area.decimalMark));
+            const std::string time = downloadTime(size, DownloadDivisors[cell], area.decimalMark);
+            if (area.decimalMark < 0x80) {
+                page.markup(time);
+            } else {
+                page.text(time);
+            }
             page.markupLine(TimeLabels[cell]);
         }
     }
