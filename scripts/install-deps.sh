@@ -8,7 +8,7 @@ set -euo pipefail
 
 what="${1:-build}"
 packages=(build-essential cmake g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-          clang-format)
+          clang-format fonts-liberation)
 if [[ "$what" == test ]]; then
     packages+=(clang libclang-rt-14-dev nginx chromium xvfb xauth locales)
     # A Node.js from another source brings its own npm, and Debian's npm conflicts with it.
