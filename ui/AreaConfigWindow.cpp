@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "AreaNumbers.h"
 #include "AreaTexts.h"
@@ -73,6 +74,8 @@ QRadioButton* option(QWidget* frame, const QString& caption, const char* name, c
     auto* option = new QRadioButton(caption, frame);
     option->setObjectName(name);
     option->setGeometry(place);
+    // This style's indicator is wider than the designed one; the caption must not be cut.
+    option->resize(std::max(place.width(), option->sizeHint().width()), place.height());
     return option;
 }
 
@@ -95,6 +98,7 @@ AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder, AskOp
       askText_(std::move(askText)) {
     setObjectName("Form3");
     setWindowTitle("Area Configuration");
+    setFont(windowFont());
     placeClientArea(this, Place, ClientSize);
 
     label(this, "Area Number & Area Name:", "Label1", QRect(8, 8, 201, 17));

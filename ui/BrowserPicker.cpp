@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include "WindowLook.h"
+
 namespace kolvane {
 
 const QSize BrowserPicker::ClientSize(312, 213);
@@ -75,6 +77,7 @@ BrowserPicker::BrowserPicker(PickerPlaces places, QWidget* owner)
       places_(std::move(places)) {
     setObjectName("BrowserPicker");
     setWindowTitle("Browse for Web-Browser");
+    setFont(windowFont());
     setFixedSize(ClientSize);
 
     folders_ = new QTreeWidget(this);
@@ -85,6 +88,8 @@ BrowserPicker::BrowserPicker(PickerPlaces places, QWidget* owner)
     folders_->setItemsExpandable(false);
     folders_->setExpandsOnDoubleClick(false);
     folders_->setIndentation(8);
+    // The folders along the path are always open: no branch marks to click.
+    folders_->setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
 
     files_ = new QListWidget(this);
     files_->setObjectName("File1");
