@@ -1,5 +1,8 @@
 #include "HiddenListComboBox.h"
 
+#include <QKeyEvent>
+#include <QWheelEvent>
+
 namespace kolvane {
 
 HiddenListComboBox::HiddenListComboBox(QWidget* owner) : QComboBox(owner) {
@@ -13,5 +16,22 @@ HiddenListComboBox::HiddenListComboBox(QWidget* owner) : QComboBox(owner) {
 }
 
 void HiddenListComboBox::showPopup() {}
+
+void HiddenListComboBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            event->ignore();
+            return;
+        default:
+            QComboBox::keyPressEvent(event);
+    }
+}
+
+void HiddenListComboBox::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}
 
 }  // namespace kolvane

@@ -14,6 +14,11 @@ public:
     explicit HiddenListComboBox(QWidget* owner);
 
     void showPopup() override;
+
+protected:
+    // Neither the arrow keys nor the wheel step through the hidden items.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 }  // namespace kolvane

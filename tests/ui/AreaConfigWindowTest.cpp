@@ -176,6 +176,7 @@ private slots:
     void loadWithoutFile();
     void showArea_data();
     void showArea();
+    void fieldsTakeNothingIntoTheWorkingCopy();
     void addArea_data();
     void addArea();
     void addAsksTheFourPrompts();
@@ -274,6 +275,26 @@ void AreaConfigWindowTest::showArea() {
     }
     // Showing takes nothing into the working copy.
     QCOMPARE(area.list("Combo2")->count(), 106);
+}
+
+void AreaConfigWindowTest::fieldsTakeNothingIntoTheWorkingCopy() {
+    AreaWindow area(HandEditedAbc);
+    area.selectArea(2);
+    QComboBox* listPath = area.list("Combo2");
+
+    // The arrow keys do not step through the other areas' paths.
+    QTest::keyClick(listPath, Qt::Key_Down);
+    QTest::keyClick(listPath, Qt::Key_PageDown);
+    QCOMPARE(listPath->currentText(), "c:\\b.bbs");
+    QTest::keyClick(listPath, Qt::Key_End);
+    QTest::keyClicks(listPath, "x");
+    QTest::keyClick(listPath, Qt::Key_Return);
+    QCOMPARE(listPath->currentText(), "c:\\b.bbsx");
+    QTest::mouseClick(area.option("Option1"), Qt::LeftButton);
+
+    area.click("Command3");
+    QCOMPARE(itemsOf(listPath), (QStringList{"c:\\a.bbs", "c:\\b.bbs", "c:\\c.bbs"}));
+    QCOMPARE(area.file(), areaA("001.html") + areaB("002.html") + areaC("003.html"));
 }
 
 void AreaConfigWindowTest::addArea_data() {
