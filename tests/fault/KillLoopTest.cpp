@@ -148,8 +148,11 @@ TEST(KilledWhileGenerating, EveryPageIsTheOldOrACompleteNewOne) {
                          board.folder() / "killed");
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         run.kill();
-        run.wait();
-        finished += run.killedBySignal() ? 0 : 1;
+        const int exitCode = run.wait();
+        if (!run.killedBySignal()) {
+            ++finished;
+            EXPECT_EQ(exitCode, 0) << run.err();
+        }
 
         size_t pagesThere = 0;
         for (const std::string& name : folderNames(board.site())) {
