@@ -57,6 +57,8 @@ int runBatchCommand(const std::vector<std::string>& args,
             writeBatchMessage(err, arguments.appFolder->string() + ": " + error.message());
             return BatchUsageError;
         }
+        // "--app-folder ." names pages /board/site/001.html, not /board/./site/001.html.
+        appFolder = appFolder.lexically_normal();
     }
     if (appFolder.empty()) {
         writeBatchMessage(err, "cannot find the program's folder; give --app-folder");
