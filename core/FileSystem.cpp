@@ -10,11 +10,34 @@
 namespace kolvane {
 namespace {
 
+// A hidden name in the target's folder, so the rename stays on one file system and a
+// web server does not list the file.
+std::filesystem::path temporaryName(const std::filesystem::path& target) {
+    static std::random_device entropy;
+    return target.parent_path() / ("." + target.filename().string() + "." +
+                                   std::to_string(::getpid()) + "." + std::to_string(entropy()));
+}
+
+// Creates a new file under a fresh temporary name; `path` gets the name.
+int createNamed(const std::filesystem::path& target, std::filesystem::path& path) {
+    for (int attempt = 0;; ++attempt) {
+        path = temporaryName(target);
+        // Created like any file, so a page gets the permissions the umask gives.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt == 100) {
+            return fd;
+        }
+    }
+}
+
 class ReplacingFile final : public WritableFile {
 public:
-    ReplacingFile(int fd, std::filesystem::path temporary, std::filesystem::path target,
-                  Durability durability)
+    // An `anonymous` file has no name until commit() links it into its folder, so a
+    // killed process leaves nothing behind.
+    ReplacingFile(int fd, bool anonymous, std::filesystem::path temporary,
+                  std::filesystem::path target, Durability durability)
         : fd_(fd),
+          anonymous_(anonymous),
           temporary_(std::move(temporary)),
           target_(std::move(target)),
           durability_(durability) {}
@@ -47,6 +70,23 @@ public:
             discard();
             return failed;
         }
+        if (anonymous_) {
+            // A name of its own first: linkat() cannot replace an existing file.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            for (int attempt = 0;; ++attempt) {
+                temporary_ = temporaryName(target_);
+                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(),
+                             AT_SYMLINK_FOLLOW) == 0) {
+                    break;
+                }
+                if (errno != EEXIST || attempt == 100) {
+                    Status failed = Status::fromErrno(target_.string(), errno);
+                    discard();
+                    return failed;
+                }
+            }
+            anonymous_ = false;
+        }
         int fd = fd_;
         fd_ = -1;
         // close() reports delayed write errors, as on some network file systems.
@@ -71,7 +111,9 @@ private:
         if (fd_ >= 0) {
             ::close(fd_);
             fd_ = -1;
-            ::unlink(temporary_.c_str());
+            if (!anonymous_) {
+                ::unlink(temporary_.c_str());
+            }
         }
     }
 
@@ -86,6 +128,7 @@ private:
     }
 
     int fd_;
+    bool anonymous_;
     std::filesystem::path temporary_;
     std::filesystem::path target_;
     Durability durability_;
@@ -99,23 +142,37 @@ public:
         if (target.filename().empty()) {
             return Status::failure(target.string(), "no file name");
         }
-        // A hidden name in the same folder, so the rename stays on one file system
-        // and a web server does not list the half-written file. Created like any
-        // file, so the page gets the permissions the system's umask gives.
-        std::random_device entropy;
-        for (int attempt = 0;; ++attempt) {
-            std::string name = "." + target.filename().string() + "." + std::to_string(::getpid()) +
-                               "." + std::to_string(entropy());
-            std::filesystem::path temporary = target.parent_path() / name;
-            int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::filesystem::path folder =
+            target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+        // The temporary name is longer than the target's; a name too long for the
+        // folder fails here, before anything is written.
+        const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+        if (nameMax > 0 &&
+            temporaryName(target).filename().string().size() > static_cast<size_t>(nameMax)) {
+            return Status::fromErrno(target.string(), ENAMETOOLONG);
+        }
+#ifdef O_TMPFILE
+        // Linking an unnamed file needs /proc; where either is missing, a named
+        // temporary file does the same, and a killed run may leave it behind.
+        if (::access("/proc/self/fd", F_OK) == 0) {
+            int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0) {
-                file = std::make_unique<ReplacingFile>(fd, temporary, target, durability);
+                file = std::make_unique<ReplacingFile>(fd, true, std::filesystem::path(), target,
+                                                       durability);
                 return Status::ok();
             }
-            if (errno != EEXIST || attempt == 100) {
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
                 return Status::fromErrno(target.string(), errno);
             }
         }
+#endif
+        std::filesystem::path temporary;
+        int fd = createNamed(target, temporary);
+        if (fd < 0) {
+            return Status::fromErrno(target.string(), errno);
+        }
+        file = std::make_unique<ReplacingFile>(fd, false, temporary, target, durability);
+        return Status::ok();
     }
 };
 

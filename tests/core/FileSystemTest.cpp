@@ -19,6 +19,8 @@ TEST(FileSystem, TargetIsReplacedOnlyOnCommit) {
     ASSERT_TRUE(file->append("new ").isOk());
     ASSERT_TRUE(file->append("page").isOk());
     EXPECT_EQ(folder.read("page.html"), "old");
+    // Until the commit the new file has no name, so a killed run leaves nothing behind.
+    EXPECT_EQ(folder.listing(), "page.html");
     ASSERT_TRUE(file->commit().isOk());
     EXPECT_EQ(folder.read("page.html"), "new page");
     EXPECT_EQ(folder.listing(), "page.html");
