@@ -79,14 +79,6 @@ QRadioButton* option(QWidget* frame, const QString& caption, const char* name, c
     return option;
 }
 
-QPushButton* button(QWidget* window, const QString& caption, const char* name, const QRect& place) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder, AskOperator ask,
@@ -124,9 +116,9 @@ AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder, AskOp
     virtualPaths_->setObjectName("Combo3");
     virtualPaths_->setGeometry(8, 224, 241, 21);
 
-    QPushButton* add = button(this, "&Add area", "Command1", QRect(8, 256, 73, 25));
-    QPushButton* remove = button(this, "Remove Area", "Command2", QRect(88, 256, 81, 25));
-    QPushButton* close = button(this, "&Close", "Command3", QRect(176, 256, 73, 25));
+    QPushButton* add = placedButton(this, "&Add area", "Command1", QRect(8, 256, 73, 25));
+    QPushButton* remove = placedButton(this, "Remove Area", "Command2", QRect(88, 256, 81, 25));
+    QPushButton* close = placedButton(this, "&Close", "Command3", QRect(176, 256, 73, 25));
 
     pageFiles_ = hiddenList(this, "Combo4");
     formats_ = hiddenList(this, "Combo5");

@@ -62,14 +62,6 @@ QTreeWidgetItem* folderItem(const QString& path, const QString& caption, const Q
     return item;
 }
 
-QPushButton* button(QWidget* window, const QString& caption, const char* name, const QRect& place) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 BrowserPicker::BrowserPicker(PickerPlaces places, QWidget* owner)
@@ -105,8 +97,8 @@ BrowserPicker::BrowserPicker(PickerPlaces places, QWidget* owner)
     }
     drives_->setCurrentIndex(static_cast<int>(places_.currentDrive));
 
-    QPushButton* cancel = button(this, "&Cancel", "Command2", QRect(8, 176, 145, 25));
-    QPushButton* ok = button(this, "&Ok", "Command1", QRect(160, 176, 145, 25));
+    QPushButton* cancel = placedButton(this, "&Cancel", "Command2", QRect(8, 176, 145, 25));
+    QPushButton* ok = placedButton(this, "&Ok", "Command1", QRect(160, 176, 145, 25));
 
     connect(folders_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { open(item->data(0, PathRole).toString()); });

@@ -37,14 +37,6 @@ QFrame* line(QWidget* window, const char* name, int y) {
     return line;
 }
 
-QPushButton* button(QWidget* window, const QString& caption, const char* name, const QRect& place) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile, AskOperator ask,
@@ -71,10 +63,11 @@ ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile, Ask
     line(this, "Line2", 176);
     browserPath_ = labelledField(this, "Path & Filename of your Web-Browser", "Label5",
                                  QRect(8, 184, 225, 17), "Text5", QRect(8, 200, 265, 19));
-    browse_ = button(this, "&Browse", "Command3", QRect(280, 192, 57, 25));
+    browse_ = placedButton(this, "&Browse", "Command3", QRect(280, 192, 57, 25));
     line(this, "Line3", 232);
-    QPushButton* save = button(this, "Close && Save", "Command2", QRect(24, 240, 145, 25));
-    QPushButton* lose = button(this, "Close && Lose changes", "Command1", QRect(176, 240, 145, 25));
+    QPushButton* save = placedButton(this, "Close && Save", "Command2", QRect(24, 240, 145, 25));
+    QPushButton* lose =
+        placedButton(this, "Close && Lose changes", "Command1", QRect(176, 240, 145, 25));
 
     QWidget* tabOrder[] = {siteName_, siteUrl_, webmasterEmail_, webRoot_, browserPath_, browse_,
                            save,      lose};

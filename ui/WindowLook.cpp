@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 
@@ -53,6 +55,15 @@ void showWindow(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QPushButton* placedButton(QWidget* window, const QString& caption, const char* name,
+                          const QRect& place) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
 }
 
 }  // namespace kolvane

@@ -9,6 +9,8 @@
 #include <QString>
 #include <string_view>
 
+class QPushButton;
+class QRect;
 class QWidget;
 
 namespace kolvane {
@@ -31,6 +33,11 @@ QFont designFont(const QString& family, double points, bool bold, bool italic);
 // The font of the configuration windows, whose controls are sized for an 8-point sans
 // serif; the system's larger default would cut their texts short.
 QFont windowFont();
+
+// A push button at its designed place in `window`. It is no default button, so that
+// Enter in a text field presses nothing.
+QPushButton* placedButton(QWidget* window, const QString& caption, const char* name,
+                          const QRect& place);
 
 // Places a top-level window's client area, `offset` from the top-left corner of the
 // primary screen, and fixes its size.
