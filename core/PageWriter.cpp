@@ -69,30 +69,9 @@ void PageWriter::putLongAscii(const char* data, size_t size) {
     used_ += size;
 }
 
-namespace {
-
-// Where the first byte beyond ASCII stands, or the size; eight bytes at a time, as
-// most of a page is fixed markup.
-size_t asciiPrefix(std::string_view text) {
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if (word & 0x8080808080808080u) {
-            break;
-        }
-    }
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
-        ++i;
-    }
-    return i;
-}
-
-}  // namespace
-
 void PageWriter::text(std::string_view utf8) {
     while (!utf8.empty()) {
-        const size_t ascii = asciiPrefix(utf8);
+        const size_t ascii = asciiPrefixLength(utf8);
         putAscii(utf8.data(), ascii);
         utf8.remove_prefix(ascii);
         if (utf8.empty()) {

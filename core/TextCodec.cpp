@@ -106,21 +106,24 @@ void decodeValidUtf8(std::string_view bytes, std::u32string& out) {
 
 }  // namespace
 
-bool isAscii(std::string_view bytes) {
+size_t asciiPrefixLength(std::string_view bytes) {
     size_t i = 0;
+    // Eight bytes at a time: most lines and most of a page are ASCII.
     for (; i + 8 <= bytes.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
         if (word & 0x8080808080808080u) {
-            return false;
+            break;
         }
     }
-    for (; i < bytes.size(); ++i) {
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
-            return false;
-        }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
     }
-    return true;
+    return i;
+}
+
+bool isAscii(std::string_view bytes) {
+    return asciiPrefixLength(bytes) == bytes.size();
 }
 
 bool isValidUtf8(std::string_view bytes) {

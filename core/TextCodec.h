@@ -11,6 +11,8 @@ namespace kolvane {
 
 bool isValidUtf8(std::string_view bytes);
 bool isAscii(std::string_view bytes);
+// How many bytes at the start are ASCII.
+size_t asciiPrefixLength(std::string_view bytes);
 
 // Replaces the contents of `out` with the decoded line.
 void decodeListLine(std::string_view bytes, std::u32string& out);
