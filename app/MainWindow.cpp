@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -7,17 +7,17 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "AboutWindow.h"
-#include "AreaConfigWindow.h"
-#include "CreditsPanel.h"
-#include "GenerationRun.h"
-#include "Messages.h"
-#include "PageConfigWindow.h"
-#include "ProgramConfigWindow.h"
-#include "ProgramSettings.h"
-#include "ProgramVersion.h"
-#include "TextPromptDialog.h"
-#include "WindowLook.h"
+#include "core/base/ProgramVersion.h"
+#include "core/run/GenerationRun.h"
+#include "core/run/Messages.h"
+#include "core/settings/ProgramSettings.h"
+#include "ui/AboutWindow.h"
+#include "ui/AreaConfigWindow.h"
+#include "ui/CreditsPanel.h"
+#include "ui/PageConfigWindow.h"
+#include "ui/ProgramConfigWindow.h"
+#include "ui/TextPromptDialog.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "OperatorInterface.h"
-#include "QtOperatorInterface.h"
+#include "core/run/OperatorInterface.h"
+#include "ui/QtOperatorInterface.h"
 
 namespace kolvane {
 

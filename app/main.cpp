@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QFile>
 
-#include "MainWindow.h"
-#include "QtOperatorInterface.h"
+#include "app/MainWindow.h"
+#include "ui/QtOperatorInterface.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

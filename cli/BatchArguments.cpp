@@ -1,8 +1,8 @@
-#include "BatchArguments.h"
+#include "cli/BatchArguments.h"
 
 #include <string_view>
 
-#include "TextCodec.h"
+#include "core/text/TextCodec.h"
 
 namespace kolvane {
 

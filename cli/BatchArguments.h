@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PageOptions.h"
+#include "core/site/PageOptions.h"
 
 namespace kolvane {
 

@@ -1,15 +1,15 @@
-#include "BatchCommand.h"
+#include "cli/BatchCommand.h"
 
 #include <system_error>
 
-#include "BatchArguments.h"
-#include "BatchOperator.h"
-#include "GenerationRun.h"
-#include "IndexPage.h"
-#include "Messages.h"
-#include "ProgramSettings.h"
-#include "StoredPath.h"
-#include "SystemDecimalMark.h"
+#include "cli/BatchArguments.h"
+#include "cli/BatchOperator.h"
+#include "cli/SystemDecimalMark.h"
+#include "core/run/GenerationRun.h"
+#include "core/run/Messages.h"
+#include "core/settings/ProgramSettings.h"
+#include "core/settings/StoredPath.h"
+#include "core/site/IndexPage.h"
 
 namespace kolvane {
 

@@ -1,10 +1,10 @@
-#include "BatchOperator.h"
+#include "cli/BatchOperator.h"
 
 #include <string_view>
 
-#include "AreaNumbers.h"
-#include "Messages.h"
-#include "ProgramStart.h"
+#include "core/run/Messages.h"
+#include "core/run/ProgramStart.h"
+#include "core/settings/AreaNumbers.h"
 
 namespace kolvane {
 

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "OperatorInterface.h"
+#include "core/run/OperatorInterface.h"
 
 namespace kolvane {
 

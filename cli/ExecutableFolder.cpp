@@ -1,4 +1,4 @@
-#include "ExecutableFolder.h"
+#include "cli/ExecutableFolder.h"
 
 #include <system_error>
 

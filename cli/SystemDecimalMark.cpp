@@ -1,4 +1,4 @@
-#include "SystemDecimalMark.h"
+#include "cli/SystemDecimalMark.h"
 
 #include <clocale>
 #include <cwchar>

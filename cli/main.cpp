@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "BatchCommand.h"
-#include "ExecutableFolder.h"
+#include "cli/BatchCommand.h"
+#include "cli/ExecutableFolder.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,9 +1,9 @@
-#include "AboutWindow.h"
+#include "ui/AboutWindow.h"
 
 #include <QLabel>
 
-#include "ProgramVersion.h"
-#include "WindowLook.h"
+#include "core/base/ProgramVersion.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 

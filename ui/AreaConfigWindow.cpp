@@ -1,4 +1,4 @@
-#include "AreaConfigWindow.h"
+#include "ui/AreaConfigWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,12 +8,12 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "AreaNumbers.h"
-#include "AreaTexts.h"
-#include "HiddenListComboBox.h"
-#include "RemovalAnswer.h"
-#include "VirtualPath.h"
-#include "WindowLook.h"
+#include "core/settings/AreaNumbers.h"
+#include "core/settings/VirtualPath.h"
+#include "ui/AreaTexts.h"
+#include "ui/HiddenListComboBox.h"
+#include "ui/RemovalAnswer.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 

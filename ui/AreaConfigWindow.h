@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "AreaBase.h"
-#include "MessageBox.h"
-#include "TextPrompt.h"
+#include "core/run/MessageBox.h"
+#include "core/settings/AreaBase.h"
+#include "ui/TextPrompt.h"
 
 class QComboBox;
 class QRadioButton;

@@ -1,8 +1,8 @@
-#include "AreaTexts.h"
+#include "ui/AreaTexts.h"
 
 #include <string>
 
-#include "ProgramVersion.h"
+#include "core/base/ProgramVersion.h"
 
 namespace kolvane {
 namespace {

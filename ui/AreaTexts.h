@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "MessageBox.h"
-#include "Status.h"
-#include "TextPrompt.h"
+#include "core/base/Status.h"
+#include "core/run/MessageBox.h"
+#include "ui/TextPrompt.h"
 
 namespace kolvane {
 

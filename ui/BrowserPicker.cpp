@@ -1,4 +1,4 @@
-#include "BrowserPicker.h"
+#include "ui/BrowserPicker.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "WindowLook.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "PickerPlaces.h"
+#include "ui/PickerPlaces.h"
 
 class QComboBox;
 class QListWidget;

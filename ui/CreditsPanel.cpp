@@ -1,12 +1,12 @@
-#include "CreditsPanel.h"
+#include "ui/CreditsPanel.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
-#include "ProgramVersion.h"
-#include "WindowLook.h"
+#include "core/base/ProgramVersion.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 

@@ -1,4 +1,4 @@
-#include "HiddenListComboBox.h"
+#include "ui/HiddenListComboBox.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

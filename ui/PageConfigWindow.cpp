@@ -1,4 +1,4 @@
-#include "PageConfigWindow.h"
+#include "ui/PageConfigWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <vector>
 
-#include "ProgramVersion.h"
-#include "WindowLook.h"
+#include "core/base/ProgramVersion.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "PageOptions.h"
+#include "core/site/PageOptions.h"
 
 class QCheckBox;
 class QGroupBox;

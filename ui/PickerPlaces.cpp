@@ -1,4 +1,4 @@
-#include "PickerPlaces.h"
+#include "ui/PickerPlaces.h"
 
 #include <algorithm>
 

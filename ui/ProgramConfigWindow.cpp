@@ -1,4 +1,4 @@
-#include "ProgramConfigWindow.h"
+#include "ui/ProgramConfigWindow.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "BrowserPicker.h"
-#include "WindowLook.h"
-#include "WindowMessages.h"
+#include "ui/BrowserPicker.h"
+#include "ui/WindowLook.h"
+#include "ui/WindowMessages.h"
 
 namespace kolvane {
 

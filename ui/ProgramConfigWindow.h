@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "MessageBox.h"
-#include "ProgramSettings.h"
+#include "core/run/MessageBox.h"
+#include "core/settings/ProgramSettings.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,11 +1,11 @@
-#include "QtOperatorInterface.h"
+#include "ui/QtOperatorInterface.h"
 
 #include <QMessageBox>
 #include <QProcess>
 
-#include "CreditsPanel.h"
-#include "ProgramVersion.h"
-#include "WindowLook.h"
+#include "core/base/ProgramVersion.h"
+#include "ui/CreditsPanel.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 namespace {

@@ -3,7 +3,7 @@
 // until it is answered.
 #pragma once
 
-#include "OperatorInterface.h"
+#include "core/run/OperatorInterface.h"
 
 class QWidget;
 

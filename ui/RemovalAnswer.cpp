@@ -1,4 +1,4 @@
-#include "RemovalAnswer.h"
+#include "ui/RemovalAnswer.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "TextPromptDialog.h"
+#include "ui/TextPromptDialog.h"
 
 #include <QInputDialog>
 #include <QLabel>
 
-#include "ProgramVersion.h"
-#include "WindowLook.h"
+#include "core/base/ProgramVersion.h"
+#include "ui/WindowLook.h"
 
 namespace kolvane {
 

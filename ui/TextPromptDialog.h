@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TextPrompt.h"
+#include "ui/TextPrompt.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
-#include "WindowMessages.h"
+#include "ui/WindowMessages.h"
 
-#include "ProgramVersion.h"
+#include "core/base/ProgramVersion.h"
 
 namespace kolvane {
 

@@ -1,8 +1,8 @@
 // The message boxes of the windows themselves; the run's own boxes are in Messages.h.
 #pragma once
 
-#include "MessageBox.h"
-#include "Status.h"
+#include "core/base/Status.h"
+#include "core/run/MessageBox.h"
 
 namespace kolvane {
 

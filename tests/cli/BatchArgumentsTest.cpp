@@ -1,4 +1,4 @@
-#include "BatchArguments.h"
+#include "cli/BatchArguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BatchCommand.h"
+#include "cli/BatchCommand.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "BatchArguments.h"
-#include "Messages.h"
-#include "TestFiles.h"
+#include "cli/BatchArguments.h"
+#include "core/run/Messages.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

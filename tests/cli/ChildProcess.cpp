@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "tests/cli/ChildProcess.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "TestFiles.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane::test {
 

@@ -2,9 +2,9 @@
 // as the default app folder, the environment, exit codes) and the example board.
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
-#include "TestFiles.h"
-#include "TestLocales.h"
+#include "tests/cli/ChildProcess.h"
+#include "tests/cli/TestLocales.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "SystemDecimalMark.h"
+#include "cli/SystemDecimalMark.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,7 +6,7 @@
 #include <clocale>
 #include <optional>
 
-#include "TestLocales.h"
+#include "tests/cli/TestLocales.h"
 
 namespace kolvane {
 namespace {

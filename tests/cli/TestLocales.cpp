@@ -1,4 +1,4 @@
-#include "TestLocales.h"
+#include "tests/cli/TestLocales.h"
 
 #include <stdlib.h>
 

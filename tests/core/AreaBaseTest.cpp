@@ -1,10 +1,10 @@
-#include "AreaBase.h"
+#include "core/settings/AreaBase.h"
 
 #include <gtest/gtest.h>
 
-#include "AreaBaseReader.h"
-#include "FaultyFileSystem.h"
-#include "TestFiles.h"
+#include "core/settings/AreaBaseReader.h"
+#include "tests/core/FaultyFileSystem.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "AreaNumbers.h"
+#include "core/settings/AreaNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DownloadTime.h"
+#include "core/writing/DownloadTime.h"
 
 #include <gtest/gtest.h>
 

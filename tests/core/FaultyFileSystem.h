@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "FileSystem.h"
+#include "core/base/FileSystem.h"
 
 namespace kolvane::test {
 

@@ -1,8 +1,8 @@
-#include "FileSystem.h"
+#include "core/base/FileSystem.h"
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

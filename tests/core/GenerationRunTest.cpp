@@ -1,11 +1,11 @@
-#include "GenerationRun.h"
+#include "core/run/GenerationRun.h"
 
 #include <gtest/gtest.h>
 
-#include "FaultyFileSystem.h"
-#include "Messages.h"
-#include "RecordingOperator.h"
-#include "TestFiles.h"
+#include "core/run/Messages.h"
+#include "tests/core/FaultyFileSystem.h"
+#include "tests/core/RecordingOperator.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

@@ -1,9 +1,9 @@
-#include "IndexPage.h"
+#include "core/site/IndexPage.h"
 
 #include <gtest/gtest.h>
 
-#include "FaultyFileSystem.h"
-#include "TestFiles.h"
+#include "tests/core/FaultyFileSystem.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

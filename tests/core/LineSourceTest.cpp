@@ -1,10 +1,10 @@
-#include "LineSource.h"
+#include "core/text/LineSource.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "TestFiles.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

@@ -1,11 +1,11 @@
-#include "ListReader.h"
+#include "core/lists/ListReader.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "StringFile.h"
-#include "TestFiles.h"
+#include "tests/core/StringFile.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

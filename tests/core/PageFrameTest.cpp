@@ -1,9 +1,9 @@
-#include "PageFrame.h"
+#include "core/site/PageFrame.h"
 
 #include <gtest/gtest.h>
 
-#include "StringFile.h"
-#include "TestFiles.h"
+#include "tests/core/StringFile.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

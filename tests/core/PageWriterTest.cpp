@@ -1,8 +1,8 @@
-#include "PageWriter.h"
+#include "core/writing/PageWriter.h"
 
 #include <gtest/gtest.h>
 
-#include "StringFile.h"
+#include "tests/core/StringFile.h"
 
 namespace kolvane {
 namespace {

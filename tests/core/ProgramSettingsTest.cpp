@@ -1,9 +1,9 @@
-#include "ProgramSettings.h"
+#include "core/settings/ProgramSettings.h"
 
 #include <gtest/gtest.h>
 
-#include "FaultyFileSystem.h"
-#include "TestFiles.h"
+#include "tests/core/FaultyFileSystem.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "RecordingOperator.h"
+#include "tests/core/RecordingOperator.h"
 
 #include <gtest/gtest.h>
 

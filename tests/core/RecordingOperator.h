@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OperatorInterface.h"
+#include "core/run/OperatorInterface.h"
 
 namespace kolvane::test {
 

@@ -1,4 +1,4 @@
-#include "StoredPath.h"
+#include "core/settings/StoredPath.h"
 
 #include <gtest/gtest.h>
 

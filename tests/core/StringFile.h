@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "FileSystem.h"
+#include "core/base/FileSystem.h"
 
 namespace kolvane::test {
 

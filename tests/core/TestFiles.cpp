@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "tests/core/TestFiles.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "VirtualPath.h"
+#include "core/settings/VirtualPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "BatchRun.h"
+#include "tests/fault/BatchRun.h"
 
 #include <sstream>
 
-#include "BatchCommand.h"
+#include "cli/BatchCommand.h"
 
 namespace kolvane::test {
 

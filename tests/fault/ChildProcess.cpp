@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "tests/fault/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "FaultBoard.h"
+#include "tests/fault/FaultBoard.h"
 
 namespace kolvane::test {
 

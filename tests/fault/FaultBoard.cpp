@@ -1,11 +1,11 @@
-#include "FaultBoard.h"
+#include "tests/fault/FaultBoard.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "AreaBase.h"
-#include "AreaNumbers.h"
+#include "core/settings/AreaBase.h"
+#include "core/settings/AreaNumbers.h"
 
 namespace kolvane::test {
 

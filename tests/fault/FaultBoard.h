@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ProgramSettings.h"
-#include "TestFiles.h"
+#include "core/settings/ProgramSettings.h"
+#include "tests/core/TestFiles.h"
 
 namespace kolvane::test {
 

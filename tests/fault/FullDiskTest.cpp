@@ -7,14 +7,14 @@
 #include <cstring>
 #include <fstream>
 
-#include "AreaBase.h"
-#include "ChildProcess.h"
-#include "FaultBoard.h"
-#include "FaultyFileSystem.h"
-#include "Messages.h"
-#include "ProgramSettings.h"
-#include "RecordedRun.h"
-#include "ScopedMount.h"
+#include "core/run/Messages.h"
+#include "core/settings/AreaBase.h"
+#include "core/settings/ProgramSettings.h"
+#include "tests/core/FaultyFileSystem.h"
+#include "tests/fault/ChildProcess.h"
+#include "tests/fault/FaultBoard.h"
+#include "tests/fault/RecordedRun.h"
+#include "tests/fault/ScopedMount.h"
 
 namespace kolvane::test {
 namespace {

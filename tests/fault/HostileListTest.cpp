@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "AreaNumbers.h"
-#include "AreaPageCheck.h"
-#include "BatchRun.h"
-#include "FaultBoard.h"
-#include "ListLines.h"
+#include "core/settings/AreaNumbers.h"
+#include "tests/fault/BatchRun.h"
+#include "tests/fault/FaultBoard.h"
+#include "tests/fuzz/AreaPageCheck.h"
+#include "tests/fuzz/ListLines.h"
 
 namespace kolvane::test {
 namespace {

@@ -10,11 +10,11 @@
 #include <set>
 #include <thread>
 
-#include "AreaBase.h"
-#include "ChildProcess.h"
-#include "FaultBoard.h"
-#include "ProgramSettings.h"
-#include "SaveLoopVersions.h"
+#include "core/settings/AreaBase.h"
+#include "core/settings/ProgramSettings.h"
+#include "tests/fault/ChildProcess.h"
+#include "tests/fault/FaultBoard.h"
+#include "tests/fault/SaveLoopVersions.h"
 
 namespace kolvane::test {
 namespace {

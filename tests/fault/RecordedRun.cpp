@@ -1,6 +1,6 @@
-#include "RecordedRun.h"
+#include "tests/fault/RecordedRun.h"
 
-#include "Messages.h"
+#include "core/run/Messages.h"
 
 namespace kolvane::test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
-#include "GenerationRun.h"
-#include "OperatorInterface.h"
+#include "core/base/FileSystem.h"
+#include "core/run/GenerationRun.h"
+#include "core/run/OperatorInterface.h"
 
 namespace kolvane::test {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "SaveLoopVersions.h"
+#include "tests/fault/SaveLoopVersions.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

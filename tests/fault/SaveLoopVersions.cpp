@@ -1,4 +1,4 @@
-#include "SaveLoopVersions.h"
+#include "tests/fault/SaveLoopVersions.h"
 
 #include <string>
 

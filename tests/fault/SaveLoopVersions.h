@@ -2,8 +2,8 @@
 // that a test knows every whole content either file may have.
 #pragma once
 
-#include "AreaBase.h"
-#include "ProgramSettings.h"
+#include "core/settings/AreaBase.h"
+#include "core/settings/ProgramSettings.h"
 
 namespace kolvane::test {
 

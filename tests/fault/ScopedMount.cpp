@@ -1,4 +1,4 @@
-#include "ScopedMount.h"
+#include "tests/fault/ScopedMount.h"
 
 #include <sys/mount.h>
 

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <functional>
 
-#include "AreaBase.h"
-#include "AreaPageCheck.h"
-#include "BatchRun.h"
-#include "FaultBoard.h"
-#include "ProgramSettings.h"
-#include "ScopedMount.h"
+#include "core/settings/AreaBase.h"
+#include "core/settings/ProgramSettings.h"
+#include "tests/fault/BatchRun.h"
+#include "tests/fault/FaultBoard.h"
+#include "tests/fault/ScopedMount.h"
+#include "tests/fuzz/AreaPageCheck.h"
 
 namespace kolvane::test {
 namespace {

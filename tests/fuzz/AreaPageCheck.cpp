@@ -1,4 +1,4 @@
-#include "AreaPageCheck.h"
+#include "tests/fuzz/AreaPageCheck.h"
 
 #include <cstdint>
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "DownloadTime.h"
-#include "FuzzCheck.h"
-#include "TextCodec.h"
+#include "core/text/TextCodec.h"
+#include "core/writing/DownloadTime.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 using namespace kolvane;
 

@@ -1,4 +1,4 @@
-#include "FuzzFolder.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "FuzzFolder.h"
-#include "LineSource.h"
-#include "ListLines.h"
+#include "core/text/LineSource.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/ListLines.h"
 
 using namespace kolvane;
 using namespace kolvane::fuzz;

@@ -1,4 +1,4 @@
-#include "ListLines.h"
+#include "tests/fuzz/ListLines.h"
 
 namespace kolvane::fuzz {
 

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "AreaPageCheck.h"
-#include "FuzzCheck.h"
-#include "FuzzFolder.h"
-#include "LineSource.h"
-#include "ListLines.h"
-#include "ListReader.h"
-#include "MemoryFile.h"
-#include "PageFrame.h"
-#include "TextCodec.h"
+#include "core/lists/ListReader.h"
+#include "core/site/PageFrame.h"
+#include "core/text/LineSource.h"
+#include "core/text/TextCodec.h"
+#include "tests/fuzz/AreaPageCheck.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/ListLines.h"
+#include "tests/fuzz/MemoryFile.h"
 
 using namespace kolvane;
 using namespace kolvane::fuzz;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "FileSystem.h"
+#include "core/base/FileSystem.h"
 
 namespace kolvane::fuzz {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "FuzzFolder.h"
-#include "ListLines.h"
-#include "ProgramSettings.h"
-#include "TextCodec.h"
+#include "core/settings/ProgramSettings.h"
+#include "core/text/TextCodec.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/ListLines.h"
 
 using namespace kolvane;
 using namespace kolvane::fuzz;

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "AreaConfigWindow.h"
-#include "PromptAnswerer.h"
-#include "ScriptedPrompts.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "tests/ui/PromptAnswerer.h"
+#include "tests/ui/ScriptedPrompts.h"
+#include "tests/ui/TestFolder.h"
+#include "tests/ui/TestProgram.h"
+#include "ui/AreaConfigWindow.h"
 
 using namespace kolvane;
 

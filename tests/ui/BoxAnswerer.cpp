@@ -1,4 +1,4 @@
-#include "BoxAnswerer.h"
+#include "tests/ui/BoxAnswerer.h"
 
 #include <QApplication>
 #include <QPushButton>

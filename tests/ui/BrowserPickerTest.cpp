@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "BrowserPicker.h"
-#include "ProgramConfigWindow.h"
-#include "ProgramSettings.h"
-#include "TestFolder.h"
+#include "core/settings/ProgramSettings.h"
+#include "tests/ui/TestFolder.h"
+#include "ui/BrowserPicker.h"
+#include "ui/ProgramConfigWindow.h"
 
 using namespace kolvane;
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "AboutWindow.h"
-#include "Messages.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "core/run/Messages.h"
+#include "tests/ui/TestFolder.h"
+#include "tests/ui/TestProgram.h"
+#include "ui/AboutWindow.h"
 
 using namespace kolvane;
 

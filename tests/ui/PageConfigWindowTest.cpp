@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "PageConfigWindow.h"
+#include "ui/PageConfigWindow.h"
 
 using namespace kolvane;
 

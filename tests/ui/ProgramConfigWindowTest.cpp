@@ -5,11 +5,11 @@
 #include <QTest>
 #include <cstring>
 
-#include "BoxAnswerer.h"
-#include "ProgramConfigWindow.h"
-#include "QtOperatorInterface.h"
-#include "TestFolder.h"
-#include "WindowMessages.h"
+#include "tests/ui/BoxAnswerer.h"
+#include "tests/ui/TestFolder.h"
+#include "ui/ProgramConfigWindow.h"
+#include "ui/QtOperatorInterface.h"
+#include "ui/WindowMessages.h"
 
 using namespace kolvane;
 

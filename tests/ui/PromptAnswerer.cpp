@@ -1,4 +1,4 @@
-#include "PromptAnswerer.h"
+#include "tests/ui/PromptAnswerer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

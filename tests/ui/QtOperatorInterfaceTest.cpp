@@ -3,12 +3,12 @@
 #include <QTest>
 #include <QWidget>
 
-#include "BoxAnswerer.h"
-#include "CreditsPanel.h"
-#include "MainWindow.h"
-#include "Messages.h"
-#include "QtOperatorInterface.h"
-#include "TestFolder.h"
+#include "app/MainWindow.h"
+#include "core/run/Messages.h"
+#include "tests/ui/BoxAnswerer.h"
+#include "tests/ui/TestFolder.h"
+#include "ui/CreditsPanel.h"
+#include "ui/QtOperatorInterface.h"
 
 using namespace kolvane;
 

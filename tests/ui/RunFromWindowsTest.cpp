@@ -10,10 +10,10 @@
 #include <iterator>
 #include <map>
 
-#include "Messages.h"
-#include "PageConfigWindow.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "core/run/Messages.h"
+#include "tests/ui/TestFolder.h"
+#include "tests/ui/TestProgram.h"
+#include "ui/PageConfigWindow.h"
 
 using namespace kolvane;
 

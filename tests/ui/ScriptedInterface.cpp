@@ -1,4 +1,4 @@
-#include "ScriptedInterface.h"
+#include "tests/ui/ScriptedInterface.h"
 
 #include <QWidget>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "QtOperatorInterface.h"
+#include "ui/QtOperatorInterface.h"
 
 namespace kolvane {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBox.h"
-#include "TextPrompt.h"
+#include "core/run/MessageBox.h"
+#include "ui/TextPrompt.h"
 
 namespace kolvane {
 

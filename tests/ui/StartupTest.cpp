@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "ProgramSettings.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "core/settings/ProgramSettings.h"
+#include "tests/ui/TestFolder.h"
+#include "tests/ui/TestProgram.h"
 
 using namespace kolvane;
 

@@ -1,4 +1,4 @@
-#include "TestFolder.h"
+#include "tests/ui/TestFolder.h"
 
 #include <QFile>
 #include <fstream>

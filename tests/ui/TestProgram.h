@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "MainWindow.h"
-#include "ScriptedInterface.h"
+#include "app/MainWindow.h"
+#include "tests/ui/ScriptedInterface.h"
 
 namespace kolvane {
 

@@ -1,8 +1,8 @@
 // The desktop program's text prompt, answered through its real dialog.
 #include <QTest>
 
-#include "PromptAnswerer.h"
-#include "TextPromptDialog.h"
+#include "tests/ui/PromptAnswerer.h"
+#include "ui/TextPromptDialog.h"
 
 using namespace kolvane;
 

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "tests/ui/TestFolder.h"
+#include "tests/ui/TestProgram.h"
 
 using namespace kolvane;
 

@@ -1,0 +1,76 @@
+#include "core/settings/ProgramSettings.h"
+
+#include <array>
+
+#include "core/text/LineSource.h"
+#include "core/text/TextCodec.h"
+
+namespace kolvane {
+
+std::string defaultBrowserPath() {
+#ifdef _WIN32
+    return "C:\\Program Files\\Internet Explorer\\Iexplore.exe";
+#else
+    return "xdg-open";
+#endif
+}
+
+namespace {
+
+// The fields in the order of their lines in the file.
+std::array<std::string*, 5> fieldsInFileOrder(ProgramSettings& settings) {
+    return {&settings.siteName, &settings.siteUrl, &settings.webmasterEmail, &settings.webRoot,
+            &settings.browserPath};
+}
+
+}  // namespace
+
+ProgramSettings readProgramSettings(const std::filesystem::path& file) {
+    ProgramSettings settings;
+    LineSource source;
+    if (!source.open(file, LineSource::CtrlZ::IsText).isOk()) {
+        return settings;
+    }
+    std::string line;
+    for (std::string* field : fieldsInFileOrder(settings)) {
+        if (!source.next(line)) {
+            break;
+        }
+        *field = decodeSettingsLine(line);
+    }
+    return settings;
+}
+
+std::string withWebRootRule(std::string webRoot) {
+    if (webRoot.empty() || webRoot.back() != '\\') {
+        webRoot.push_back('\\');
+    }
+    return webRoot;
+}
+
+Status writeProgramSettings(const std::filesystem::path& file, ProgramSettings& settings,
+                            FileSystem& fileSystem) {
+    settings.webRoot = withWebRootRule(std::move(settings.webRoot));
+    std::string text;
+    for (const std::string* field : fieldsInFileOrder(settings)) {
+        text += *field;
+        text += "\r\n";
+    }
+    return writeWholeFile(fileSystem, file, Durability::Synced, text);
+}
+
+bool programSettingsPresent(const std::filesystem::path& file) {
+    LineSource source;
+    if (!source.open(file, LineSource::CtrlZ::IsText).isOk()) {
+        return false;
+    }
+    std::string line;
+    for (int read = 0; read < 4; ++read) {
+        if (!source.next(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kolvane

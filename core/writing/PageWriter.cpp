@@ -1,0 +1,237 @@
+#include "core/writing/PageWriter.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "core/text/TextCodec.h"
+
+namespace kolvane {
+namespace {
+
+// The longest text one character of a list can become: "&#1114111;".
+constexpr size_t LongestCharacterText = 10;
+// List text is written in slices of this many characters, each with room reserved
+// for its longest form.
+constexpr size_t SliceCharacters = 1024;
+
+// ASCII characters that list text writes as they are, in a link target too.
+constexpr auto PlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (size_t c = 0; c < plain.size(); ++c) {
+        plain[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '#' && c != '?' && c != '%';
+    }
+    return plain;
+}();
+
+char* writeAscii(char* out, std::string_view ascii) {
+    std::memcpy(out, ascii.data(), ascii.size());
+    return out + ascii.size();
+}
+
+char* writeCharacterReference(char* out, char32_t c) {
+    *out++ = '&';
+    *out++ = '#';
+    out = std::to_chars(out, out + 8, static_cast<uint32_t>(c)).ptr;
+    *out++ = ';';
+    return out;
+}
+
+}  // namespace
+
+PageWriter::PageWriter(WritableFile& file)
+    : file_(file), buffer_(std::make_unique<char[]>(BlockSize)) {}
+
+// Text still buffered is dropped: a page is complete only after flush() and commit.
+PageWriter::~PageWriter() = default;
+
+char* PageWriter::room(size_t bytes) {
+    if (used_ + bytes > BlockSize) {
+        flushBuffer();
+    }
+    return buffer_.get() + used_;
+}
+
+void PageWriter::putLongAscii(const char* data, size_t size) {
+    if (size > BlockSize / 2) {
+        flushBuffer();
+        if (status_.isOk()) {
+            status_ = file_.append(std::string_view(data, size));
+        }
+        return;
+    }
+    std::memcpy(room(size), data, size);
+    used_ += size;
+}
+
+void PageWriter::text(std::string_view utf8) {
+    while (!utf8.empty()) {
+        const size_t ascii = asciiPrefixLength(utf8);
+        putAscii(utf8.data(), ascii);
+        utf8.remove_prefix(ascii);
+        if (utf8.empty()) {
+            break;
+        }
+        // The operator's texts are rarely beyond ASCII; decode just that stretch.
+        size_t end = 0;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) {
+            ++end;
+        }
+        decodeUtf8(utf8.substr(0, end), scratch_);
+        for (char32_t c : scratch_) {
+            putCharacterReference(c);
+        }
+        utf8.remove_prefix(end);
+    }
+}
+
+void PageWriter::listText(std::u32string_view text) {
+    putListText(text, false);
+}
+
+void PageWriter::listText(std::string_view ascii) {
+    putListText(ascii, false);
+}
+
+void PageWriter::linkTarget(std::u32string_view fileName) {
+    putListText(fileName, true);
+}
+
+void PageWriter::linkTarget(std::string_view ascii) {
+    putListText(ascii, true);
+}
+
+namespace {
+
+// What an ASCII character that is not plain becomes, in list text and in link targets.
+std::string_view escaped(char32_t c, bool quoteFileName) {
+    switch (c) {
+        case U'&':
+            return "&amp;";
+        case U'<':
+            return "&lt;";
+        case U'>':
+            return "&gt;";
+        case U'"':
+            return "&quot;";
+        case U'#':
+            return quoteFileName ? "%23" : "#";
+        case U'?':
+            return quoteFileName ? "%3F" : "?";
+        case U'%':
+            return quoteFileName ? "%25" : "%";
+    }
+    return {};
+}
+
+// How many bytes at the start need no escaping, give or take the last few: a fast
+// look at sixteen bytes at a time where the processor offers it.
+size_t plainPrefix(std::string_view ascii) {
+    size_t plain = 0;
+#ifdef __SSE2__
+    const char specials[] = {'&', '<', '>', '"', '#', '?', '%'};
+    for (; plain + 16 <= ascii.size(); plain += 16) {
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii.data() + plain));
+        __m128i found = _mm_setzero_si128();
+        for (char special : specials) {
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(special)));
+        }
+        if (const int mask = _mm_movemask_epi8(found)) {
+            return plain + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    return plain;
+}
+
+}  // namespace
+
+void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
+    while (!text.empty()) {
+        const std::u32string_view slice = text.substr(0, SliceCharacters);
+        text.remove_prefix(slice.size());
+        char* out = room(slice.size() * LongestCharacterText);
+        char* const start = out;
+        for (char32_t c : slice) {
+            if (c < 0x80 && PlainAscii[c]) {
+                *out++ = static_cast<char>(c);
+            } else if (c < 0x80) {
+                out = writeAscii(out, escaped(c, quoteFileName));
+            } else {
+                out = writeCharacterReference(out, c);
+            }
+        }
+        used_ += static_cast<size_t>(out - start);
+    }
+}
+
+void PageWriter::putListText(std::string_view ascii, bool quoteFileName) {
+    while (!ascii.empty()) {
+        size_t plain = plainPrefix(ascii);
+        while (plain < ascii.size() &&
+               PlainAscii[static_cast<unsigned char>(ascii[plain]) & 0x7F]) {
+            ++plain;
+        }
+        putAscii(ascii.data(), plain);
+        ascii.remove_prefix(plain);
+        if (!ascii.empty()) {
+            const std::string_view replacement =
+                escaped(static_cast<unsigned char>(ascii.front()), quoteFileName);
+            putAscii(replacement.data(), replacement.size());
+            ascii.remove_prefix(1);
+        }
+    }
+}
+
+std::string PageWriter::pageText(std::string_view utf8) {
+    class StringFile final : public WritableFile {
+    public:
+        Status append(std::string_view bytes) override {
+            text.append(bytes);
+            return Status::ok();
+        }
+        Status commit() override { return Status::ok(); }
+        std::string text;
+    };
+    StringFile file;
+    {
+        PageWriter writer(file);
+        writer.text(utf8);
+        static_cast<void>(writer.flush());
+    }
+    return std::move(file.text);
+}
+
+void PageWriter::number(long long value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    put(' ');
+    putAscii(digits, static_cast<size_t>(result.ptr - digits));
+    put(' ');
+}
+
+Status PageWriter::flush() {
+    flushBuffer();
+    return status_;
+}
+
+void PageWriter::putCharacterReference(char32_t c) {
+    char* out = room(LongestCharacterText);
+    used_ += static_cast<size_t>(writeCharacterReference(out, c) - out);
+}
+
+void PageWriter::flushBuffer() {
+    // After the first failure nothing more reaches the file.
+    if (status_.isOk() && used_ > 0) {
+        status_ = file_.append(std::string_view(buffer_.get(), used_));
+    }
+    used_ = 0;
+}
+
+}  // namespace kolvane

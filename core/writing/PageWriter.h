@@ -1,0 +1,88 @@
+// Writes the lines of a page as plain ASCII: characters beyond ASCII become decimal
+// character references, and every line ends with CR LF. Text from list files is
+// escaped, the operator's own texts are not. The first write failure sticks.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/base/FileSystem.h"
+#include "core/base/Status.h"
+
+namespace kolvane {
+
+class PageWriter {
+public:
+    explicit PageWriter(WritableFile& file);
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+    ~PageWriter();
+
+    // Fixed markup and the operator's texts (UTF-8), unescaped.
+    void text(std::string_view utf8);
+    // The program's own fixed markup: ASCII, written as it stands without a look at
+    // its characters, since most of a page is made of it.
+    void markup(std::string_view ascii) { putAscii(ascii.data(), ascii.size()); }
+    void markupLine(std::string_view ascii) {
+        markup(ascii);
+        endLine();
+    }
+    // Text cut from a list line: & < > " escaped. The byte form takes ASCII only.
+    void listText(std::u32string_view text);
+    void listText(std::string_view ascii);
+    // A list's file name inside a link target: escaped, and # ? % percent-encoded.
+    void linkTarget(std::u32string_view fileName);
+    void linkTarget(std::string_view ascii);
+    // A whole number with one blank before and one after its digits.
+    void number(long long value);
+    void endLine() { putAscii("\r\n", 2); }
+    void line(std::string_view utf8) {
+        text(utf8);
+        endLine();
+    }
+
+    // An operator's text as text() writes it, for writing it again and again with
+    // markup().
+    static std::string pageText(std::string_view utf8);
+
+    // Hands the buffered text to the file; returns the first failure so far. Text not
+    // flushed when the writer is destroyed is dropped.
+    Status flush();
+    const Status& status() const { return status_; }
+
+private:
+    // Room for `bytes` more bytes in the buffer, flushing it first if needed.
+    char* room(size_t bytes);
+    void put(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+    void putAscii(const char* data, size_t size) {
+        if (size <= BlockSize - used_) {
+            std::memcpy(buffer_.get() + used_, data, size);
+            used_ += size;
+        } else {
+            putLongAscii(data, size);
+        }
+    }
+    void putLongAscii(const char* data, size_t size);
+    void putCharacterReference(char32_t c);
+    // `quoteFileName` adds the percent-encoding of a link target.
+    void putListText(std::u32string_view text, bool quoteFileName);
+    void putListText(std::string_view ascii, bool quoteFileName);
+    void flushBuffer();
+
+    // Pages are written in blocks of this size; a run of text longer than a block goes
+    // to the file directly.
+    static constexpr size_t BlockSize = 64 * 1024;
+
+    WritableFile& file_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+    std::u32string scratch_;
+    Status status_ = Status::ok();
+};
+
+}  // namespace kolvane
