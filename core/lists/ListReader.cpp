@@ -92,27 +92,25 @@ constexpr const char* TimeLabels[4] = {
 
 }  // namespace
 
-int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area,
-                                 std::u32string& lastEntryName) {
+int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area) {
     virtualPath_ = PageWriter::pageText(area.virtualPath);
-    int entryCount = 0;
+    entryCount_ = 0;
     while (list.next(raw_)) {
         if (isAscii(raw_)) {
             toLowerCaseAscii(raw_);
-            writeLine(Text<char>(raw_), page, area, lastEntryName, entryCount);
+            writeLine(Text<char>(raw_), page, area);
         } else {
             decodeListLine(raw_, line_);
             toLowerCase(line_);
-            writeLine(Text<char32_t>(line_), page, area, lastEntryName, entryCount);
+            writeLine(Text<char32_t>(line_), page, area);
         }
     }
-    return entryCount;
+    return entryCount_;
 }
 
 template <typename Char>
 void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
-                           const AreaListing& area, std::u32string& lastEntryName,
-                           int& entryCount) {
+                           const AreaListing& area) {
     const ClassifiedLine<Char> classified = classify(line);
     if (classified.kind == LineKind::Continuation) {
         page.listText(classified.carried);
@@ -124,17 +122,27 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
         return;
     }
 
-    ++entryCount;
+    ++entryCount_;
     const Text<Char> name = fileName(line);
     if (area.separateArchives) {
-        if (lastEntryName.empty() || !startsAlike(lastEntryName, name)) {
+        if (lastEntryName_.empty() || !startsAlike(lastEntryName_, name)) {
             page.markupLine("<hr>");
         }
-        lastEntryName.assign(name.begin(), name.end());
+        lastEntryName_.assign(name.begin(), name.end());
     }
+    writeEntryHead(name, page);
+    const size_t d = static_cast<size_t>(descriptionColumn(area.format));
+    if (d > 30) {
+        writeDetailCells(line, d, page, area);
+    }
+    writeDescription(line, d, page);
+}
 
+// The anchor, the two links to the file and its name.
+template <typename Char>
+void ListReader::writeEntryHead(std::basic_string_view<Char> name, PageWriter& page) {
     page.markup("<A NAME=\"");
-    page.number(entryCount);
+    page.number(entryCount_);
     // Adjacent lines of fixed markup go out in one piece.
     page.markup(
         "\"></A><TABLE WIDTH=\"100%\" CELLSPADDING=0 CELLSPACING=0 BORDER=3>\r\n"
@@ -152,32 +160,37 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
     page.markup(
         "</B></FONT></A></TD>\r\n"
         "<TR>\r\n");
+}
 
-    const size_t d = static_cast<size_t>(descriptionColumn(area.format));
-    if (d > 30) {
-        page.markup(
-            "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>\r\n"
-            "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
-        page.listText(field(line, d - 10, 9));
-        page.markup(
-            "</B></FONT></TD>\r\n"
-            "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
-        const Text<Char> sizeField = field(line, d - 18, 7);
-        page.listText(sizeField);
-        page.markupLine("</B> Bytes.</FONT></TD>");
-        const double size = sizeValue(sizeField);
-        for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
-            page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
-            const std::string time = downloadTime(size, DownloadDivisors[cell], area.decimalMark);
-            if (area.decimalMark < 0x80) {
-                page.markup(time);
-            } else {
-                page.text(time);
-            }
-            page.markupLine(TimeLabels[cell]);
+// Date, size and the four download times, in the layouts that have them.
+template <typename Char>
+void ListReader::writeDetailCells(std::basic_string_view<Char> line, size_t d, PageWriter& page,
+                                  const AreaListing& area) {
+    page.markup(
+        "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>\r\n"
+        "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
+    page.listText(field(line, d - 10, 9));
+    page.markup(
+        "</B></FONT></TD>\r\n"
+        "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
+    const Text<Char> sizeField = field(line, d - 18, 7);
+    page.listText(sizeField);
+    page.markupLine("</B> Bytes.</FONT></TD>");
+    const double size = sizeValue(sizeField);
+    for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
+        page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
+        const std::string time = downloadTime(size, DownloadDivisors[cell], area.decimalMark);
+        if (area.decimalMark < 0x80) {
+            page.markup(time);
+        } else {
+            page.text(time);
         }
+        page.markupLine(TimeLabels[cell]);
     }
+}
 
+template <typename Char>
+void ListReader::writeDescription(std::basic_string_view<Char> line, size_t d, PageWriter& page) {
     page.markupLine("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>");
     page.listText(field(line, d + 1, Text<Char>::npos));
     page.endLine();

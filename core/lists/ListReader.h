@@ -23,19 +23,34 @@ struct AreaListing {
     char32_t decimalMark = U'.';
 };
 
+// One reader serves every area of a run: the name of the entry written last is
+// carried from area to area, since it decides the separator before the next area's
+// first entry.
 class ListReader {
 public:
     // Reads `list` to its end and writes every entry to `page`; returns the number
-    // of entries. `lastEntryName` is run state: the name written last, carried over
-    // from area to area.
-    int writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area,
-                         std::u32string& lastEntryName);
+    // of entries.
+    int writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area);
+
+    // The name written last (empty before the first entry of the run).
+    const std::u32string& lastEntryName() const { return lastEntryName_; }
+    // Goes on as if an earlier area had ended with `name`.
+    void continueAfter(std::u32string name) { lastEntryName_ = std::move(name); }
 
 private:
     template <typename Char>
-    void writeLine(std::basic_string_view<Char> line, PageWriter& page, const AreaListing& area,
-                   std::u32string& lastEntryName, int& entryCount);
+    void writeLine(std::basic_string_view<Char> line, PageWriter& page, const AreaListing& area);
+    template <typename Char>
+    void writeEntryHead(std::basic_string_view<Char> name, PageWriter& page);
+    template <typename Char>
+    void writeDetailCells(std::basic_string_view<Char> line, size_t descriptionColumn,
+                          PageWriter& page, const AreaListing& area);
+    template <typename Char>
+    void writeDescription(std::basic_string_view<Char> line, size_t descriptionColumn,
+                          PageWriter& page);
 
+    std::u32string lastEntryName_;
+    int entryCount_ = 0;  // of the area being read
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;

@@ -36,12 +36,27 @@ GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setu
 
 RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings& settings) {
     RunOutcome outcome;
-    FileSystem& fileSystem = *setup_.fileSystem;
+    if (!readyToWrite(options, outcome)) {
+        return outcome;
+    }
+    RunPlan plan{makePageFrame(options, settings), setup_.appFolder / AreaBaseFileName,
+                 outputFolder(settings.webRoot), AreaListing{}};
+    plan.listing.separateArchives = options.separateArchives;
+    plan.listing.decimalMark = setup_.decimalMark;
 
+    writeAreaPages(plan, outcome);
+    if (options.createIndex) {
+        writeIndex(plan, outcome);
+    }
+    finish(options, settings, plan, outcome);
+    return outcome;
+}
+
+bool GenerationRun::readyToWrite(const PageOptions& options, RunOutcome& outcome) {
     if (!programSettingsPresent(setup_.appFolder / ProgramSettingsFileName)) {
         operator_.showMessage(setupFirstMessage());
         outcome.end = RunOutcome::End::SetupMissing;
-        return outcome;
+        return false;
     }
     operator_.hidePageConfiguration();
     operator_.showCreditsPanel();
@@ -49,72 +64,77 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (!options.createIndex && operator_.showMessage(noIndexQuestion()) != MessageAnswer::Yes) {
         operator_.showMessage(filesReadyMessage());
         outcome.end = RunOutcome::End::IndexDeclined;
-        return outcome;
+        return false;
     }
     operator_.showMessage(takesTimeMessage());
+    return true;
+}
 
-    const PageFrame frame = makePageFrame(options, settings);
-    const std::filesystem::path areaBaseFile = setup_.appFolder / AreaBaseFileName;
-    const std::string folder = outputFolder(settings.webRoot);
-
-    AreaListing listing;
-    listing.separateArchives = options.separateArchives;
-    listing.decimalMark = setup_.decimalMark;
+void GenerationRun::writeAreaPages(RunPlan& plan, RunOutcome& outcome) {
     ListReader listReader;
-    std::u32string lastEntryName;
-    LineSource list;
     AreaRecord record;
-    AreaBaseReader areaBase(areaBaseFile);
+    AreaBaseReader areaBase(plan.areaBaseFile);
     for (int areaNumber = 1; areaBase.next(record); ++areaNumber) {
         // A format the run does not know leaves the one before it in force.
         if (const std::optional<ListFormat> format = listFormatFromLetter(record.format)) {
-            listing.format = format;
+            plan.listing.format = format;
         }
-        const std::filesystem::path pagePath =
-            resolveStoredPath(folder + record.pageFile, setup_.appFolder);
+        writeAreaPage(record, areaNumber, plan, listReader, outcome);
+    }
+}
 
-        std::unique_ptr<WritableFile> file;
-        Status created = fileSystem.createReplacing(pagePath, Durability::Flushed, file);
-        if (!created.isOk()) {
-            outcome.failures.push_back(failedPage(pagePath, created));
-            continue;
-        }
-
-        PageWriter page(*file);
-        int entryCount = 0;
-        // A list that cannot be opened gives a page of the foot alone, without a message.
-        if (list.open(resolveStoredPath(record.listPath, setup_.appFolder),
-                      LineSource::CtrlZ::EndsTheFile)
-                .isOk()) {
-            writeAreaHead(page, frame, record.name);
-            listing.virtualPath = record.virtualPath;
-            entryCount = listReader.writeAreaEntries(list, page, listing, lastEntryName);
-            list.close();
-        }
-        writeAreaFoot(page, frame, entryCount);
-
-        Status written = page.flush();
-        if (written.isOk()) {
-            written = file->commit();
-        }
-        if (!written.isOk()) {
-            outcome.failures.push_back(failedPage(pagePath, written));
-            continue;
-        }
-        ++outcome.pagesWritten;
-        operator_.pageWritten(WrittenPage{areaNumber, record.name, entryCount, pagePath});
+void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
+                                  ListReader& listReader, RunOutcome& outcome) {
+    const std::filesystem::path pagePath =
+        resolveStoredPath(plan.folder + record.pageFile, setup_.appFolder);
+    std::unique_ptr<WritableFile> file;
+    Status created = setup_.fileSystem->createReplacing(pagePath, Durability::Flushed, file);
+    if (!created.isOk()) {
+        outcome.failures.push_back(failedPage(pagePath, created));
+        return;
     }
 
-    const std::filesystem::path indexPage =
-        resolveStoredPath(folder + IndexPageFileName, setup_.appFolder);
-    if (options.createIndex) {
-        Status written = writeIndexPage(indexPage, frame, areaBaseFile, fileSystem);
-        outcome.indexWritten = written.isOk();
-        if (!written.isOk()) {
-            outcome.failures.push_back(std::move(written));
-        }
+    PageWriter page(*file);
+    int entryCount = 0;
+    LineSource list;
+    // A list that cannot be opened gives a page of the foot alone, without a message.
+    if (list.open(resolveStoredPath(record.listPath, setup_.appFolder),
+                  LineSource::CtrlZ::EndsTheFile)
+            .isOk()) {
+        writeAreaHead(page, plan.frame, record.name);
+        plan.listing.virtualPath = record.virtualPath;
+        entryCount = listReader.writeAreaEntries(list, page, plan.listing);
+        list.close();
     }
+    writeAreaFoot(page, plan.frame, entryCount);
 
+    Status written = page.flush();
+    if (written.isOk()) {
+        written = file->commit();
+    }
+    if (!written.isOk()) {
+        outcome.failures.push_back(failedPage(pagePath, written));
+        return;
+    }
+    ++outcome.pagesWritten;
+    operator_.pageWritten(WrittenPage{areaNumber, record.name, entryCount, pagePath});
+}
+
+std::filesystem::path GenerationRun::indexPagePath(const RunPlan& plan) const {
+    return resolveStoredPath(plan.folder + IndexPageFileName, setup_.appFolder);
+}
+
+void GenerationRun::writeIndex(const RunPlan& plan, RunOutcome& outcome) {
+    Status written =
+        writeIndexPage(indexPagePath(plan), plan.frame, plan.areaBaseFile, *setup_.fileSystem);
+    outcome.indexWritten = written.isOk();
+    if (!written.isOk()) {
+        outcome.failures.push_back(std::move(written));
+    }
+}
+
+void GenerationRun::finish(const PageOptions& options, const ProgramSettings& settings,
+                           const RunPlan& plan, const RunOutcome& outcome) {
     if (!outcome.failures.empty()) {
         operator_.showMessage(pagesFailedMessage(outcome.failures));
     }
@@ -122,20 +142,24 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         if (outcome.failures.empty()) {
             operator_.showMessage(filesReadyMessage());
         }
-        return outcome;
+        return;
     }
     if (outcome.indexWritten && operator_.showMessage(previewQuestion()) == MessageAnswer::Yes) {
-        std::error_code ignored;  // without a current folder the path stays as it is
-        std::filesystem::path argument = std::filesystem::absolute(indexPage, ignored);
-        if (argument.empty()) {
-            argument = indexPage;
-        }
-        if (!operator_.startBrowser(settings.browserPath, argument.string()).isOk()) {
-            operator_.showMessage(browserMissingMessage());
-            operator_.showProgramConfiguration();
-        }
+        preview(indexPagePath(plan), settings);
     }
-    return outcome;
+}
+
+void GenerationRun::preview(const std::filesystem::path& indexPage,
+                            const ProgramSettings& settings) {
+    std::error_code ignored;  // without a current folder the path stays as it is
+    std::filesystem::path argument = std::filesystem::absolute(indexPage, ignored);
+    if (argument.empty()) {
+        argument = indexPage;
+    }
+    if (!operator_.startBrowser(settings.browserPath, argument.string()).isOk()) {
+        operator_.showMessage(browserMissingMessage());
+        operator_.showProgramConfiguration();
+    }
 }
 
 }  // namespace kolvane

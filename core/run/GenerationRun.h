@@ -9,8 +9,11 @@
 
 #include "core/base/FileSystem.h"
 #include "core/base/Status.h"
+#include "core/lists/ListReader.h"
 #include "core/run/OperatorInterface.h"
+#include "core/settings/AreaRecord.h"
 #include "core/settings/ProgramSettings.h"
+#include "core/site/PageFrame.h"
 #include "core/site/PageOptions.h"
 
 namespace kolvane {
@@ -45,6 +48,28 @@ public:
     RunOutcome run(const PageOptions& options, const ProgramSettings& settings);
 
 private:
+    // What every page of one run shares.
+    struct RunPlan {
+        PageFrame frame;
+        std::filesystem::path areaBaseFile;
+        std::string folder;  // the output folder, as stored
+        AreaListing listing;
+    };
+
+    // The setup check and the questions before any page is written; false when the
+    // run ends there.
+    bool readyToWrite(const PageOptions& options, RunOutcome& outcome);
+    void writeAreaPages(RunPlan& plan, RunOutcome& outcome);
+    // One area's page; a failure is reported in `outcome`, the run goes on.
+    void writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
+                       ListReader& listReader, RunOutcome& outcome);
+    std::filesystem::path indexPagePath(const RunPlan& plan) const;
+    void writeIndex(const RunPlan& plan, RunOutcome& outcome);
+    // The closing messages and, with an index page, the preview.
+    void finish(const PageOptions& options, const ProgramSettings& settings, const RunPlan& plan,
+                const RunOutcome& outcome);
+    void preview(const std::filesystem::path& indexPage, const ProgramSettings& settings);
+
     OperatorInterface& operator_;
     RunSetup setup_;
 };

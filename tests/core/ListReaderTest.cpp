@@ -40,7 +40,9 @@ protected:
         Listing listing;
         {
             PageWriter page(file);
-            listing.count = reader.writeAreaEntries(list, page, area, lastEntryName);
+            reader.continueAfter(lastEntryName);
+            listing.count = reader.writeAreaEntries(list, page, area);
+            lastEntryName = reader.lastEntryName();
             EXPECT_TRUE(page.flush().isOk());
         }
         listing.page = file.text;

@@ -45,9 +45,8 @@ void readInFormat(const std::filesystem::path& listFile, std::optional<ListForma
     PageWriter page(file);
     writeAreaHead(page, frame, shape.areaName);
     ListReader reader;
-    std::u32string lastEntryName;
     const AreaListing listing{shape.virtualPath, format, true, U'.'};
-    const int count = reader.writeAreaEntries(list, page, listing, lastEntryName);
+    const int count = reader.writeAreaEntries(list, page, listing);
     writeAreaFoot(page, frame, count);
     FUZZ_CHECK(page.flush().isOk(), "flush");
 
