@@ -31,6 +31,7 @@ const char* const BatchHelp =
     "                     characters\n"
     "  --decimal-mark C   the decimal mark of the download times (default: LC_NUMERIC)\n"
     "  --preview          open the index page in the web browser when done\n"
+    "  --version          print the program's version and exit\n"
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written; 2 a usage error,\n"
     "or the program is not set up (no pcfg.dat).\n";
@@ -47,6 +48,7 @@ enum class Flag {
     NoIndex,
     NoSeparators,
     Preview,
+    Version,
     Help
 };
 
@@ -66,6 +68,7 @@ constexpr FlagName Flags[] = {
     {"--no-index", Flag::NoIndex, false},
     {"--no-separators", Flag::NoSeparators, false},
     {"--preview", Flag::Preview, false},
+    {"--version", Flag::Version, false},
     {"--help", Flag::Help, false},
     {"-h", Flag::Help, false},
 };
@@ -193,6 +196,9 @@ private:
                 return;
             case Flag::Preview:
                 a.preview = true;
+                return;
+            case Flag::Version:
+                a.version = true;
                 return;
             case Flag::Help:
                 a.help = true;

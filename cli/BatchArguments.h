@@ -18,6 +18,7 @@ struct BatchArguments {
     std::optional<char32_t> decimalMark;
     bool preview = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedArguments {

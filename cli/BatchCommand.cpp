@@ -5,6 +5,7 @@
 #include "cli/BatchArguments.h"
 #include "cli/BatchOperator.h"
 #include "cli/SystemDecimalMark.h"
+#include "core/base/ProgramVersion.h"
 #include "core/run/GenerationRun.h"
 #include "core/run/Messages.h"
 #include "core/settings/ProgramSettings.h"
@@ -46,6 +47,10 @@ int runBatchCommand(const std::vector<std::string>& args,
     const BatchArguments& arguments = parsed.arguments;
     if (arguments.help) {
         out << BatchHelp;
+        return BatchSuccess;
+    }
+    if (arguments.version) {
+        out << "kolvane-gen " << ProgramVersion << '\n';
         return BatchSuccess;
     }
 

@@ -1,7 +1,8 @@
 # Installing. The app folder holds both programs and help.htm, and the operator's pcfg.dat
 # and gacfg.dat beside them: each program takes its app folder from where its executable
 # lies, links included. Links in bin/ start them from the PATH; the desktop entry and the
-# icon put the desktop program into the desktop's menus.
+# icon put the desktop program into the desktop's menus; `man kolvane-gen` finds the
+# batch command's manual page.
 set(KOLVANE_APP_FOLDER "lib/kolvane" CACHE STRING
     "The app folder, relative to the install prefix")
 if(IS_ABSOLUTE "${KOLVANE_APP_FOLDER}")
@@ -22,6 +23,8 @@ foreach(program IN LISTS kolvanePrograms)
         file(CREATE_LINK \"../${KOLVANE_APP_FOLDER}/${program}\" \"\${link}\" SYMBOLIC)
     ")
 endforeach()
+
+install(FILES "${PROJECT_SOURCE_DIR}/cli/kolvane-gen.1" DESTINATION share/man/man1)
 
 if(KOLVANE_BUILD_GUI)
     install(FILES "${PROJECT_SOURCE_DIR}/app/help.htm" DESTINATION "${KOLVANE_APP_FOLDER}")

@@ -7,10 +7,10 @@
 set -euo pipefail
 
 what="${1:-build}"
-packages=(build-essential cmake g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-          clang-format fonts-liberation)
+# qt6-base-dev brings the OpenGL headers its CMake files look for (libgl-dev).
+packages=(build-essential cmake g++ libgtest-dev qt6-base-dev clang-format fonts-liberation)
 if [[ "$what" == test ]]; then
-    packages+=(clang libclang-rt-14-dev nginx chromium xvfb xauth locales)
+    packages+=(clang libclang-rt-14-dev nginx chromium locales)
     # A Node.js from another source brings its own npm, and Debian's npm conflicts with it.
     if ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

@@ -1,34 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
+# Builds everything with warnings as errors and runs every test, through the presets of
+# CMakePresets.json (dev, asan, fuzz: build, build-asan, build-fuzz).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
 jobs="$(nproc)"
 bash "$root/scripts/install-deps.sh" test
 
 echo "== formatting"
-files=$(cd "$root" && git ls-files '*.cpp' '*.h')
-(cd "$root" && clang-format --dry-run --Werror $files)
+clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
 
 echo "== build and unit tests"
-cmake -S "$root" -B "$root/build" -DKOLVANE_WERROR=ON >/dev/null
-cmake --build "$root/build" -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j"$jobs"
+ctest --preset dev -j"$jobs"
 
 echo "== published site in a browser behind nginx"
 bash "$root/tests/e2e/run.sh" "$root/build"
 
 echo "== the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$root" -B "$root/build-asan" -DKOLVANE_WERROR=ON -DKOLVANE_SANITIZE=ON >/dev/null
-cmake --build "$root/build-asan" -j"$jobs"
-ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
 
 echo "== fuzzing, each target for a short bounded time on its corpus"
 fuzzSeconds="${KOLVANE_FUZZ_SECONDS:-30}"
 fuzzTargets=(list_reader area_base program_settings download_time line_source)
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DKOLVANE_WERROR=ON -DKOLVANE_FUZZ=ON \
-    -DKOLVANE_BUILD_GUI=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"$jobs" --target "${fuzzTargets[@]/%/_fuzzer}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs" --target "${fuzzTargets[@]/%/_fuzzer}"
 fuzzWork="$(mktemp -d)"
 pids=()
 for target in "${fuzzTargets[@]}"; do

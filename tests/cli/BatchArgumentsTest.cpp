@@ -31,6 +31,7 @@ TEST_P(AcceptedArguments, GiveTheirOptions) {
     EXPECT_EQ(got.decimalMark, expected.decimalMark);
     EXPECT_EQ(got.preview, expected.preview);
     EXPECT_EQ(got.help, expected.help);
+    EXPECT_EQ(got.version, expected.version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--decimal-mark", "\xD9\xAB"},
                      [](BatchArguments& a) { a.decimalMark = U'\u066B'; }},
         AcceptedCase{"Help", {"--help"}, [](BatchArguments& a) { a.help = true; }},
-        AcceptedCase{"ShortHelp", {"-h"}, [](BatchArguments& a) { a.help = true; }}),
+        AcceptedCase{"ShortHelp", {"-h"}, [](BatchArguments& a) { a.help = true; }},
+        AcceptedCase{"Version", {"--version"}, [](BatchArguments& a) { a.version = true; }}),
     [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
 
 struct RefusedCase {
@@ -139,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{
             "ColorTwice", {"--color", "red", "--color", "blue"}, "option --color given twice"},
         RefusedCase{"SwitchWithValue", {"--no-index=yes"}, "option --no-index takes no value"},
+        RefusedCase{"VersionWithValue", {"--version=1"}, "option --version takes no value"},
         RefusedCase{"DecimalMarkTooLong",
                     {"--decimal-mark", ".,"},
                     "option --decimal-mark takes one character, not \".,\""},

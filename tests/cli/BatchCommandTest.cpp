@@ -194,6 +194,13 @@ TEST_F(BatchCommandTest, HelpWritesNothing) {
     EXPECT_EQ(board.listing("site"), "");
 }
 
+TEST_F(BatchCommandTest, VersionWritesNothing) {
+    EXPECT_EQ(run({"--version"}), BatchSuccess);
+    EXPECT_EQ(out.str(), "kolvane-gen 3.1 Beta 2\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(board.listing("site"), "");
+}
+
 class SetupMissing : public BatchCommandTest,
                      public testing::WithParamInterface<std::optional<std::string>> {};
 

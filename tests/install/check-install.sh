@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that the programs, help.htm, the
-# desktop entry and the icon land together, and that an installed kolvane-gen, started
-# through its link from another folder, works on the pcfg.dat and gacfg.dat put beside it.
+# desktop entry, the icon and the manual page land together, and that an installed
+# kolvane-gen, started through its link from another folder, works on the pcfg.dat and
+# gacfg.dat put beside it.
 #   check-install.sh BUILD SOURCE WITH_GUI(ON|OFF)
 set -euo pipefail
 build="$1"
@@ -25,6 +26,16 @@ for program in "${programs[@]}"; do
     [[ "$(readlink -f "$prefix/bin/$program")" == "$(readlink -f "$appFolder/$program")" ]] ||
         fail "$prefix/bin/$program does not lead to $appFolder/$program"
 done
+
+manPage="$prefix/share/man/man1/kolvane-gen.1"
+[[ -f "$manPage" ]] || fail "no manual page"
+# The page must render without a warning where a formatter is at hand (man-db uses groff).
+if command -v groff >/dev/null; then
+    warnings="$(groff -man -Tutf8 -ww -z "$manPage" 2>&1)"
+    [[ -z "$warnings" ]] || fail "the manual page does not render cleanly: $warnings"
+fi
+[[ "$("$prefix/bin/kolvane-gen" --version)" == "kolvane-gen "* ]] ||
+    fail "the installed kolvane-gen does not tell its version"
 
 if [[ "$withGui" == ON ]]; then
     [[ -f "$appFolder/help.htm" ]] || fail "help.htm is not beside the program"
