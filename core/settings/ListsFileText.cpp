@@ -1,0 +1,327 @@
+#include "core/settings/ListsFileText.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+namespace kolvane {
+
+namespace {
+
+// The INI library reads lines into a buffer of 200 bytes, its end included.
+constexpr size_t LongestLine = 198;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Where the library ends a text: at one of `stops`, or at a ";" after a blank.
+size_t endOfText(std::string_view text, std::string_view stops) {
+    bool afterSpace = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (stops.find(text[i]) != std::string_view::npos || (afterSpace && text[i] == ';')) {
+            return i;
+        }
+        afterSpace = isSpace(text[i]);
+    }
+    return text.size();
+}
+
+enum class LineRole { Empty, Comment, Continuation, Section, Key, Unreadable };
+
+struct ReadLine {
+    LineRole role;
+    std::string_view name;   // the section or the key
+    std::string_view value;  // of a key
+};
+
+// One line as the library reads it; `afterKey` tells whether a key line came before it
+// in the same section, which makes an indented line continue its value.
+ReadLine readLine(std::string_view line, bool afterKey) {
+    const std::string_view text = trimmed(line);
+    if (text.empty()) {
+        return {LineRole::Empty, {}, {}};
+    }
+    if (text.front() == ';' || text.front() == '#') {
+        return {LineRole::Comment, {}, {}};
+    }
+    if (afterKey && isSpace(line.front())) {
+        return {LineRole::Continuation, {}, text};
+    }
+    if (text.front() == '[') {
+        const size_t end = endOfText(text.substr(1), "]") + 1;
+        if (end < text.size() && text[end] == ']') {
+            return {LineRole::Section, text.substr(1, end - 1), {}};
+        }
+        return {LineRole::Unreadable, {}, {}};
+    }
+    const size_t equals = endOfText(text, "=:");
+    if (equals == text.size() || (text[equals] != '=' && text[equals] != ':')) {
+        return {LineRole::Unreadable, {}, {}};
+    }
+    std::string_view value = text.substr(equals + 1);
+    value = trimmed(value.substr(0, endOfText(value, "")));
+    return {LineRole::Key, trimmed(text.substr(0, equals)), value};
+}
+
+bool holdsLineBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+Status refused(std::string_view what, std::string_view reason) {
+    return Status::failure(std::string(what), std::string(reason));
+}
+
+Status checkSectionName(std::string_view section) {
+    if (section.empty() || holdsLineBreak(section) || section.find(']') != section.npos ||
+        endOfText(section, "") != section.size()) {
+        return refused(section, "a section of lists.ini cannot be named so");
+    }
+    if (section.size() + 2 > LongestLine) {
+        return refused(section, "too long for a section name of lists.ini");
+    }
+    return Status::ok();
+}
+
+Status checkValue(std::string_view key, std::string_view value) {
+    if (holdsLineBreak(value) || trimmed(value) != value ||
+        (!value.empty() && value.front() == ';') || endOfText(value, "") != value.size()) {
+        return refused(value, "lists.ini cannot hold this value of " + std::string(key));
+    }
+    if (key.size() + value.size() + 3 > LongestLine) {
+        return refused(value, "too long for a value of lists.ini");
+    }
+    return Status::ok();
+}
+
+std::string keyLine(std::string_view key, std::string_view value) {
+    return std::string(key) + " = " + std::string(value);
+}
+
+}  // namespace
+
+Status ListsFileText::load(const std::filesystem::path& file, ListsFileText& text) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        text = ListsFileText();
+        return error ? Status::failure(file.string(), error.message()) : Status::ok();
+    }
+    if (std::filesystem::is_directory(file, error)) {
+        return Status::fromErrno(file.string(), EISDIR);
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return Status::fromErrno(file.string(), errno);
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return Status::fromErrno(file.string(), errno);
+    }
+    text = fromText(bytes);
+    return Status::ok();
+}
+
+ListsFileText ListsFileText::fromText(std::string_view bytes) {
+    ListsFileText text;
+    const size_t firstEnd = bytes.find('\n');
+    if (firstEnd != bytes.npos) {
+        text.lineEnd_ = (firstEnd > 0 && bytes[firstEnd - 1] == '\r') ? "\r\n" : "\n";
+    }
+    size_t begin = 0;
+    while (begin < bytes.size()) {
+        size_t end = bytes.find('\n', begin);
+        text.lastLineEnded_ = end != bytes.npos;
+        if (end == bytes.npos) {
+            end = bytes.size();
+        }
+        std::string_view line = bytes.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        text.lines_.emplace_back(line);
+        begin = end + 1;
+    }
+    return text;
+}
+
+std::vector<ListsFileText::SectionLines> ListsFileText::sectionsNamed(
+    std::string_view section) const {
+    std::vector<SectionLines> found;
+    bool afterKey = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const ReadLine line = readLine(lines_[i], afterKey);
+        if (line.role == LineRole::Section) {
+            if (!found.empty() && found.back().end == lines_.size()) {
+                found.back().end = i;
+            }
+            if (line.name == section) {
+                found.push_back({i, lines_.size()});
+            }
+            afterKey = false;
+        } else if (line.role == LineRole::Key) {
+            afterKey = true;
+        }
+    }
+    return found;
+}
+
+std::vector<std::pair<size_t, size_t>> ListsFileText::keyLines(const SectionLines& section,
+                                                               std::string_view key) const {
+    std::vector<std::pair<size_t, size_t>> found;
+    bool afterKey = false;
+    for (size_t i = section.header + 1; i < section.end; ++i) {
+        const ReadLine line = readLine(lines_[i], afterKey);
+        if (line.role == LineRole::Key) {
+            afterKey = true;
+            if (line.name == key) {
+                found.push_back({i, i + 1});
+            }
+        } else if (line.role == LineRole::Continuation && !found.empty() &&
+                   found.back().second == i) {
+            found.back().second = i + 1;
+        }
+    }
+    return found;
+}
+
+std::optional<std::string> ListsFileText::value(std::string_view section,
+                                                std::string_view key) const {
+    std::optional<std::string> found;
+    for (const SectionLines& lines : sectionsNamed(section)) {
+        for (const auto& [first, end] : keyLines(lines, key)) {
+            found = std::string(readLine(lines_[first], false).value);
+        }
+    }
+    return found;
+}
+
+bool ListsFileText::hasSection(std::string_view section) const {
+    return !sectionsNamed(section).empty();
+}
+
+Status ListsFileText::set(std::string_view section, std::string_view key, std::string_view value) {
+    if (Status checked = checkSectionName(section); !checked.isOk()) {
+        return checked;
+    }
+    if (Status checked = checkValue(key, value); !checked.isOk()) {
+        return checked;
+    }
+    const std::vector<SectionLines> sections = sectionsNamed(section);
+    if (sections.empty()) {
+        std::vector<std::string> added;
+        size_t at = newSectionPlace(section);
+        if (at > 0 && !trimmed(lines_[at - 1]).empty()) {
+            added.emplace_back();
+        }
+        added.push_back("[" + std::string(section) + "]");
+        added.push_back(keyLine(key, value));
+        if (at < lines_.size()) {
+            added.emplace_back();
+        }
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+        return Status::ok();
+    }
+    // The last line of the key is the one in force; it takes the new value in its place.
+    for (auto lines = sections.rbegin(); lines != sections.rend(); ++lines) {
+        const auto keys = keyLines(*lines, key);
+        if (!keys.empty()) {
+            const auto [first, end] = keys.back();
+            lines_[first] = keyLine(key, value);
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                         lines_.begin() + static_cast<std::ptrdiff_t>(end));
+            return Status::ok();
+        }
+    }
+    // After the section's last key, so that comments before the next section stay there.
+    const SectionLines& last = sections.back();
+    size_t at = last.header + 1;
+    bool afterKey = false;
+    for (size_t i = last.header + 1; i < last.end; ++i) {
+        const ReadLine line = readLine(lines_[i], afterKey);
+        if (line.role == LineRole::Key || line.role == LineRole::Continuation) {
+            afterKey = true;
+            at = i + 1;
+        }
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), keyLine(key, value));
+    return Status::ok();
+}
+
+void ListsFileText::remove(std::string_view section, std::string_view key) {
+    const std::vector<SectionLines> sections = sectionsNamed(section);
+    // From the end, so that the places found before stay right.
+    for (auto lines = sections.rbegin(); lines != sections.rend(); ++lines) {
+        const auto keys = keyLines(*lines, key);
+        if (keys.empty()) {
+            continue;
+        }
+        size_t sectionEnd = lines->end;
+        for (auto found = keys.rbegin(); found != keys.rend(); ++found) {
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(found->first),
+                         lines_.begin() + static_cast<std::ptrdiff_t>(found->second));
+            sectionEnd -= found->second - found->first;
+        }
+        bool ownLines = false;
+        for (size_t i = lines->header + 1; i < sectionEnd; ++i) {
+            ownLines = ownLines || !trimmed(lines_[i]).empty();
+        }
+        if (ownLines) {
+            continue;
+        }
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(lines->header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd));
+        // The blank line that set it off from the section before, when nothing follows.
+        if (lines->header > 0 && lines->header == lines_.size() &&
+            trimmed(lines_[lines->header - 1]).empty()) {
+            lines_.pop_back();
+        }
+    }
+}
+
+// The defaults of all lists go before the first list's section and the comments above
+// it; a list's section goes at the end.
+size_t ListsFileText::newSectionPlace(std::string_view section) const {
+    if (section != "*") {
+        return lines_.size();
+    }
+    bool afterKey = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const ReadLine line = readLine(lines_[i], afterKey);
+        if (line.role == LineRole::Section) {
+            size_t at = i;
+            while (at > 0 && readLine(lines_[at - 1], false).role == LineRole::Comment) {
+                --at;
+            }
+            return at;
+        }
+        afterKey = afterKey || line.role == LineRole::Key;
+    }
+    return lines_.size();
+}
+
+std::string ListsFileText::text() const {
+    std::string bytes;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        bytes += lines_[i];
+        if (i + 1 < lines_.size() || lastLineEnded_) {
+            bytes += lineEnd_;
+        }
+    }
+    return bytes;
+}
+
+Status ListsFileText::save(const std::filesystem::path& file, FileSystem& fileSystem) const {
+    return writeWholeFile(fileSystem, file, Durability::Synced, text());
+}
+
+}  // namespace kolvane
