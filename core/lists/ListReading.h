@@ -1,0 +1,79 @@
+// How one list is read: the options a sysop sets per list in lists.ini. The defaults
+// read every list as the columns of its format, lower-cased, with links as shown, so
+// a list without options gives the pages it always gave.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+enum class ReadMode { Exact, Lenient };
+// Auto: UTF-8 where a line is valid UTF-8, CP437 otherwise.
+enum class ListEncoding { Auto, Cp437, Cp850, Cp866, Cp1251, Koi8R, Latin1, Utf8 };
+enum class LetterCase { Lower, Keep };
+// Disk: the link names the file in the files folder whose name matches ignoring case.
+enum class LinkTarget { Text, Disk };
+// Disk: the detail cells come from the file in the files folder.
+enum class DetailSource { List, Disk };
+// For an entry whose file is not in the files folder.
+enum class MissingFile { Show, Mark, Hide };
+
+struct ListReading {
+    ReadMode read = ReadMode::Exact;
+    ListEncoding encoding = ListEncoding::Auto;
+    LetterCase letterCase = LetterCase::Lower;
+    LinkTarget links = LinkTarget::Text;
+    DetailSource details = DetailSource::List;
+    MissingFile missing = MissingFile::Show;
+    // Where the area's files are, as written in lists.ini (relative to the app folder);
+    // empty: the list's own folder.
+    std::string filesFolder;
+
+    // Whether the reading looks into the files folder at all.
+    bool needsFilesFolder() const {
+        return links == LinkTarget::Disk || details == DetailSource::Disk ||
+               missing != MissingFile::Show;
+    }
+
+    bool operator==(const ListReading&) const = default;
+};
+
+// The words of lists.ini for each value, in the order of the enumeration; the first
+// is the default.
+inline constexpr std::array<std::string_view, 2> ReadModeNames{"exact", "lenient"};
+inline constexpr std::array<std::string_view, 8> ListEncodingNames{
+    "auto", "cp437", "cp850", "cp866", "cp1251", "koi8-r", "latin1", "utf-8"};
+inline constexpr std::array<std::string_view, 2> LetterCaseNames{"lower", "keep"};
+inline constexpr std::array<std::string_view, 2> LinkTargetNames{"text", "disk"};
+inline constexpr std::array<std::string_view, 2> DetailSourceNames{"list", "disk"};
+inline constexpr std::array<std::string_view, 3> MissingFileNames{"show", "mark", "hide"};
+
+// The keys of lists.ini.
+inline constexpr std::string_view ReadKey = "read";
+inline constexpr std::string_view EncodingKey = "encoding";
+inline constexpr std::string_view CaseKey = "case";
+inline constexpr std::string_view LinksKey = "links";
+inline constexpr std::string_view FilesKey = "files";
+inline constexpr std::string_view DetailsKey = "details";
+inline constexpr std::string_view MissingKey = "missing";
+
+template <typename Enum, size_t N>
+std::string_view nameOf(Enum value, const std::array<std::string_view, N>& names) {
+    return names[static_cast<size_t>(value)];
+}
+
+template <typename Enum, size_t N>
+std::optional<Enum> valueNamed(std::string_view name,
+                               const std::array<std::string_view, N>& names) {
+    for (size_t i = 0; i < N; ++i) {
+        if (names[i] == name) {
+            return static_cast<Enum>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace kolvane

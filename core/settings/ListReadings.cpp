@@ -1,0 +1,215 @@
+#include "core/settings/ListReadings.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "core/text/LineSource.h"
+#include "core/text/TextCodec.h"
+
+namespace kolvane {
+
+void ReadingOverrides::applyTo(ListReading& reading) const {
+    reading.read = read.value_or(reading.read);
+    reading.encoding = encoding.value_or(reading.encoding);
+    reading.letterCase = letterCase.value_or(reading.letterCase);
+    reading.links = links.value_or(reading.links);
+    reading.details = details.value_or(reading.details);
+    reading.missing = missing.value_or(reading.missing);
+    reading.filesFolder = filesFolder.value_or(reading.filesFolder);
+}
+
+ListReading ListReadings::readingFor(std::string_view listPath) const {
+    ListReading reading;
+    allLists.applyTo(reading);
+    if (const auto own = lists.find(listPath); own != lists.end()) {
+        own->second.applyTo(reading);
+    }
+    return reading;
+}
+
+namespace {
+
+struct Problem {
+    int line = 0;
+    std::string reason;
+};
+
+template <size_t N>
+std::string valueList(const std::array<std::string_view, N>& names) {
+    std::string list;
+    for (std::string_view name : names) {
+        list += list.empty() ? "" : ", ";
+        list += name;
+    }
+    return list;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+std::string givenTwice(std::string_view key) {
+    return std::string(key) + " is given twice in this section";
+}
+
+template <typename Enum, size_t N>
+std::optional<std::string> setValue(std::optional<Enum>& field, std::string_view key,
+                                    std::string_view value,
+                                    const std::array<std::string_view, N>& names) {
+    if (field) {
+        return givenTwice(key);
+    }
+    field = valueNamed<Enum>(lowerAscii(value), names);
+    if (!field) {
+        return "\"" + std::string(value) + "\" is no value of " + std::string(key) + " (" +
+               valueList(names) + ")";
+    }
+    return std::nullopt;
+}
+
+// Sets one key of `section`; the problem when it cannot.
+std::optional<std::string> setKey(ReadingOverrides& section, std::string_view key,
+                                  std::string_view value) {
+    const std::string name = lowerAscii(key);
+    if (name == ReadKey) {
+        return setValue(section.read, key, value, ReadModeNames);
+    }
+    if (name == EncodingKey) {
+        return setValue(section.encoding, key, value, ListEncodingNames);
+    }
+    if (name == CaseKey) {
+        return setValue(section.letterCase, key, value, LetterCaseNames);
+    }
+    if (name == LinksKey) {
+        return setValue(section.links, key, value, LinkTargetNames);
+    }
+    if (name == DetailsKey) {
+        return setValue(section.details, key, value, DetailSourceNames);
+    }
+    if (name == MissingKey) {
+        return setValue(section.missing, key, value, MissingFileNames);
+    }
+    if (name == FilesKey) {
+        if (section.filesFolder) {
+            return givenTwice(key);
+        }
+        section.filesFolder = decodeSettingsLine(value);
+        return std::nullopt;
+    }
+    return "unknown key \"" + std::string(key) +
+           "\" (keys: read, encoding, case, links, files, details, missing)";
+}
+
+// What the parser sees: the file's lines, served one per call so that the line of
+// every key is known.
+struct Parse {
+    std::vector<std::string> lines;
+    size_t served = 0;  // lines handed to the parser; the current one is lines[served - 1]
+    ListReadings readings;
+    std::vector<Problem> problems;
+    std::string lastSection;
+    std::string lastKey;
+
+    int currentLine() const { return static_cast<int>(served); }
+};
+
+char* serveLine(char* buffer, int size, void* stream) {
+    auto& parse = *static_cast<Parse*>(stream);
+    if (parse.served >= parse.lines.size() || size < 1) {
+        return nullptr;
+    }
+    const std::string& line = parse.lines[parse.served++];
+    // The parser cuts longer lines into pieces and would read each as a line.
+    if (line.size() > static_cast<size_t>(size) - 1) {
+        parse.problems.push_back(
+            {parse.currentLine(), "line longer than " + std::to_string(size - 1) + " characters"});
+        buffer[0] = '\0';
+        return buffer;
+    }
+    std::memcpy(buffer, line.c_str(), line.size() + 1);
+    return buffer;
+}
+
+int takeKey(void* user, const char* section, const char* key, const char* value) {
+    auto& parse = *static_cast<Parse*>(user);
+    const std::string_view raw = parse.lines[parse.served - 1];
+    const bool continued = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t') &&
+                           parse.lastSection == section && parse.lastKey == key &&
+                           raw.find('=') == std::string_view::npos &&
+                           raw.find(':') == std::string_view::npos;
+    parse.lastSection = section;
+    parse.lastKey = key;
+    std::optional<std::string> problem;
+    if (continued) {
+        problem = "a line that starts with a blank continues the value of " + std::string(key) +
+                  "; start every key at the beginning of its line";
+    } else if (section[0] == '\0') {
+        problem = "key " + std::string(key) + " before the first section ([*] or [list path])";
+    } else if (std::strcmp(section, AllListsSection) == 0) {
+        problem = setKey(parse.readings.allLists, key, value);
+    } else {
+        problem = setKey(parse.readings.lists[decodeSettingsLine(section)], key, value);
+    }
+    if (problem) {
+        parse.problems.push_back({parse.currentLine(), std::move(*problem)});
+        return 0;
+    }
+    return 1;
+}
+
+std::string syntaxProblem(std::string_view line) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string_view::npos && line[start] == '[') {
+        return "section name without its closing \"]\"";
+    }
+    return "neither a [section], a key = value nor a comment";
+}
+
+}  // namespace
+
+Status readListReadings(const std::filesystem::path& file, ListReadings& readings) {
+    std::error_code error;
+    // Only a missing file is no error; a dangling link fails to open below.
+    if (std::filesystem::symlink_status(file, error).type() ==
+        std::filesystem::file_type::not_found) {
+        readings = ListReadings{};
+        return Status::ok();
+    }
+    LineSource source;
+    if (Status opened = source.open(file, LineSource::CtrlZ::IsText); !opened.isOk()) {
+        return opened;
+    }
+    Parse parse;
+    std::string line;
+    while (source.next(line)) {
+        parse.lines.push_back(line);
+    }
+    const int result = ini_parse_stream(serveLine, &parse, takeKey, &parse);
+    if (result > 0 && std::none_of(parse.problems.begin(), parse.problems.end(),
+                                   [&](const Problem& p) { return p.line == result; })) {
+        parse.problems.push_back({result, syntaxProblem(parse.lines[result - 1])});
+    } else if (result < 0) {
+        return Status::failure(file.string(), "cannot be read");
+    }
+    if (!parse.problems.empty()) {
+        const Problem& first =
+            *std::min_element(parse.problems.begin(), parse.problems.end(),
+                              [](const Problem& a, const Problem& b) { return a.line < b.line; });
+        return Status::failure(file.string() + ":" + std::to_string(first.line), first.reason);
+    }
+    readings = std::move(parse.readings);
+    return Status::ok();
+}
+
+}  // namespace kolvane

@@ -1,0 +1,163 @@
+#include "core/settings/ListReadings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/TestFiles.h"
+
+namespace kolvane {
+namespace {
+
+using test::crlfLines;
+using test::TempFolder;
+
+ListReadings readText(const TempFolder& folder, std::string_view text) {
+    folder.write("lists.ini", text);
+    ListReadings readings;
+    const Status read = readListReadings(folder / "lists.ini", readings);
+    EXPECT_TRUE(read.isOk()) << read.message();
+    return readings;
+}
+
+TEST(ListReadings, MissingOrEmptyFileReadsEveryListWithTheDefaults) {
+    TempFolder folder;
+    ListReadings readings;
+    readings.allLists.read = ReadMode::Lenient;  // replaced by what the file says
+    ASSERT_TRUE(readListReadings(folder / "lists.ini", readings).isOk());
+    EXPECT_EQ(readings.readingFor("lists\\a.bbs"), ListReading{});
+
+    for (std::string_view text : {"", "\r\n", "# only a comment\r\n; and another\r\n", "[*]\n"}) {
+        EXPECT_EQ(readText(folder, text).readingFor("lists\\a.bbs"), ListReading{}) << text;
+    }
+}
+
+TEST(ListReadings, ListSectionOverridesTheDefaultsKeyByKey) {
+    TempFolder folder;
+    const ListReadings readings = readText(folder, crlfLines({
+                                                       "# every list",
+                                                       "[*]",
+                                                       "read = lenient",
+                                                       "links = disk",
+                                                       "case = keep",
+                                                       "",
+                                                       "; one list, as gacfg.dat names it",
+                                                       "[lists\\russian\\files.bbs]",
+                                                       "encoding = cp866",
+                                                       "case = lower",
+                                                       "files = /srv/bbs/files/russian",
+                                                   }));
+    ListReading russian;
+    russian.read = ReadMode::Lenient;
+    russian.links = LinkTarget::Disk;
+    russian.encoding = ListEncoding::Cp866;
+    russian.letterCase = LetterCase::Lower;
+    russian.filesFolder = "/srv/bbs/files/russian";
+    EXPECT_EQ(readings.readingFor("lists\\russian\\files.bbs"), russian);
+
+    ListReading other = russian;
+    other.encoding = ListEncoding::Auto;
+    other.letterCase = LetterCase::Keep;
+    other.filesFolder.clear();
+    EXPECT_EQ(readings.readingFor("lists\\other.bbs"), other);
+    // The path exactly as stored: another spelling is another list.
+    EXPECT_EQ(readings.readingFor("LISTS\\RUSSIAN\\FILES.BBS"), other);
+    EXPECT_EQ(readings.readingFor("lists/russian/files.bbs"), other);
+}
+
+TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
+    TempFolder folder;
+    auto readingOf = [&](std::string_view key, std::string_view value) {
+        std::string text = "[a.bbs]\n";
+        text += key;
+        text += " = ";
+        text += value;
+        text += "\n";
+        return readText(folder, text).readingFor("a.bbs");
+    };
+    for (size_t i = 0; i < ReadModeNames.size(); ++i) {
+        EXPECT_EQ(readingOf(ReadKey, ReadModeNames[i]).read, static_cast<ReadMode>(i));
+    }
+    for (size_t i = 0; i < ListEncodingNames.size(); ++i) {
+        EXPECT_EQ(readingOf(EncodingKey, ListEncodingNames[i]).encoding,
+                  static_cast<ListEncoding>(i));
+    }
+    for (size_t i = 0; i < LetterCaseNames.size(); ++i) {
+        EXPECT_EQ(readingOf(CaseKey, LetterCaseNames[i]).letterCase, static_cast<LetterCase>(i));
+    }
+    for (size_t i = 0; i < LinkTargetNames.size(); ++i) {
+        EXPECT_EQ(readingOf(LinksKey, LinkTargetNames[i]).links, static_cast<LinkTarget>(i));
+    }
+    for (size_t i = 0; i < DetailSourceNames.size(); ++i) {
+        EXPECT_EQ(readingOf(DetailsKey, DetailSourceNames[i]).details,
+                  static_cast<DetailSource>(i));
+    }
+    for (size_t i = 0; i < MissingFileNames.size(); ++i) {
+        EXPECT_EQ(readingOf(MissingKey, MissingFileNames[i]).missing, static_cast<MissingFile>(i));
+    }
+    EXPECT_EQ(readingOf("files", "files\\dos").filesFolder, "files\\dos");
+    EXPECT_EQ(readingOf("files", "C:\\BBS\\FILES ; the DOS share").filesFolder, "C:\\BBS\\FILES");
+    // Keys and words in capitals, as a sysop may write them.
+    EXPECT_EQ(readingOf("Read", "LENIENT").read, ReadMode::Lenient);
+    EXPECT_EQ(readingOf("encoding", "KOI8-R").encoding, ListEncoding::Koi8R);
+}
+
+TEST(ListReadings, SectionNamesAndFoldersInWindows1252AreReadAsTheAreaBaseReadsThem) {
+    TempFolder folder;
+    const ListReadings readings = readText(folder, "[lists\\caf\xe9.bbs]\nfiles = d\xe9p\xf4t\n");
+    EXPECT_EQ(readings.readingFor("lists\\caf\xc3\xa9.bbs").filesFolder, "d\xc3\xa9p\xc3\xb4t");
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    int line;
+    const char* reason;  // a part of the reason
+};
+
+class ListReadingsBadFile : public testing::TestWithParam<BadFile> {};
+
+TEST_P(ListReadingsBadFile, NamesFileLineAndProblemAndKeepsWhatWasRead) {
+    TempFolder folder;
+    folder.write("lists.ini", GetParam().text);
+    ListReadings readings;
+    readings.allLists.read = ReadMode::Lenient;
+    const ListReadings before = readings;
+
+    const Status read = readListReadings(folder / "lists.ini", readings);
+    ASSERT_FALSE(read.isOk());
+    EXPECT_EQ(read.what(), (folder / "lists.ini").string() + ":" + std::to_string(GetParam().line));
+    EXPECT_NE(read.reason().find(GetParam().reason), std::string::npos) << read.reason();
+    EXPECT_EQ(readings.readingFor("a.bbs"), before.readingFor("a.bbs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListReadingsBadFile,
+    testing::Values(BadFile{"UnknownKey", "[*]\r\nread = lenient\r\nlink = disk\r\n", 3,
+                            "unknown key \"link\""},
+                    BadFile{"UnknownValue", "# defaults\n[*]\nread = lenint\n", 3,
+                            "\"lenint\" is no value of read (exact, lenient)"},
+                    BadFile{"EmptyValue", "[*]\nencoding =\n", 2, "\"\" is no value of encoding"},
+                    BadFile{"KeyBeforeAnySection", "read = lenient\n[*]\n", 1,
+                            "before the first section"},
+                    BadFile{"LineOfNoKind", "[*]\nread lenient\n", 2, "neither a [section]"},
+                    BadFile{"SectionNotClosed", "[*]\n[lists\\a.bbs\nread = exact\n", 2,
+                            "without its closing \"]\""},
+                    BadFile{"KeyTwice", "[a.bbs]\nread = exact\ncase = keep\nread = lenient\n", 4,
+                            "read is given twice"},
+                    BadFile{"IndentedLineAfterAKey", "[*]\nread = lenient\n    disk\n", 3,
+                            "continues the value of read"},
+                    BadFile{"FirstOfTwoProblems", "[*]\nnonsense\nread = sloppy\n", 2, "neither"},
+                    BadFile{"LineTooLong", "[*]\nfiles = " + std::string(300, 'x') + "\n", 2,
+                            "line longer than"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ListReadings, AFolderInPlaceOfTheFileIsAnError) {
+    TempFolder folder;
+    folder.write("lists.ini/x", "");
+    ListReadings readings;
+    const Status read = readListReadings(folder / "lists.ini", readings);
+    EXPECT_FALSE(read.isOk());
+    EXPECT_EQ(read.what(), (folder / "lists.ini").string());
+}
+
+}  // namespace
+}  // namespace kolvane
