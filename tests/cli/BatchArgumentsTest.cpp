@@ -4,18 +4,18 @@
 
 #include <functional>
 
+#include "tests/support/NamedCases.h"
+
 namespace kolvane {
 namespace {
+
+using test::PrintTo;
 
 struct AcceptedCase {
     const char* name;
     std::vector<std::string> words;
     std::function<void(BatchArguments&)> expect;  // turns the defaults into the result
 };
-
-void PrintTo(const AcceptedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
 
@@ -89,17 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"Help", {"--help"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"ShortHelp", {"-h"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"Version", {"--version"}, [](BatchArguments& a) { a.version = true; }}),
-    [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+    test::CaseName());
 
 struct RefusedCase {
     const char* name;
     std::vector<std::string> words;
     const char* error;
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RefusedArguments : public testing::TestWithParam<RefusedCase> {};
 
@@ -154,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DecimalMarkNotUtf8",
                     {"--decimal-mark", "\xE9"},
                     "option --decimal-mark takes one character, not \"\xE9\""}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kolvane

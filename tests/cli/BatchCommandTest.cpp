@@ -11,11 +11,13 @@
 #include "cli/BatchArguments.h"
 #include "core/run/Messages.h"
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::PrintTo;
 
 std::string reason(int errnoValue) {
     return std::strerror(errnoValue);
@@ -104,10 +106,6 @@ struct PageCase {
     std::vector<std::string> absent;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PageOptionFlags : public BatchCommandTest, public testing::WithParamInterface<PageCase> {};
 
 TEST_P(PageOptionFlags, ReachThePages) {
@@ -148,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<B>1&#1643;7</B> Min. At 14k4"},
                  {}},
         PageCase{"NoIndex", {"--no-index"}, {}, {"Back to The Index Page"}}),
-    [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST_F(BatchCommandTest, NoIndexAnswersTheQuestionAndLeavesAnOldIndexAlone) {
     board.write("site/idxfilebase.html", "old");

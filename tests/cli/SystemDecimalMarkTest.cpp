@@ -7,9 +7,12 @@
 #include <optional>
 
 #include "tests/cli/TestLocales.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
+
+using test::PrintTo;
 
 struct MarkCase {
     const char* name;
@@ -18,10 +21,6 @@ struct MarkCase {
     const char* lang;
     char32_t mark;
 };
-
-void PrintTo(const MarkCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SystemDecimalMark : public testing::TestWithParam<MarkCase> {
 protected:
@@ -82,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkCase{"Pashto", "ps_AF.UTF-8", nullptr, nullptr, U'\u066B'},
                     MarkCase{"PashtoNumbersInGermanText", nullptr, "ps_AF.UTF-8", "de_DE.UTF-8",
                              U'\u066B'}),
-    [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kolvane

@@ -5,18 +5,18 @@
 #include <array>
 #include <cmath>
 
+#include "tests/support/NamedCases.h"
+
 namespace kolvane {
 namespace {
+
+using test::PrintTo;
 
 struct SizeCase {
     const char* name;
     std::u32string field;
     double value;
 };
-
-void PrintTo(const SizeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SizeValue : public testing::TestWithParam<SizeCase> {};
 
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"BeyondAsciiEndsIt", U"12\u00b3", 12},
                     SizeCase{"Underflow", U"1e-9999", 0}, SizeCase{"NoHexadecimal", U"0x1F", 0},
                     SizeCase{"NoInfinity", U"inf", 0}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(SizeValue, OverflowIsLargeAndFinite) {
     const double value = sizeValue(U"9e99999");
@@ -51,10 +51,6 @@ struct TimesCase {
     double size;
     std::array<std::string, 4> times;
 };
-
-void PrintTo(const TimesCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DownloadTimes : public testing::TestWithParam<TimesCase> {};
 
@@ -81,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TimesCase{"JustBelowHalf", 21599, {"0.3", "0.1", "0.1", "0.0"}},
                     TimesCase{"Negative", -21600, {"-0.3", "-0.2", "-0.1", "0.0"}},
                     TimesCase{"Fraction", 1.2, {"0.0", "0.0", "0.0", "0.0"}}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(DownloadTime, HugeSizesKeepAllTheirDigits) {
     EXPECT_EQ(downloadTime(7.2e20, 72000, U'.'), "10000000000000000.0");

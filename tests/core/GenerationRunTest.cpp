@@ -6,12 +6,14 @@
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
 using test::FaultyFileSystem;
+using test::PrintTo;
 using test::RecordingOperator;
 using test::TempFolder;
 
@@ -207,10 +209,6 @@ struct SetupCase {
     std::optional<std::string> settingsFile;
 };
 
-void PrintTo(const SetupCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class GenerationRunSetup : public GenerationRunTest,
                            public testing::WithParamInterface<SetupCase> {};
 
@@ -231,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenerationRunSetup,
                          testing::Values(SetupCase{"Missing", std::nullopt},
                                          SetupCase{"ThreeLines", crlfLines({"a", "b", "c"})},
                                          SetupCase{"Empty", ""}),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST_F(GenerationRunTest, FourLinesAreEnough) {
     app.write("pcfg.dat", crlfLines({"a", "b", "c", "www"}));
@@ -289,10 +287,6 @@ struct WebRootCase {
     std::string webRoot;  // "@" stands for the app folder
 };
 
-void PrintTo(const WebRootCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class GenerationRunWebRoot : public GenerationRunTest,
                              public testing::WithParamInterface<WebRootCase> {};
 
@@ -318,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenerationRunWebRoot,
                                          WebRootCase{"RelativeWithBackslash", "site\\www\\"},
                                          WebRootCase{"Absolute", "@/site/www"},
                                          WebRootCase{"AbsoluteWithBackslash", "@\\site\\www\\"}),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST_F(GenerationRunTest, OutputFolderText) {
     EXPECT_EQ(outputFolder("C:\\www"), "C:\\www\\");

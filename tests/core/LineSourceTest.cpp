@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
+using test::PrintTo;
 using test::TempFolder;
 
 std::vector<std::string> readAll(const TempFolder& folder, std::string_view bytes,
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a\x1a"
                   "b"}},
         LineCase{"NulBytesAreText", std::string("a\0b\r\n", 5), List, {std::string("a\0b", 3)}}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(LineSource, LinesAcrossReadBuffers) {
     TempFolder folder;

@@ -6,11 +6,13 @@
 
 #include "tests/core/StringFile.h"
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::PrintTo;
 using test::StringFile;
 using test::TempFolder;
 
@@ -138,10 +140,6 @@ struct KindCase {
     std::string carried;  // what a continuation line writes
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ListLineKinds : public ListReaderTest, public testing::WithParamInterface<KindCase> {};
 
 TEST_P(ListLineKinds, SortsEveryLine) {
@@ -188,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"OneLetter", "a", LineKind::Entry, ""},
         KindCase{"EscapedContinuation", " >see <http://x> & more", LineKind::Continuation,
                  "see &lt;http://x&gt; &amp; more"}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 // The fields of the one entry on a page, as written.
 struct Fields {
@@ -242,10 +240,6 @@ struct CutCase {
     std::string size = "";
     std::string link = "";  // when it differs from the name
 };
-
-void PrintTo(const CutCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ListCuts : public ListReaderTest, public testing::WithParamInterface<CutCase> {};
 
@@ -317,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"Cp437CountsCharacters", Extended,
                 "CAF\x90.ZIP       123456 01-Sep-97  \xc9\xcd\xcd\xbb caf\x82", "caf&#233;.zip",
                 "&#9556;&#9552;&#9552;&#9559; caf&#233;", "01-sep-97", " 123456"}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST_F(ListReaderTest, SizeWithoutNumberGivesZeroTimes) {
     const Fields fields = fieldsOf(
@@ -415,10 +409,6 @@ struct SeparatorCase {
     std::vector<bool> separated;
 };
 
-void PrintTo(const SeparatorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ListSeparators : public ListReaderTest, public testing::WithParamInterface<SeparatorCase> {};
 
 TEST_P(ListSeparators, RuleBetweenProgramsThatDiffer) {
@@ -449,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorCase{"DifferentFromLastArea", U"tools.zip", {"projx_1.zip  a"}, {true}},
         SeparatorCase{"ShortNamesWhole", U"", {"ab", "ab", "abc"}, {true, false, true}},
         SeparatorCase{"CaseFolded", U"", {"PROJX_1.ZIP  a", "projx_2.zip  b"}, {true, false}}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST_F(ListReaderTest, SeparatorsOffLeaveTheLastNameAlone) {
     lastEntryName = U"keep.zip";

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::PrintTo;
 using test::TempFolder;
 
 ListReadings readText(const TempFolder& folder, std::string_view text) {
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"FirstOfTwoProblems", "[*]\nnonsense\nread = sloppy\n", 2, "neither"},
                     BadFile{"LineTooLong", "[*]\nfiles = " + std::string(300, 'x') + "\n", 2,
                             "line longer than"}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(ListReadings, AFolderInPlaceOfTheFileIsAnError) {
     TempFolder folder;

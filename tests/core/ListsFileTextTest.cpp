@@ -8,10 +8,12 @@
 
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
+using test::PrintTo;
 using test::TempFolder;
 
 // What the INI library itself reads out of a text: section -> key -> last value.
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AnUnreadableLineIsKept", "this is no ini line\n[*]\nread = exact\n",
                  [](ListsFileText& t) { set(t, "*", "case", "keep"); },
                  "this is no ini line\n[*]\nread = exact\ncase = keep\n"}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(ListsFileText, ValuesReadAsTheLibraryReadsThem) {
     const ListsFileText text = ListsFileText::fromText(Commented);

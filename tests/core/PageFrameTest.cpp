@@ -4,11 +4,13 @@
 
 #include "tests/core/StringFile.h"
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::PrintTo;
 using test::StringFile;
 
 ProgramSettings owlSettings() {
@@ -24,10 +26,6 @@ struct FrameCase {
     std::string bodyTag;
     std::string pageHeading;
 };
-
-void PrintTo(const FrameCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 PageOptions with(void (*change)(PageOptions&)) {
     PageOptions options;
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"LogoPathUnusedWhenOff",
                   with([](PageOptions& o) { o.logoPath = "/img/logo.gif"; }),
                   R"(<body bgcolor="SILVER">)", "<center><h1>Night Owl BBS</h1></center>"}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 std::string written(void (*write)(PageWriter&, const PageFrame&), const PageFrame& frame) {
     StringFile file;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/StringFile.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
+using test::PrintTo;
 using test::StringFile;
 
 enum class Kind { ListText, LinkTarget };
@@ -17,10 +19,6 @@ struct EscapeCase {
     std::u32string input;
     std::string written;
 };
-
-void PrintTo(const EscapeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PageWriterEscaping : public testing::TestWithParam<EscapeCase> {};
 
@@ -60,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"LinkMarkupEscaped", Kind::LinkTarget, U"a&b<c>\"d", "a&amp;b&lt;c&gt;&quot;d"},
         EscapeCase{"LinkBeyondAscii", Kind::LinkTarget, U"\u00e9t\u00e9.zip", "&#233;t&#233;.zip"},
         EscapeCase{"LinkTrailingBlanksKept", Kind::LinkTarget, U"a  ", "a  "}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(PageWriter, OperatorTextIsNotEscapedButStaysAscii) {
     StringFile file;

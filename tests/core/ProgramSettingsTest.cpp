@@ -4,11 +4,13 @@
 
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/TestFiles.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::PrintTo;
 using test::TempFolder;
 
 struct ReadCase {
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineFeedsFromAUnixEditor", "S\nu\nm\nw\nb\n",
                  settingsOf("S", "u", "m", "w", "b")},
         ReadCase{"Windows1252Line", "Caf\xe9 BBS\r\n", settingsOf("Caf\xc3\xa9 BBS", "", "", "")}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(ProgramSettings, WebRootRuleAppendsOneBackslash) {
     EXPECT_EQ(withWebRootRule("C:\\web"), "C:\\web\\");

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedCases.h"
+
 namespace kolvane {
 namespace {
+
+using test::PrintTo;
 
 struct DecodeCase {
     const char* name;
@@ -32,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"OverlongIsCp437", "\xc0\xaf", U"\u2514\u00bb"},
                     DecodeCase{"SurrogateIsCp437", "\xed\xa0\x80", U"\u03c6\u00e1\u00c7"},
                     DecodeCase{"TruncatedIsCp437", "a\xe2\x82", U"a\u0393\u00e9"}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(TextCodec, LowerCaseTurnsAsciiAndLatinCapitalsOnly) {
     std::u32string text = U"AZaz09\u00c0\u00d6\u00d7\u00d8\u00de\u00df\u0178\u0391\u2500";

@@ -15,10 +15,12 @@
 #include "tests/fault/FaultBoard.h"
 #include "tests/fault/RecordedRun.h"
 #include "tests/fault/ScopedMount.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane::test {
 namespace {
 
+using test::PrintTo;
 using Fault = FaultyFileSystem::Fault;
 
 const std::vector<std::string> SitePages = {"001.html", "002.html", "003.html", "idxfilebase.html"};
@@ -52,10 +54,6 @@ struct DiskFault {
     size_t bytesBeforeFault;
     const char* fileName;  // empty: every file
 };
-
-void PrintTo(const DiskFault& param, std::ostream* out) {
-    *out << param.name;
-}
 
 int faultErrno(Fault fault) {
     switch (fault) {
@@ -122,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DiskFault{"IndexPageFull", Fault::AppendFails, 10, "idxfilebase.html"},
                     DiskFault{"IndexPageCommitFails", Fault::CommitFails, 0, "idxfilebase.html"},
                     DiskFault{"EveryPageFull", Fault::AppendFails, 100, ""}),
-    [](const testing::TestParamInfo<DiskFault>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct SettingsFault {
     const char* name;
@@ -130,10 +128,6 @@ struct SettingsFault {
     size_t bytesBeforeFault;
     bool areaBase;  // gacfg.dat, else pcfg.dat
 };
-
-void PrintTo(const SettingsFault& param, std::ostream* out) {
-    *out << param.name;
-}
 
 class SettingsOnAFullDisk : public testing::TestWithParam<SettingsFault> {};
 
@@ -174,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsFault{"AreaBaseFullAtOnce", Fault::AppendFails, 0, true},
                     SettingsFault{"AreaBaseFullMidway", Fault::AppendFails, 40, true},
                     SettingsFault{"AreaBaseCommitFails", Fault::CommitFails, 0, true}),
-    [](const testing::TestParamInfo<SettingsFault>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // The built batch command on a real file system that runs out of room: a tmpfs where
 // the system lets the test mount one, and a file-size limit, which needs no mount.

@@ -11,19 +11,18 @@
 #include "tests/fault/FaultBoard.h"
 #include "tests/fuzz/AreaPageCheck.h"
 #include "tests/fuzz/ListLines.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane::test {
 namespace {
+
+using test::PrintTo;
 
 struct HostileList {
     const char* name;
     std::function<std::string()> make;
     std::string formats;  // one area per letter; "x" is no format
 };
-
-void PrintTo(const HostileList& param, std::ostream* out) {
-    *out << param.name;
-}
 
 std::string nulBytes() {
     using namespace std::string_literals;
@@ -148,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileList{"MarkupAndScript", markupAndScript, "xNEL"},
                     HostileList{"HundredMegabyteLine", hundredMegabyteLine, "E"},
                     HostileList{"MillionLines", millionLines, "N"}),
-    [](const testing::TestParamInfo<HostileList>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kolvane::test

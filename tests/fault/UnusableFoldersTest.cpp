@@ -19,9 +19,12 @@
 #include "tests/fault/FaultBoard.h"
 #include "tests/fault/ScopedMount.h"
 #include "tests/fuzz/AreaPageCheck.h"
+#include "tests/support/NamedCases.h"
 
 namespace kolvane::test {
 namespace {
+
+using test::PrintTo;
 
 std::vector<BoardArea> threeAreas() {
     return {
@@ -83,14 +86,6 @@ const UnusableFolder UnusableFolders[] = {
     {"ReadOnlyMount", readOnlyMount, EROFS},
 };
 
-void PrintTo(const UnusableFolder& folder, std::ostream* out) {
-    *out << folder.name;
-}
-
-std::string caseName(const testing::TestParamInfo<UnusableFolder>& info) {
-    return info.param.name;
-}
-
 class UnusableWebRoot : public testing::TestWithParam<UnusableFolder> {};
 
 TEST_P(UnusableWebRoot, EveryPageIsNamedWithTheReasonAndTheCommandExitsOne) {
@@ -118,7 +113,8 @@ TEST_P(UnusableWebRoot, EveryPageIsNamedWithTheReasonAndTheCommandExitsOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusableWebRoot, testing::ValuesIn(UnusableFolders), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableWebRoot, testing::ValuesIn(UnusableFolders),
+                         test::CaseName());
 
 class UnusableAppFolder : public testing::TestWithParam<UnusableFolder> {};
 
@@ -150,7 +146,8 @@ TEST_P(UnusableAppFolder, SettingsSavesFailWithTheReasonAndChangeNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusableAppFolder, testing::ValuesIn(UnusableFolders), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableAppFolder, testing::ValuesIn(UnusableFolders),
+                         test::CaseName());
 
 // A list path of area 2 that cannot be opened, or whose reading fails.
 struct UnreadableList {
@@ -199,10 +196,6 @@ std::string aFifo(const FaultBoard& board) {
     return path.string();
 }
 
-void PrintTo(const UnreadableList& list, std::ostream* out) {
-    *out << list.name;
-}
-
 class UnreadableListFile : public testing::TestWithParam<UnreadableList> {};
 
 TEST_P(UnreadableListFile, ItsPageHoldsNoEntriesAndTheOtherAreasAreWritten) {
@@ -234,9 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableListFile,
                                          UnreadableList{"Socket", aSocket, false},
                                          UnreadableList{"ReadsFail", readsFail, true},
                                          UnreadableList{"FifoWithoutWriter", aFifo, true}),
-                         [](const testing::TestParamInfo<UnreadableList>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kolvane::test
