@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/text/TextCodec.h"
 
@@ -53,6 +54,47 @@ size_t numberLength(std::string_view text) {
     return i;
 }
 
+// For a number out of the range of a double (sign taken off): whether it is too
+// small rather than too large, from the place of its first digit that is not 0 and
+// its exponent. A run of zeros after the point counts as much as a negative exponent.
+bool beyondRangeIsTiny(std::string_view number) {
+    long long magnitude = 0;  // the power of ten of the first digit that is not 0
+    size_t i = 0;
+    while (i < number.size() && number[i] == '0') {
+        ++i;
+    }
+    long long wholeDigits = 0;
+    while (i < number.size() && isDigit(number[i])) {
+        ++i;
+        ++wholeDigits;
+    }
+    if (wholeDigits > 0) {
+        magnitude = wholeDigits - 1;
+    } else if (i < number.size() && number[i] == '.') {
+        ++i;
+        long long zeros = 0;
+        while (i < number.size() && number[i] == '0') {
+            ++i;
+            ++zeros;
+        }
+        magnitude = -zeros - 1;
+    }
+    const size_t e = number.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        size_t j = e + 1;
+        const bool negative = number[j] == '-';
+        j += number[j] == '-' || number[j] == '+' ? 1 : 0;
+        // Saturated far beyond any double, so that no digit count overflows it.
+        constexpr long long Saturated = 1LL << 40;
+        long long exponent = 0;
+        for (; j < number.size(); ++j) {
+            exponent = std::min(Saturated, exponent * 10 + (number[j] - '0'));
+        }
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude < 0;
+}
+
 }  // namespace
 
 namespace {
@@ -80,9 +122,7 @@ double parseSize(std::string_view ascii) {
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small to show reads as 0, too large as the largest size there is.
-        const size_t exponent = number.find_first_of("eE");
-        const bool tiny = exponent != std::string_view::npos && number[exponent + 1] == '-';
-        value = tiny ? 0 : std::numeric_limits<double>::max();
+        value = beyondRangeIsTiny(number) ? 0 : std::numeric_limits<double>::max();
     }
     return negative ? -value : value;
 }
@@ -114,37 +154,48 @@ double sizeValue(std::string_view sizeField) {
     return sizeValueOf(sizeField);
 }
 
-std::string downloadTime(double size, double bytesPerMinute, char32_t decimalMark) {
-    // Tenths from size * 10 / divisor, so that a quotient that is an exact half stays
-    // exact and rounds away from zero.
-    double tenths = std::round(size * 10 / bytesPerMinute);
-    if (!std::isfinite(size * 10)) {
-        tenths = std::round(size / bytesPerMinute * 10);
+std::optional<uint64_t> downloadTenths(double size, uint32_t bytesPerMinute) {
+    const double magnitude = std::fabs(size);
+    if (!(magnitude < LargestTimedSize)) {
+        return std::nullopt;  // NaN as well
+    }
+    // magnitude = mantissa * 2^exponent exactly, with a whole mantissa below 2^53.
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    // tenths = round(10 * mantissa * 2^exponent / bytesPerMinute) in whole numbers;
+    // below 2^-64 the quotient is far below a half.
+    unsigned __int128 numerator = static_cast<unsigned __int128>(mantissa) * 10;
+    unsigned __int128 denominator = bytesPerMinute;
+    if (exponent >= 0) {
+        numerator <<= exponent;
+    } else if (exponent > -64) {
+        denominator <<= -exponent;
+    } else {
+        return 0;
+    }
+    uint64_t tenths = static_cast<uint64_t>(numerator / denominator);
+    if (2 * (numerator % denominator) >= denominator) {
+        ++tenths;
+    }
+    return tenths;
+}
+
+std::string downloadTime(double size, uint32_t bytesPerMinute, char32_t decimalMark) {
+    const std::optional<uint64_t> tenths = downloadTenths(size, bytesPerMinute);
+    if (!tenths) {
+        return std::string(UntimedSize);
     }
     std::string text;
-    if (!std::isfinite(tenths)) {
-        text = "0";
-    } else if (std::fabs(tenths) < 9e15) {
-        const auto whole = static_cast<long long>(tenths);
-        const long long magnitude = whole < 0 ? -whole : whole;
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 10).ptr;
-        if (whole < 0) {
-            text.push_back('-');
-        }
-        text.append(digits, end);
-        appendUtf8(text, decimalMark);
-        text.push_back(static_cast<char>('0' + magnitude % 10));
-        return text;
-    } else {
-        char digits[400];
-        const auto end = std::to_chars(digits, digits + sizeof digits, std::trunc(tenths / 10),
-                                       std::chars_format::fixed)
-                             .ptr;
-        text.assign(digits, end);
+    if (size < 0 && *tenths > 0) {
+        text.push_back('-');
     }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, *tenths / 10).ptr;
+    text.append(digits, end);
     appendUtf8(text, decimalMark);
-    text.push_back('0');
+    text.push_back(static_cast<char>('0' + *tenths % 10));
     return text;
 }
 

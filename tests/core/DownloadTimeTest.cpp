@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "tests/support/NamedCases.h"
 
@@ -26,18 +27,23 @@ TEST_P(SizeValue, ReadsTheNumberAtTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SizeValue,
-    testing::Values(SizeCase{"LeadingBlank", U" 123456", 123456}, SizeCase{"Empty", U"", 0},
-                    SizeCase{"Blanks", U"       ", 0}, SizeCase{"NoNumber", U"  n/a  ", 0},
-                    SizeCase{"StopsAtLetter", U"1.2k", 1.2},
-                    SizeCase{"BlanksInsideSkipped", U"1 234 5", 12345},
-                    SizeCase{"CommaEndsIt", U"1,234", 1}, SizeCase{"Negative", U"-500", -500},
-                    SizeCase{"PlusSign", U"+42", 42}, SizeCase{"Exponent", U"1.5e3", 1500},
-                    SizeCase{"ExponentWithoutDigits", U"12e", 12},
-                    SizeCase{"ExponentSign", U"2e+2x", 200}, SizeCase{"FractionOnly", U".5", 0.5},
-                    SizeCase{"SignAlone", U"-", 0}, SizeCase{"PointAlone", U".", 0},
-                    SizeCase{"BeyondAsciiEndsIt", U"12\u00b3", 12},
-                    SizeCase{"Underflow", U"1e-9999", 0}, SizeCase{"NoHexadecimal", U"0x1F", 0},
-                    SizeCase{"NoInfinity", U"inf", 0}),
+    testing::Values(
+        SizeCase{"LeadingBlank", U" 123456", 123456}, SizeCase{"Empty", U"", 0},
+        SizeCase{"Blanks", U"       ", 0}, SizeCase{"NoNumber", U"  n/a  ", 0},
+        SizeCase{"StopsAtLetter", U"1.2k", 1.2}, SizeCase{"BlanksInsideSkipped", U"1 234 5", 12345},
+        SizeCase{"CommaEndsIt", U"1,234", 1}, SizeCase{"Negative", U"-500", -500},
+        SizeCase{"PlusSign", U"+42", 42}, SizeCase{"Exponent", U"1.5e3", 1500},
+        SizeCase{"ExponentWithoutDigits", U"12e", 12}, SizeCase{"ExponentSign", U"2e+2x", 200},
+        SizeCase{"FractionOnly", U".5", 0.5}, SizeCase{"SignAlone", U"-", 0},
+        SizeCase{"PointAlone", U".", 0}, SizeCase{"BeyondAsciiEndsIt", U"12\u00b3", 12},
+        SizeCase{"Underflow", U"1e-9999", 0}, SizeCase{"NoHexadecimal", U"0x1F", 0},
+        SizeCase{"NoInfinity", U"inf", 0},
+        // Below the smallest double, with no exponent to tell: still 0.
+        SizeCase{"UnderflowByZeros", U"." + std::u32string(330, U'0') + U"576001339e", 0},
+        SizeCase{"UnderflowByExponentAndZeros", U"0.000" + std::u32string(300, U'0') + U"1e-30", 0},
+        SizeCase{"NegativeUnderflow", U"-1e-400", 0},
+        SizeCase{"ManyWholeDigits", U"1" + std::u32string(20, U'0'), 1e20},
+        SizeCase{"ZerosThenANumber", U"0000000000000000000000123", 123}),
     test::CaseName());
 
 TEST(SizeValue, OverflowIsLargeAndFinite) {
@@ -64,24 +70,43 @@ TEST_P(DownloadTimes, FormatsMinutesWithOneDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DownloadTimes,
-    testing::Values(TimesCase{"Zero", 0, {"0.0", "0.0", "0.0", "0.0"}},
-                    TimesCase{"Small", 500, {"0.0", "0.0", "0.0", "0.0"}},
-                    TimesCase{"WorkedExample", 123456, {"1.7", "0.9", "0.4", "0.2"}},
-                    TimesCase{"Floppy", 1457664, {"20.2", "10.1", "4.6", "2.4"}},
-                    TimesCase{"Large", 100000000, {"1388.9", "694.4", "312.5", "161.3"}},
-                    // 21600 / 144000 is 0.15 exactly: a half rounds away from zero.
-                    TimesCase{"ExactHalfAt28k8", 21600, {"0.3", "0.2", "0.1", "0.0"}},
-                    TimesCase{"ExactHalfAt14k4", 3600, {"0.1", "0.0", "0.0", "0.0"}},
-                    TimesCase{"ExactHalfAtIsdn64k", 16000, {"0.2", "0.1", "0.1", "0.0"}},
-                    TimesCase{"ExactHalfAtIsdn128k", 31000, {"0.4", "0.2", "0.1", "0.1"}},
-                    TimesCase{"JustBelowHalf", 21599, {"0.3", "0.1", "0.1", "0.0"}},
-                    TimesCase{"Negative", -21600, {"-0.3", "-0.2", "-0.1", "0.0"}},
-                    TimesCase{"Fraction", 1.2, {"0.0", "0.0", "0.0", "0.0"}}),
+    testing::Values(
+        TimesCase{"Zero", 0, {"0.0", "0.0", "0.0", "0.0"}},
+        TimesCase{"Small", 500, {"0.0", "0.0", "0.0", "0.0"}},
+        TimesCase{"WorkedExample", 123456, {"1.7", "0.9", "0.4", "0.2"}},
+        TimesCase{"Floppy", 1457664, {"20.2", "10.1", "4.6", "2.4"}},
+        TimesCase{"Large", 100000000, {"1388.9", "694.4", "312.5", "161.3"}},
+        // 21600 / 144000 is 0.15 exactly: a half rounds away from zero.
+        TimesCase{"ExactHalfAt28k8", 21600, {"0.3", "0.2", "0.1", "0.0"}},
+        TimesCase{"ExactHalfAt14k4", 3600, {"0.1", "0.0", "0.0", "0.0"}},
+        TimesCase{"ExactHalfAtIsdn64k", 16000, {"0.2", "0.1", "0.1", "0.0"}},
+        TimesCase{"ExactHalfAtIsdn128k", 31000, {"0.4", "0.2", "0.1", "0.1"}},
+        TimesCase{"JustBelowHalf", 21599, {"0.3", "0.1", "0.1", "0.0"}},
+        TimesCase{"Negative", -21600, {"-0.3", "-0.2", "-0.1", "0.0"}},
+        TimesCase{"Fraction", 1.2, {"0.0", "0.0", "0.0", "0.0"}},
+        TimesCase{"FractionPastAHalf", 3600.5, {"0.1", "0.0", "0.0", "0.0"}},
+        TimesCase{"FractionJustBelowAHalf", 3599.999, {"0.0", "0.0", "0.0", "0.0"}},
+        TimesCase{"Tiny", 5e-324, {"0.0", "0.0", "0.0", "0.0"}},
+        TimesCase{"JustBelowAnExabyte",
+                  999999999999999872.0,
+                  {"13888888888888.9", "6944444444444.4", "3125000000000.0", "1612903225806.5"}},
+        // 14k4: an exact half that size * 10 in doubles loses.
+        TimesCase{"ExactHalfOfABigSize",
+                  30197548672995600.0,
+                  {"419410398236.1", "209705199118.0", "94367339603.1", "48705723666.1"}},
+        TimesCase{"HalfOfABigSize",
+                  4503599627370495.5,
+                  {"62549994824.6", "31274997412.3", "14073748835.5", "7263870366.7"}},
+        TimesCase{"Exabyte", 1e18, {"?", "?", "?", "?"}},
+        TimesCase{"NegativeExabyte", -1e18, {"?", "?", "?", "?"}},
+        TimesCase{"Largest", std::numeric_limits<double>::max(), {"?", "?", "?", "?"}},
+        TimesCase{"Infinite", std::numeric_limits<double>::infinity(), {"?", "?", "?", "?"}},
+        TimesCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), {"?", "?", "?", "?"}}),
     test::CaseName());
 
-TEST(DownloadTime, HugeSizesKeepAllTheirDigits) {
-    EXPECT_EQ(downloadTime(7.2e20, 72000, U'.'), "10000000000000000.0");
-    EXPECT_EQ(downloadTime(sizeValue(U"9e99999"), 72000, U'.').substr(0, 4), "2496");
+TEST(SizeValue, OverflowAndManyZerosBeforeIt) {
+    EXPECT_EQ(sizeValue(U"0.0000000001e99999"), std::numeric_limits<double>::max());
+    EXPECT_EQ(sizeValue(U"-" + std::u32string(400, U'9')), -std::numeric_limits<double>::max());
 }
 
 TEST(DownloadTime, UsesTheDecimalMarkGiven) {

@@ -330,6 +330,8 @@ private:
                 unescapeListText(text).size() > 7) {
                 return failure(i - 1, "size line");
             }
+            // A size too large to time shows "?" in all four cells, or in none.
+            size_t untimed = 0;
             for (std::string_view label : TimeLabels) {
                 std::string_view time;
                 if (!next(line)) {
@@ -337,9 +339,14 @@ private:
                 }
                 time = line;
                 if (!take(time, "<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>") ||
-                    !takeSuffix(time, label) || !isTimeValue(time, shape_.decimalMark)) {
+                    !takeSuffix(time, label) ||
+                    !(time == "?" || isTimeValue(time, shape_.decimalMark))) {
                     return failure(i - 1, "time line");
                 }
+                untimed += time == "?" ? 1 : 0;
+            }
+            if (untimed != 0 && untimed != std::size(TimeLabels)) {
+                return failure(i - 1, "\"?\" in some of the time cells only");
             }
         }
         if (!next(line) || line != "<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>") {

@@ -1,6 +1,6 @@
 // Any text as a size field: the size read is the number a plain reading of the field
-// gives, and every download time is written as "##0.0" and is the quotient rounded
-// to tenths, exact halves away from zero.
+// gives, and every download time is written as "##0.0" and is the exact quotient
+// rounded to tenths, halves away from zero; "?" from 1e18 bytes on.
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -71,49 +71,41 @@ double plainSizeValue(std::u32string_view field) {
     return std::strtod(number.c_str(), nullptr);
 }
 
-void checkTime(double size, double divisor, char32_t mark) {
+// |size| * 10 / divisor rounded to a whole number, halves away from zero, worked
+// out apart from the program's way: whole part in 64-bit integers, the fraction's
+// tenths in long double, which holds 10 times a double's fraction exactly.
+static_assert(LDBL_MANT_DIG >= 64);
+uint64_t exactTenths(double size, uint32_t divisor) {
+    const double magnitude = std::fabs(size);
+    const double whole = std::trunc(magnitude);
+    const long double fractionTenths = static_cast<long double>(magnitude - whole) * 10;
+    const long double fractionWhole = std::floor(fractionTenths);
+    const uint64_t numerator =
+        static_cast<uint64_t>(whole) * 10 + static_cast<uint64_t>(fractionWhole);
+    const bool fractionHalf = fractionTenths - fractionWhole >= 0.5L;
+    const uint64_t remainder = numerator % divisor;
+    uint64_t tenths = numerator / divisor;
+    if (2 * remainder >= divisor || (2 * remainder + 1 == divisor && fractionHalf)) {
+        ++tenths;
+    }
+    return tenths;
+}
+
+void checkTime(double size, uint32_t divisor, char32_t mark) {
     const std::string time = downloadTime(size, divisor, mark);
     std::string markText;
     appendUtf8(markText, mark);
     const std::string detail =
         "size " + std::to_string(size) + " / " + std::to_string(divisor) + " gave \"" + time + "\"";
 
-    std::string_view rest = time;
-    const bool negative = rest.starts_with('-');
-    rest.remove_prefix(negative ? 1 : 0);
-    size_t whole = 0;
-    while (whole < rest.size() && isDigit(rest[whole])) {
-        ++whole;
-    }
-    FUZZ_CHECK(whole > 0 && rest.substr(whole, markText.size()) == markText &&
-                   rest.size() == whole + markText.size() + 1 && isDigit(rest.back()),
-               "not ##0.0: " + detail);
-    FUZZ_CHECK(whole == 1 || rest[0] != '0', "a leading zero: " + detail);
-
-    if (!std::isfinite(size)) {
+    if (!(std::fabs(size) < 1e18)) {
+        FUZZ_CHECK(time == "?", detail);
         return;
     }
-    const std::string digits = std::string(rest.substr(0, whole)) + "." + rest.back();
-    const double shownValue = (negative ? -1 : 1) * std::strtod(digits.c_str(), nullptr);
-    if (std::fabs(size) <= 1e12 && size == std::trunc(size)) {
-        // Whole sizes: the rounding worked out exactly in integers.
-        const auto tenthsTimesDivisor = static_cast<uint64_t>(std::fabs(size)) * 10;
-        const auto bytesPerMinute = static_cast<uint64_t>(divisor);
-        uint64_t tenths = tenthsTimesDivisor / bytesPerMinute;
-        if (2 * (tenthsTimesDivisor % bytesPerMinute) >= bytesPerMinute) {
-            ++tenths;
-        }
-        std::string want = (size < 0 && tenths > 0) ? "-" : "";
-        want += std::to_string(tenths / 10) + markText + std::to_string(tenths % 10);
-        FUZZ_CHECK(time == want, detail + ", want \"" + want + "\"");
-        return;
-    }
-    const double quotient = size / divisor;
-    if (std::fabs(quotient) < 1e15) {
-        FUZZ_CHECK(std::fabs(shownValue - quotient) <= 0.05 + 1e-9 * std::fabs(quotient), detail);
-    } else {
-        FUZZ_CHECK(std::fabs(shownValue - quotient) <= 1e-9 * std::fabs(quotient), detail);
-    }
+    const uint64_t tenths = exactTenths(size, divisor);
+    std::string want = (size < 0 && tenths > 0) ? "-" : "";
+    want += std::to_string(tenths / 10) + markText + std::to_string(tenths % 10);
+    FUZZ_CHECK(time == want, detail + ", want \"" + want + "\"");
 }
 
 }  // namespace
@@ -145,15 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(value == plain, detail);
     }
-    for (double divisor : DownloadDivisors) {
+    for (uint32_t divisor : DownloadDivisors) {
         checkTime(value, divisor, mark);
     }
 
-    // Any double at all, NaN and infinities included, is still written as ##0.0.
+    // Any double at all, NaN and infinities included: "?" or the exact time.
     if (bytes.size() >= sizeof(double)) {
         double raw;
         std::memcpy(&raw, bytes.data(), sizeof raw);
-        for (double divisor : DownloadDivisors) {
+        for (uint32_t divisor : DownloadDivisors) {
             checkTime(raw, divisor, mark);
         }
     }
