@@ -1,22 +1,24 @@
 #include "core/base/FileSystem.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <random>
+#include <cstring>
+#include <memory>
 #include <string>
+
+#include "core/base/DeferredRemoval.h"
+#include "core/base/TemporaryName.h"
 
 namespace kolvane {
 namespace {
 
-// A hidden name in the target's folder, so the rename stays on one file system and a
-// web server does not list the file.
-std::filesystem::path temporaryName(const std::filesystem::path& target) {
-    static std::random_device entropy;
-    return target.parent_path() / ("." + target.filename().string() + "." +
-                                   std::to_string(::getpid()) + "." + std::to_string(entropy()));
-}
+// The old file is compared in pieces of this size, read as the new text comes.
+constexpr size_t ComparePiece = 64 * 1024;
 
 // Creates a new file under a fresh temporary name; `path` gets the name.
 int createNamed(const std::filesystem::path& target, std::filesystem::path& path) {
@@ -30,40 +32,115 @@ int createNamed(const std::filesystem::path& target, std::filesystem::path& path
     }
 }
 
+// The existing target opened for comparing, or -1 when there is no regular file to
+// compare with (none, a link, a FIFO, a device).
+int openOldFile(const std::filesystem::path& target) {
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to `size` bytes; fewer only at the end of the file or on an error.
+size_t readFull(int fd, char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = ::read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+Status writeAll(int fd, std::string_view bytes, const std::filesystem::path& target) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Status::fromErrno(target.string(), errno);
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return Status::ok();
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 class ReplacingFile final : public WritableFile {
 public:
     // An `anonymous` file has no name until commit() links it into its folder, so a
-    // killed process leaves nothing behind.
+    // killed process leaves nothing behind. While the text written so far equals the
+    // start of the old target (`oldFd`), nothing is written: the file only takes the
+    // matching start from the old one when the two part.
     ReplacingFile(int fd, bool anonymous, std::filesystem::path temporary,
-                  std::filesystem::path target, Durability durability)
+                  std::filesystem::path target, Durability durability, int oldFd)
         : fd_(fd),
           anonymous_(anonymous),
           temporary_(std::move(temporary)),
           target_(std::move(target)),
-          durability_(durability) {}
+          durability_(durability),
+          oldFd_(oldFd) {}
 
-    ~ReplacingFile() override { discard(); }
+    ~ReplacingFile() override {
+        closeOld();
+        discard();
+    }
 
     Status append(std::string_view bytes) override {
         if (fd_ < 0) {
             return Status::failure(target_.string(), "file already closed");
         }
-        while (!bytes.empty()) {
-            ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return Status::fromErrno(target_.string(), errno);
+        while (oldFd_ >= 0 && !bytes.empty()) {
+            const std::string_view piece = bytes.substr(0, ComparePiece);
+            if (!compare_) {
+                compare_ = std::make_unique<char[]>(ComparePiece);
             }
-            bytes.remove_prefix(static_cast<size_t>(written));
+            if (readFull(oldFd_, compare_.get(), piece.size()) != piece.size() ||
+                std::memcmp(compare_.get(), piece.data(), piece.size()) != 0) {
+                if (Status parted = takeMatchingStart(); !parted.isOk()) {
+                    return parted;
+                }
+                break;
+            }
+            matched_ += piece.size();
+            bytes.remove_prefix(piece.size());
         }
-        return Status::ok();
+        return writeAll(fd_, bytes, target_);
     }
 
     Status commit() override {
         if (fd_ < 0) {
             return Status::failure(target_.string(), "file already closed");
+        }
+        if (oldFd_ >= 0) {
+            char more = 0;
+            if (readFull(oldFd_, &more, 1) == 0) {
+                // The old file holds exactly the new text: it stays as it is, its
+                // time and inode included.
+                closeOld();
+                discard();
+                return Status::ok();
+            }
+            if (Status parted = takeMatchingStart(); !parted.isOk()) {
+                discard();
+                return parted;
+            }
         }
         if (durability_ == Durability::Synced && ::fsync(fd_) != 0) {
             Status failed = Status::fromErrno(target_.string(), errno);
@@ -95,10 +172,32 @@ public:
             ::unlink(temporary_.c_str());
             return failed;
         }
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            Status failed = Status::fromErrno(target_.string(), errno);
+        if (Status placed = placeOverTarget(); !placed.isOk()) {
             ::unlink(temporary_.c_str());
-            return failed;
+            return placed;
+        }
+        return Status::ok();
+    }
+
+private:
+    // The new file takes its place in one step. Exchanged with an old page, the old
+    // one keeps the temporary name and, for a Flushed file, is unlinked on another
+    // thread; a killed process may leave it, and a later run removes it.
+    Status placeOverTarget() {
+        if (isRegularFile(target_) && ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD,
+                                                  target_.c_str(), RENAME_EXCHANGE) == 0) {
+            if (durability_ == Durability::Synced) {
+                syncFolder();
+                // No run waits for these, and they are small.
+                ::unlink(temporary_.c_str());
+            } else {
+                DeferredRemoval::system().remove(temporary_);
+            }
+            return Status::ok();
+        }
+        // Where the file system cannot exchange, or there is nothing to exchange with.
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            return Status::fromErrno(target_.string(), errno);
         }
         if (durability_ == Durability::Synced) {
             syncFolder();
@@ -106,7 +205,54 @@ public:
         return Status::ok();
     }
 
-private:
+    // The two files part: the new one gets the start they share, copied in the
+    // kernel, and from now on everything is written.
+    Status takeMatchingStart() {
+        Status status = Status::ok();
+        off_t from = 0;
+        size_t left = matched_;
+        while (left > 0) {
+            ssize_t copied = ::copy_file_range(oldFd_, &from, fd_, nullptr, left, 0);
+            if (copied < 0 && errno == EINTR) {
+                continue;
+            }
+            if (copied <= 0) {
+                break;
+            }
+            left -= static_cast<size_t>(copied);
+        }
+        // Where the kernel cannot copy between the two, through memory.
+        std::unique_ptr<char[]> piece;
+        while (left > 0 && status.isOk()) {
+            if (!piece) {
+                piece = std::make_unique<char[]>(ComparePiece);
+            }
+            const size_t want = std::min(left, ComparePiece);
+            ssize_t got = ::pread(oldFd_, piece.get(), want, from);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                status = Status::fromErrno(target_.string(), got < 0 ? errno : EIO);
+                break;
+            }
+            status =
+                writeAll(fd_, std::string_view(piece.get(), static_cast<size_t>(got)), target_);
+            from += got;
+            left -= static_cast<size_t>(got);
+        }
+        closeOld();
+        return status;
+    }
+
+    void closeOld() {
+        if (oldFd_ >= 0) {
+            ::close(oldFd_);
+            oldFd_ = -1;
+        }
+        compare_.reset();
+    }
+
     void discard() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -132,6 +278,9 @@ private:
     std::filesystem::path temporary_;
     std::filesystem::path target_;
     Durability durability_;
+    int oldFd_;
+    size_t matched_ = 0;  // bytes of the new text that equal the old file's start
+    std::unique_ptr<char[]> compare_;
 };
 
 class SystemFileSystem final : public FileSystem {
@@ -158,7 +307,7 @@ public:
             int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 file = std::make_unique<ReplacingFile>(fd, true, std::filesystem::path(), target,
-                                                       durability);
+                                                       durability, openOldFile(target));
                 return Status::ok();
             }
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -171,7 +320,8 @@ public:
         if (fd < 0) {
             return Status::fromErrno(target.string(), errno);
         }
-        file = std::make_unique<ReplacingFile>(fd, false, temporary, target, durability);
+        file = std::make_unique<ReplacingFile>(fd, false, temporary, target, durability,
+                                               openOldFile(target));
         return Status::ok();
     }
 };

@@ -1,7 +1,8 @@
 // Writing whole files. A file written through here replaces the file of the same
 // name only once it is complete: it goes to a temporary file in the target's folder
-// and is renamed over the target by commit(). Tests hand the core their own
-// FileSystem to inject write failures.
+// and takes the target's place in one step by commit(). A new text equal to the old
+// file's leaves that file untouched. Tests hand the core their own FileSystem to
+// inject write failures.
 #pragma once
 
 #include <filesystem>
@@ -20,13 +21,19 @@ public:
 
     virtual Status append(std::string_view bytes) = 0;
     // Flushes everything, makes it durable where the file was created Synced, and
-    // renames it over the target. After a failure the temporary file is gone.
+    // puts it in the target's place, unless the target already holds exactly these
+    // bytes: then the target keeps its inode and modification time. After a failure
+    // the temporary file is gone.
     virtual Status commit() = 0;
 };
 
 enum class Durability {
-    Flushed,  // handed to the system before the rename: survives a killed process
-    Synced,   // also synced to the disk before the rename: survives a power cut
+    // Handed to the system before the rename: survives a killed process. The old
+    // file is removed on another thread; awaitDeferredRemovals() waits for it.
+    Flushed,
+    // Also synced to the disk before the rename: survives a power cut. The old file
+    // is gone when commit() returns.
+    Synced,
 };
 
 class FileSystem {

@@ -1,7 +1,12 @@
 #include "core/run/GenerationRun.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+
+#include "core/base/DeferredRemoval.h"
+#include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListReader.h"
@@ -44,10 +49,13 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     plan.listing.separateArchives = options.separateArchives;
     plan.listing.decimalMark = setup_.decimalMark;
 
+    removeLeftovers(plan);
     writeAreaPages(plan, outcome);
     if (options.createIndex) {
         writeIndex(plan, outcome);
     }
+    // The old pages, exchanged for the new ones, are gone before the run reports.
+    awaitDeferredRemovals();
     finish(options, settings, plan, outcome);
     return outcome;
 }
@@ -68,6 +76,22 @@ bool GenerationRun::readyToWrite(const PageOptions& options, RunOutcome& outcome
     }
     operator_.showMessage(takesTimeMessage());
     return true;
+}
+
+void GenerationRun::removeLeftovers(const RunPlan& plan) const {
+    std::map<std::filesystem::path, std::set<std::string>> pagesByFolder;
+    const auto add = [&pagesByFolder](const std::filesystem::path& page) {
+        pagesByFolder[page.parent_path()].insert(page.filename().string());
+    };
+    add(indexPagePath(plan));
+    AreaRecord record;
+    AreaBaseReader areaBase(plan.areaBaseFile);
+    while (areaBase.next(record)) {
+        add(resolveStoredPath(plan.folder + record.pageFile, setup_.appFolder));
+    }
+    for (const auto& [folder, names] : pagesByFolder) {
+        removeLeftoverTemporaries(folder, names);
+    }
 }
 
 void GenerationRun::writeAreaPages(RunPlan& plan, RunOutcome& outcome) {

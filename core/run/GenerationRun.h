@@ -59,6 +59,8 @@ private:
     // The setup check and the questions before any page is written; false when the
     // run ends there.
     bool readyToWrite(const PageOptions& options, RunOutcome& outcome);
+    // The temporary files that a killed run left beside the pages of this one.
+    void removeLeftovers(const RunPlan& plan) const;
     void writeAreaPages(RunPlan& plan, RunOutcome& outcome);
     // One area's page; a failure is reported in `outcome`, the run goes on.
     void writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,

@@ -1,7 +1,13 @@
 #include "core/base/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "core/base/DeferredRemoval.h"
+#include "core/base/TemporaryName.h"
 #include "tests/core/TestFiles.h"
 
 namespace kolvane {
@@ -23,7 +29,108 @@ TEST(FileSystem, TargetIsReplacedOnlyOnCommit) {
     EXPECT_EQ(folder.listing(), "page.html");
     ASSERT_TRUE(file->commit().isOk());
     EXPECT_EQ(folder.read("page.html"), "new page");
+    // The old page goes on another thread, and is gone once its removal is awaited.
+    awaitDeferredRemovals();
     EXPECT_EQ(folder.listing(), "page.html");
+}
+
+struct stat fileInfo(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// Writes `text` over `target` in appends of `piece` bytes.
+Status writeInPieces(const std::filesystem::path& target, const std::string& text, size_t piece) {
+    std::unique_ptr<WritableFile> file;
+    Status status = FileSystem::system().createReplacing(target, Durability::Flushed, file);
+    for (size_t at = 0; status.isOk() && at < text.size(); at += piece) {
+        status = file->append(std::string_view(text).substr(at, piece));
+    }
+    return status.isOk() ? file->commit() : status;
+}
+
+TEST(FileSystem, AnEqualTextLeavesTheOldFileUntouchedAndAnyOtherReplacesItWhole) {
+    const std::string large(200000, 'x');
+    std::string largeChanged = large;
+    largeChanged.back() = 'y';
+    struct Case {
+        const char* name;
+        std::string oldText;
+        std::string newText;
+        size_t piece;
+    };
+    const Case cases[] = {
+        {"equal", "abc\r\n", "abc\r\n", 2},
+        {"both empty", "", "", 1},
+        {"equal and large, in uneven pieces", large, large, 70001},
+        {"new one shorter", "abcdef", "abc", 2},
+        {"new one longer", "abc", "abcdef", 2},
+        {"differs in the middle", "abcdef", "abXdef", 1},
+        {"old one empty", "", "abc", 3},
+        {"new one empty", "abc", "", 1},
+        {"differs in the last byte of a large text", large, largeChanged, 70001},
+        {"differs in the first byte of a large text", large, "y" + large.substr(1), 65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("page.html", c.oldText);
+        // An old time, so that a rewritten file would show a new one.
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "page.html").c_str(), past, 0), 0);
+        const struct stat before = fileInfo(folder / "page.html");
+
+        ASSERT_TRUE(writeInPieces(folder / "page.html", c.newText, c.piece).isOk());
+        awaitDeferredRemovals();
+        const struct stat after = fileInfo(folder / "page.html");
+        EXPECT_EQ(folder.read("page.html"), c.newText);
+        EXPECT_EQ(folder.listing(), "page.html");
+        if (c.oldText == c.newText) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        } else {
+            EXPECT_NE(after.st_ino, before.st_ino);
+            EXPECT_NE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        }
+    }
+}
+
+TEST(FileSystem, ATargetThatIsNoRegularFileIsReplacedByThePage) {
+    TempFolder folder;
+    folder.write("real.html", "text");
+    std::filesystem::create_symlink(folder / "real.html", folder / "page.html");
+    ASSERT_TRUE(writeInPieces(folder / "page.html", "text", 4).isOk());
+    awaitDeferredRemovals();
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "page.html"));
+    EXPECT_EQ(folder.read("page.html"), "text");
+    EXPECT_EQ(folder.listing(), "page.html real.html");
+}
+
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(FileSystem, TemporaryFilesOfEndedProcessesAreRemovedForTheNamedTargetsOnly) {
+    TempFolder folder;
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getppid());
+    folder.write("page.html", "page");
+    folder.write(".page.html." + dead + ".17", "left by a killed run");
+    folder.write(".page.html." + alive + ".17", "written by a running process");
+    folder.write(".other.html." + dead + ".17", "not a target of this run");
+    folder.write(".page.html." + dead + ".x", "not a temporary name");
+    std::filesystem::create_directories(folder / (".page.html." + dead + ".18"));
+
+    removeLeftoverTemporaries(folder.path(), {"page.html"});
+    EXPECT_EQ(folder.listing(), ".other.html." + dead + ".17 .page.html." + alive +
+                                    ".17 .page.html." + dead + ".18 .page.html." + dead +
+                                    ".x page.html");
 }
 
 TEST(FileSystem, UncommittedFileLeavesNothingBehind) {

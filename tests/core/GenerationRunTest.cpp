@@ -1,6 +1,8 @@
 #include "core/run/GenerationRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/run/Messages.h"
 #include "tests/core/FaultyFileSystem.h"
@@ -513,6 +515,22 @@ TEST_F(GenerationRunTest, ListFileOfALinuxBoardThroughTheRun) {
     for (char c : page) {
         EXPECT_LT(static_cast<unsigned char>(c), 0x80);
     }
+}
+
+TEST_F(GenerationRunTest, TemporaryFilesThatAKilledRunLeftAreRemoved) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const std::string killed = std::to_string(ended);
+    app.write("www/.001.html." + killed + ".5", "half a page");
+    app.write("www/.idxfilebase.html." + killed + ".6", "half an index");
+    app.write("www/.notes.txt." + killed + ".7", "not a page of this run");
+    run({No});
+    EXPECT_EQ(app.listing("www"), ".keep .notes.txt." + killed + ".7 001.html idxfilebase.html");
 }
 
 TEST_F(GenerationRunTest, SecondRunWritesTheSamePages) {

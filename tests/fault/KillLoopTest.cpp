@@ -170,6 +170,11 @@ TEST(KilledWhileGenerating, EveryPageIsTheOldOrACompleteNewOne) {
     }
     std::printf("%d kills, %d runs finished first; %zu temporary files left behind\n", kills,
                 finished, folderNames(board.site()).size() - pages.size());
+
+    // A run to its end clears away what the killed ones left.
+    ASSERT_EQ(runToEnd(KOLVANE_GEN, {"--app-folder", appFolder}, board.folder() / "after"), 0);
+    const std::vector<std::string> after = folderNames(board.site());
+    EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), pages);
 }
 
 }  // namespace

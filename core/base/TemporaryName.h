@@ -1,0 +1,20 @@
+// The hidden names under which a file is written before it takes its target's name:
+// ".<target>.<pid>.<random>" in the target's folder, so a rename stays on one file
+// system and a web server does not list the file.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace kolvane {
+
+std::filesystem::path temporaryName(const std::filesystem::path& target);
+
+// Removes from `folder` the temporary files of the targets named `targetNames` whose
+// process has ended: what a killed process left behind. Files of a running process
+// and anything that is not a regular file stay.
+void removeLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::set<std::string>& targetNames);
+
+}  // namespace kolvane
