@@ -5,7 +5,7 @@
 namespace kolvane {
 
 AreaBaseReader::AreaBaseReader(const std::filesystem::path& file) {
-    ended_ = !source_.open(file, LineSource::CtrlZ::IsText).isOk();
+    ended_ = !source_.open(file, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText).isOk();
 }
 
 bool AreaBaseReader::readField(std::string& field) {

@@ -28,7 +28,7 @@ std::array<std::string*, 5> fieldsInFileOrder(ProgramSettings& settings) {
 ProgramSettings readProgramSettings(const std::filesystem::path& file) {
     ProgramSettings settings;
     LineSource source;
-    if (!source.open(file, LineSource::CtrlZ::IsText).isOk()) {
+    if (!source.open(file, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText).isOk()) {
         return settings;
     }
     std::string line;
@@ -61,7 +61,7 @@ Status writeProgramSettings(const std::filesystem::path& file, ProgramSettings& 
 
 bool programSettingsPresent(const std::filesystem::path& file) {
     LineSource source;
-    if (!source.open(file, LineSource::CtrlZ::IsText).isOk()) {
+    if (!source.open(file, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText).isOk()) {
         return false;
     }
     std::string line;

@@ -13,6 +13,20 @@ namespace {
 
 constexpr size_t ReadSize = 64 * 1024;
 constexpr char CtrlZByte = 26;
+// At most this many bytes are taken back from a cut so as not to split a character.
+constexpr int LongestUtf8Tail = 3;
+
+bool isUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+bool isDevice(const struct stat& info) {
+    return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
+}
+
+Status deviceStatus(const std::filesystem::path& path) {
+    return Status::failure(path.string(), "is a device, not a file");
+}
 
 }  // namespace
 
@@ -20,8 +34,13 @@ LineSource::~LineSource() {
     close();
 }
 
-Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ) {
+Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ, LoneCr loneCr) {
     close();
+    // A device is refused before it is opened: opening some (a tape) acts on them.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && isDevice(info)) {
+        return deviceStatus(path);
+    }
     // Not blocking in open(): a FIFO without a writer would hold the run forever.
     // Reads block again afterwards; such a FIFO then reads as an empty file.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -34,7 +53,6 @@ Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ) {
         ::close(fd);
         return failed;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         Status failed = Status::fromErrno(path.string(), errno);
         ::close(fd);
@@ -44,13 +62,21 @@ Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ) {
         ::close(fd);
         return Status::fromErrno(path.string(), EISDIR);
     }
+    if (isDevice(info)) {
+        ::close(fd);
+        return deviceStatus(path);
+    }
     fd_ = fd;
     ctrlZ_ = ctrlZ;
+    loneCr_ = loneCr;
     buffer_.resize(ReadSize);
     begin_ = end_ = 0;
     atEnd_ = false;
     skipLineFeed_ = false;
     lineFeedKnown_ = false;
+    lineNumber_ = 0;
+    lineCut_ = false;
+    cutLineCount_ = 0;
     return Status::ok();
 }
 
@@ -97,12 +123,73 @@ bool LineSource::fill() {
     }
 }
 
+size_t LineSource::findLineEnd(size_t from) {
+    const char* data = buffer_.data();
+    // memchr is much faster than a loop over the bytes. The next LF is kept, so that
+    // a list of CR-only line ends is not searched for an LF again at every line.
+    if (!lineFeedKnown_ || lineFeed_ < from) {
+        const void* found = std::memchr(data + from, '\n', end_ - from);
+        lineFeed_ = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : end_;
+        lineFeedKnown_ = true;
+    }
+    if (loneCr_ == LoneCr::IsText) {
+        return lineFeed_;
+    }
+    const void* carriageReturn = std::memchr(data + from, '\r', lineFeed_ - from);
+    return carriageReturn ? static_cast<size_t>(static_cast<const char*>(carriageReturn) - data)
+                          : lineFeed_;
+}
+
+void LineSource::takeLine(std::string& line, size_t lineEnd, bool overlong, bool onlyCrsSkipped) {
+    const char* data = buffer_.data();
+    size_t length = overlong ? LongestLine : lineEnd - begin_;
+    // Settings: CRs before the LF belong to the line end. When all that was skipped of
+    // a long line is such CRs, the line itself is not too long.
+    const bool stripCrs = loneCr_ == LoneCr::IsText && (!overlong || onlyCrsSkipped);
+    if (stripCrs) {
+        while (length > 0 && data[begin_ + length - 1] == '\r') {
+            --length;
+        }
+    } else if (overlong) {
+        // The byte after the cut is kept, so the cut can move before a character
+        // that it would split.
+        for (int back = 0;
+             back < LongestUtf8Tail && length > 0 && isUtf8Continuation(data[begin_ + length]);
+             ++back) {
+            --length;
+        }
+        lineCut_ = true;
+        ++cutLineCount_;
+    }
+    line.assign(data + begin_, length);
+    ++lineNumber_;
+    if (lineEnd >= end_) {
+        begin_ = end_;
+        return;
+    }
+    begin_ = lineEnd + 1;
+    if (data[lineEnd] == '\r') {
+        if (begin_ < end_) {
+            if (data[begin_] == '\n') {
+                ++begin_;
+            }
+        } else {
+            skipLineFeed_ = true;
+        }
+    }
+}
+
 bool LineSource::next(std::string& line) {
     line.clear();
+    lineCut_ = false;
     if (fd_ < 0) {
         return false;
     }
     size_t scanned = begin_;
+    // A line longer than LongestLine keeps its first LongestLine bytes and the one
+    // after them; the rest is dropped from the buffer as it is read.
+    bool overlong = false;
+    bool onlyCrsSkipped = true;
     for (;;) {
         // A CR at the end of the last buffer may have been followed by this LF.
         if (skipLineFeed_ && begin_ < end_) {
@@ -112,31 +199,22 @@ bool LineSource::next(std::string& line) {
             }
             scanned = begin_;
         }
-        const char* data = buffer_.data();
-        // memchr is much faster than a loop over the bytes. The next LF is kept, so that
-        // a list of CR-only line ends is not searched for an LF again at every line.
-        if (!lineFeedKnown_ || lineFeed_ < scanned) {
-            const void* found = std::memchr(data + scanned, '\n', end_ - scanned);
-            lineFeed_ = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : end_;
-            lineFeedKnown_ = true;
+        const size_t lineEnd = findLineEnd(scanned);
+        const size_t kept = begin_ + LongestLine;
+        if (!overlong && lineEnd - begin_ > LongestLine) {
+            overlong = true;
+            scanned = kept;
         }
-        const void* carriageReturn = std::memchr(data + scanned, '\r', lineFeed_ - scanned);
-        const size_t lineEnd =
-            carriageReturn ? static_cast<size_t>(static_cast<const char*>(carriageReturn) - data)
-                           : lineFeed_;
+        if (overlong && loneCr_ == LoneCr::IsText && onlyCrsSkipped) {
+            onlyCrsSkipped = std::all_of(buffer_.data() + scanned, buffer_.data() + lineEnd,
+                                         [](char c) { return c == '\r'; });
+        }
         if (lineEnd < end_) {
-            line.assign(data + begin_, lineEnd - begin_);
-            begin_ = lineEnd + 1;
-            if (data[lineEnd] == '\r') {
-                if (begin_ < end_) {
-                    if (data[begin_] == '\n') {
-                        ++begin_;
-                    }
-                } else {
-                    skipLineFeed_ = true;
-                }
-            }
+            takeLine(line, lineEnd, overlong, onlyCrsSkipped);
             return true;
+        }
+        if (overlong) {
+            end_ = kept + 1;
         }
         scanned = end_ - begin_;
         const bool filled = fill();
@@ -144,8 +222,7 @@ bool LineSource::next(std::string& line) {
         scanned += begin_;
         if (!filled) {
             if (begin_ < end_) {
-                line.assign(buffer_.data() + begin_, end_ - begin_);
-                begin_ = end_;
+                takeLine(line, end_, overlong, onlyCrsSkipped);
                 return true;
             }
             return false;

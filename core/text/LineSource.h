@@ -1,6 +1,8 @@
 // Reads a text file line by line into a caller's buffer, so that a long stream of
-// lines costs no allocation per line. A line ends at CR LF, LF or CR; a last line
-// without its end is read whole.
+// lines costs no allocation per line. A line ends at CR LF, LF or, in a list, CR
+// alone; a last line without its end is read whole. A line longer than LongestLine
+// is cut there and the rest of it skipped, so that memory stays bounded whatever
+// the file holds.
 #pragma once
 
 #include <filesystem>
@@ -17,26 +19,47 @@ public:
         IsText,       // settings files: byte 26 is an ordinary character
         EndsTheFile,  // list files: byte 26 ends the text, as in a DOS text file
     };
+    enum class LoneCr {
+        EndsTheLine,  // list files: CR LF, LF or CR alone end a line
+        IsText,       // settings files: CR LF or LF; CRs right before the LF belong to it
+    };
+
+    // Far above any real line; the bytes of a line beyond it are skipped.
+    static constexpr size_t LongestLine = 64 * 1024;
 
     LineSource() = default;
     LineSource(const LineSource&) = delete;
     LineSource& operator=(const LineSource&) = delete;
     ~LineSource();
 
-    // Fails for a missing or unreadable file and for a folder.
-    Status open(const std::filesystem::path& path, CtrlZ ctrlZ);
+    // Fails for a missing or unreadable file, for a folder and for a device (whose
+    // text may never end).
+    Status open(const std::filesystem::path& path, CtrlZ ctrlZ,
+                LoneCr loneCr = LoneCr::EndsTheLine);
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
     // The next line without its line end; false at the end of the text. A read error
-    // counts as the end of the text.
+    // counts as the end of the text. A cut line ends before LongestLine rather than
+    // inside a UTF-8 sequence.
     bool next(std::string& line);
+    // The number of the line last read, from 1.
+    size_t lineNumber() const { return lineNumber_; }
+    // Whether the line last read was cut at LongestLine.
+    bool lineCut() const { return lineCut_; }
+    // How many lines were cut since the file was opened.
+    size_t cutLineCount() const { return cutLineCount_; }
 
 private:
     bool fill();
+    // The first line end at or after `from`, or end_ when the buffer holds none.
+    size_t findLineEnd(size_t from);
+    // Hands out the line that ends at `lineEnd` and moves past its end.
+    void takeLine(std::string& line, size_t lineEnd, bool overlong, bool onlyCrsSkipped);
 
     int fd_ = -1;
     CtrlZ ctrlZ_ = CtrlZ::IsText;
+    LoneCr loneCr_ = LoneCr::EndsTheLine;
     std::vector<char> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
@@ -45,6 +68,9 @@ private:
     // The next LF in the buffer, or end_ when there is none.
     size_t lineFeed_ = 0;
     bool lineFeedKnown_ = false;
+    size_t lineNumber_ = 0;
+    bool lineCut_ = false;
+    size_t cutLineCount_ = 0;
 };
 
 }  // namespace kolvane

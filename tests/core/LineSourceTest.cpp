@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "tests/core/TestFiles.h"
@@ -13,23 +20,41 @@ namespace {
 using test::PrintTo;
 using test::TempFolder;
 
-std::vector<std::string> readAll(const TempFolder& folder, std::string_view bytes,
-                                 LineSource::CtrlZ ctrlZ) {
+enum class Kind { Settings, List };
+
+Status openAs(LineSource& source, const std::filesystem::path& path, Kind kind) {
+    return kind == Kind::Settings
+               ? source.open(path, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText)
+               : source.open(path, LineSource::CtrlZ::EndsTheFile);
+}
+
+struct ReadLines {
+    std::vector<std::string> lines;
+    std::vector<size_t> cut;  // the numbers of the lines that were cut, from 1
+    size_t cutCount = 0;
+};
+
+ReadLines readAll(const TempFolder& folder, std::string_view bytes, Kind kind) {
     folder.write("list", bytes);
     LineSource source;
-    EXPECT_TRUE(source.open(folder / "list", ctrlZ).isOk());
-    std::vector<std::string> lines;
+    EXPECT_TRUE(openAs(source, folder / "list", kind).isOk());
+    ReadLines read;
     std::string line;
     while (source.next(line)) {
-        lines.push_back(line);
+        read.lines.push_back(line);
+        EXPECT_EQ(source.lineNumber(), read.lines.size());
+        if (source.lineCut()) {
+            read.cut.push_back(source.lineNumber());
+        }
     }
-    return lines;
+    read.cutCount = source.cutLineCount();
+    return read;
 }
 
 struct LineCase {
     const char* name;
     std::string bytes;
-    LineSource::CtrlZ ctrlZ;
+    Kind kind;
     std::vector<std::string> lines;
 };
 
@@ -37,22 +62,29 @@ class LineSourceLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineSourceLines, SplitsAsDosAndUnixToolsWrite) {
     TempFolder folder;
-    EXPECT_EQ(readAll(folder, GetParam().bytes, GetParam().ctrlZ), GetParam().lines);
+    const ReadLines read = readAll(folder, GetParam().bytes, GetParam().kind);
+    EXPECT_EQ(read.lines, GetParam().lines);
+    EXPECT_EQ(read.cutCount, 0u);
 }
 
-constexpr auto Text = LineSource::CtrlZ::IsText;
-constexpr auto List = LineSource::CtrlZ::EndsTheFile;
+constexpr auto Settings = Kind::Settings;
+constexpr auto List = Kind::List;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineSourceLines,
     testing::Values(
-        LineCase{"Empty", "", Text, {}}, LineCase{"CrLf", "a\r\nb\r\n", Text, {"a", "b"}},
-        LineCase{"LineFeedOnly", "a\nb\n", Text, {"a", "b"}},
-        LineCase{"CarriageReturnOnly", "a\rb\r", Text, {"a", "b"}},
-        LineCase{"Mixed", "a\r\nb\nc\rd", Text, {"a", "b", "c", "d"}},
-        LineCase{"LastLineWithoutEnd", "a\r\nlast", Text, {"a", "last"}},
-        LineCase{"EmptyLinesKept", "\r\n\r\nx\r\n", Text, {"", "", "x"}},
-        LineCase{"CrCrLfIsTwoLines", "a\r\r\nb", Text, {"a", "", "b"}},
+        LineCase{"Empty", "", Settings, {}}, LineCase{"CrLf", "a\r\nb\r\n", Settings, {"a", "b"}},
+        LineCase{"LineFeedOnly", "a\nb\n", Settings, {"a", "b"}},
+        LineCase{"ListCarriageReturnOnly", "a\rb\r", List, {"a", "b"}},
+        LineCase{"ListMixed", "a\r\nb\nc\rd", List, {"a", "b", "c", "d"}},
+        LineCase{"LastLineWithoutEnd", "a\r\nlast", Settings, {"a", "last"}},
+        LineCase{"EmptyLinesKept", "\r\n\r\nx\r\n", Settings, {"", "", "x"}},
+        LineCase{"ListCrCrLfIsTwoLines", "a\r\r\nb", List, {"a", "", "b"}},
+        // An editor that doubled the CR: still one line end in a settings file.
+        LineCase{"SettingsCrCrLfIsOneLineEnd", "a\r\r\nb\r\r\r\nc", Settings, {"a", "b", "c"}},
+        LineCase{"SettingsLoneCrIsText", "a\rb\r\nc\rd", Settings, {"a\rb", "c\rd"}},
+        LineCase{"SettingsCrsBeforeTheEndOfTheFile", "a\nb\r\r", Settings, {"a", "b"}},
+        LineCase{"SettingsCrAlone", "\r", Settings, {""}},
         LineCase{"CtrlZEndsList",
                  "a\r\nb\x1a"
                  "c\r\nd\r\n",
@@ -62,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CtrlZInSettingsIsText",
                  "a\x1a"
                  "b\r\n",
-                 Text,
+                 Settings,
                  {"a\x1a"
                   "b"}},
         LineCase{"NulBytesAreText", std::string("a\0b\r\n", 5), List, {std::string("a\0b", 3)}}),
@@ -70,21 +102,138 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineSource, LinesAcrossReadBuffers) {
     TempFolder folder;
-    // The CR of the first line ends one read buffer and its LF starts the next.
+    // The CR of the first line ends one read buffer and its LF starts the next; the
+    // second line is as long as a line may be and ends in the third buffer.
     std::string first(64 * 1024 - 1, 'x');
-    std::string longLine(300 * 1024, 'y');
+    std::string longLine(LineSource::LongestLine, 'y');
     std::string bytes = first + "\r\n" + longLine + "\nend";
-    EXPECT_EQ(readAll(folder, bytes, List), (std::vector<std::string>{first, longLine, "end"}));
+    EXPECT_EQ(readAll(folder, bytes, List).lines,
+              (std::vector<std::string>{first, longLine, "end"}));
+}
+
+// Lines longer than LongestLine: the start is kept, the rest up to the line end is
+// skipped, and reading goes on with the next line.
+struct LongLineCase {
+    const char* name;
+    std::string bytes;
+    Kind kind;
+    std::vector<std::string> lines;
+    std::vector<size_t> cut;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongLines : public testing::TestWithParam<LongLineCase> {};
+
+TEST_P(LongLines, AreCutAndTheNextLineFollows) {
+    TempFolder folder;
+    const ReadLines read = readAll(folder, GetParam().bytes, GetParam().kind);
+    EXPECT_EQ(read.lines, GetParam().lines);
+    EXPECT_EQ(read.cut, GetParam().cut);
+    EXPECT_EQ(read.cutCount, GetParam().cut.size());
+}
+
+const std::string Longest(LineSource::LongestLine, 'x');
+std::string repeated(size_t count, char c) {
+    return std::string(count, c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongLines,
+    testing::Values(
+        LongLineCase{"ExactlyTheLongest", Longest + "\r\nnext", List, {Longest, "next"}, {}},
+        LongLineCase{"OneByteMore", Longest + "y\r\nnext", List, {Longest, "next"}, {1}},
+        LongLineCase{"TenMegabytes",
+                     "first\r\n" + Longest + repeated(10 << 20, 'z') + "\nnext\n",
+                     List,
+                     {"first", Longest, "next"},
+                     {2}},
+        LongLineCase{"ToTheEndOfTheFile",
+                     "a\n" + Longest + repeated(200000, 'z'),
+                     List,
+                     {"a", Longest},
+                     {2}},
+        LongLineCase{"EndedByALoneCr", Longest + "yy\rnext\r", List, {Longest, "next"}, {1}},
+        LongLineCase{
+            "TwoInARow", Longest + "y\n" + Longest + "y\n", List, {Longest, Longest}, {1, 2}},
+        // é is C3 A9: cut between its bytes, the line would no longer be UTF-8.
+        LongLineCase{"NotInsideACharacter",
+                     repeated(LineSource::LongestLine - 1, 'x') + "\xC3\xA9" + "\nnext",
+                     List,
+                     {repeated(LineSource::LongestLine - 1, 'x'), "next"},
+                     {1}},
+        LongLineCase{"NotInsideAFourByteCharacter",
+                     repeated(LineSource::LongestLine - 2, 'x') + "\xF0\x9F\x98\x80" + "\n",
+                     List,
+                     {repeated(LineSource::LongestLine - 2, 'x')},
+                     {1}},
+        LongLineCase{"SettingsCrsBeforeTheLineFeedAreNoText",
+                     Longest + repeated(100000, '\r') + "\nnext",
+                     Settings,
+                     {Longest, "next"},
+                     {}},
+        LongLineCase{"SettingsTextAfterACr",
+                     repeated(LineSource::LongestLine - 1, 'x') + "\ry\nnext",
+                     Settings,
+                     {repeated(LineSource::LongestLine - 1, 'x') + "\r", "next"},
+                     {1}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LineSource, DevicesAreNoFiles) {
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        LineSource source;
+        const Status status = source.open(device, LineSource::CtrlZ::EndsTheFile);
+        EXPECT_FALSE(status.isOk()) << device;
+        EXPECT_EQ(status.message(), std::string(device) + ": is a device, not a file");
+        std::string line;
+        EXPECT_FALSE(source.next(line));
+    }
+}
+
+// A FIFO is a list like a file (a list may be produced as it is read), and a long
+// line through it is cut like one in a file.
+TEST(LineSource, FifoWithAWriterIsReadLikeAFile) {
+    TempFolder folder;
+    const std::filesystem::path fifo = folder / "list.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string longLine(3 * LineSource::LongestLine, 'z');
+    // The writer must have the FIFO open before the list is read, or the list reads
+    // as empty; opening it for writing waits for a reader, which `holder` is.
+    const int holder = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    std::promise<void> opened;
+    std::thread writer([&] {
+        std::ofstream out(fifo, std::ios::binary);
+        opened.set_value();
+        out << "first\r\n" << longLine << "\r\nlast\r\n";
+    });
+    opened.get_future().wait();
+    LineSource source;
+    ASSERT_TRUE(source.open(fifo, LineSource::CtrlZ::EndsTheFile).isOk());
+    ::close(holder);
+    std::vector<std::string> lines;
+    std::vector<bool> cut;
+    std::string line;
+    while (source.next(line)) {
+        lines.push_back(line);
+        cut.push_back(source.lineCut());
+    }
+    writer.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", longLine.substr(0, LineSource::LongestLine),
+                                               "last"}));
+    EXPECT_EQ(cut, (std::vector<bool>{false, true, false}));
 }
 
 TEST(LineSource, FolderAndMissingFileDoNotOpen) {
     TempFolder folder;
     folder.write("sub/file", "x");
     LineSource source;
-    Status folderStatus = source.open(folder / "sub", List);
+    Status folderStatus = openAs(source, folder / "sub", List);
     EXPECT_FALSE(folderStatus.isOk());
     EXPECT_EQ(folderStatus.reason(), "Is a directory");
-    Status missing = source.open(folder / "nothing", List);
+    Status missing = openAs(source, folder / "nothing", List);
     EXPECT_FALSE(missing.isOk());
     EXPECT_EQ(missing.reason(), "No such file or directory");
     std::string line;

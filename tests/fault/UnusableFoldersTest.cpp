@@ -196,6 +196,15 @@ std::string aFifo(const FaultBoard& board) {
     return path.string();
 }
 
+// Devices name no list; /dev/zero would be one endless line.
+std::string endlessDevice(const FaultBoard&) {
+    return "/dev/zero";
+}
+
+std::string emptyDevice(const FaultBoard&) {
+    return "/dev/null";
+}
+
 class UnreadableListFile : public testing::TestWithParam<UnreadableList> {};
 
 TEST_P(UnreadableListFile, ItsPageHoldsNoEntriesAndTheOtherAreasAreWritten) {
@@ -226,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableListFile,
                                          UnreadableList{"NameTooLong", aNameTooLong, false},
                                          UnreadableList{"Socket", aSocket, false},
                                          UnreadableList{"ReadsFail", readsFail, true},
-                                         UnreadableList{"FifoWithoutWriter", aFifo, true}),
+                                         UnreadableList{"FifoWithoutWriter", aFifo, true},
+                                         UnreadableList{"EndlessDevice", endlessDevice, false},
+                                         UnreadableList{"EmptyDevice", emptyDevice, false}),
                          test::CaseName());
 
 }  // namespace

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const AreaBase first = AreaBase::load(folder.write("gacfg.dat", bytes));
 
-    const std::vector<std::string> lines = splitLines(bytes, false);
+    const std::vector<std::string> lines = splitSettingsLines(bytes);
     FUZZ_CHECK(first.entries.size() == (lines.size() + 4) / 5,
                std::to_string(first.entries.size()) + " areas from " +
                    std::to_string(lines.size()) + " lines");

@@ -1,6 +1,6 @@
 // Any bytes, placed, if the input asks, so that the end of the reader's first 64 KiB
 // block falls where it chooses: the lines read are those of a plain split, for
-// settings files (Ctrl-Z is text) and for lists (Ctrl-Z ends the text).
+// settings files (Ctrl-Z and a lone CR are text) and for lists (Ctrl-Z ends the text).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,11 +17,13 @@ namespace {
 
 constexpr size_t BlockSize = 64 * 1024;
 
-void compare(const std::filesystem::path& file, std::string_view bytes, LineSource::CtrlZ ctrlZ) {
+void compare(const std::filesystem::path& file, std::string_view bytes, bool settings) {
     const std::vector<std::string> want =
-        splitLines(bytes, ctrlZ == LineSource::CtrlZ::EndsTheFile);
+        settings ? splitSettingsLines(bytes) : splitLines(bytes, true);
     LineSource source;
-    const Status opened = source.open(file, ctrlZ);
+    const Status opened =
+        settings ? source.open(file, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText)
+                 : source.open(file, LineSource::CtrlZ::EndsTheFile);
     FUZZ_CHECK(opened.isOk(), opened.message());
     std::string line;
     size_t count = 0;
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bytes += input;
     const std::filesystem::path file = FuzzFolder::instance().write("lines", bytes);
-    compare(file, bytes, LineSource::CtrlZ::IsText);
-    compare(file, bytes, LineSource::CtrlZ::EndsTheFile);
+    compare(file, bytes, true);
+    compare(file, bytes, false);
     return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path file = folder.write("pcfg.dat", bytes);
     ProgramSettings settings = readProgramSettings(file);
 
-    const std::vector<std::string> lines = splitLines(bytes, false);
+    const std::vector<std::string> lines = splitSettingsLines(bytes);
     ProgramSettings expected;
     std::string* fields[5] = {&expected.siteName, &expected.siteUrl, &expected.webmasterEmail,
                               &expected.webRoot, &expected.browserPath};
