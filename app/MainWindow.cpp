@@ -16,7 +16,6 @@
 #include "ui/CreditsPanel.h"
 #include "ui/PageConfigWindow.h"
 #include "ui/ProgramConfigWindow.h"
-#include "ui/TextPromptDialog.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -64,25 +63,22 @@ MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& 
     setFixedSize(OuterSize);
     move(screenOrigin());
 
+    // The operator before the windows, which may ask it from their start; it finds the
+    // windows in runWindows_, filled in once they all exist.
+    operator_ = makeInterface(runWindows_);
+
     creditsPanel_ = new CreditsPanel(this);
     creditsPanel_->showOnScreen();
 
-    programConfig_ = new ProgramConfigWindow(
-        appFolder_ / ProgramSettingsFileName,
-        [this](const MessageBox& box) { return operator_->showMessage(box); }, this);
-
+    programConfig_ =
+        new ProgramConfigWindow(appFolder_ / ProgramSettingsFileName, *operator_, this);
     // Between the other two: its creation loads the area base.
-    areaConfig_ = new AreaConfigWindow(
-        appFolder_, [this](const MessageBox& box) { return operator_->showMessage(box); },
-        [this](const TextPrompt& prompt) { return askInDialog(prompt, areaConfig_); }, this);
-    for (QAction* command : areaCommands_) {
-        command->setEnabled(areaConfig_ != nullptr);
-    }
+    areaConfig_ = new AreaConfigWindow(appFolder_, *operator_, this);
 
     pageConfig_ = new PageConfigWindow(this);
     connect(pageConfig_, &PageConfigWindow::startRequested, this, &MainWindow::startRun);
 
-    operator_ = makeInterface(RunWindows{pageConfig_, creditsPanel_, programConfig_});
+    runWindows_ = RunWindows{pageConfig_, creditsPanel_, programConfig_, areaConfig_};
 
     setWindowTitle("Version " + qtText(ProgramVersion));
 }
@@ -96,9 +92,8 @@ void MainWindow::buildMenuBar() {
     QMenu* configuration = bar->addMenu("&Configuration");
     connect(configuration->addAction("&Program Settings"), &QAction::triggered, this,
             &MainWindow::showProgramConfiguration);
-    QAction* areabase = configuration->addAction("&Areabase");
-    connect(areabase, &QAction::triggered, this, &MainWindow::showAreaConfiguration);
-    areaCommands_.append(areabase);
+    connect(configuration->addAction("&Areabase"), &QAction::triggered, this,
+            &MainWindow::showAreaConfiguration);
 
     bar->addAction(QString());
     connect(bar->addAction("&Start"), &QAction::triggered, this,
@@ -129,9 +124,6 @@ void MainWindow::buildToolbar() {
         action->setObjectName(button.key);
         action->setWhatsThis(button.description);
         action->setToolTip(button.toolTip);
-        if (QString(button.key) == "area") {
-            areaCommands_.append(action);
-        }
     }
     connect(toolbar, &QToolBar::actionTriggered, this,
             [this](QAction* action) { runToolbarCommand(action->text()); });
@@ -161,9 +153,7 @@ void MainWindow::showProgramConfiguration() {
 }
 
 void MainWindow::showAreaConfiguration() {
-    if (areaConfig_ != nullptr) {
-        showWindow(areaConfig_);
-    }
+    showWindow(areaConfig_);
 }
 
 void MainWindow::showPageConfiguration() {

@@ -15,6 +15,7 @@
 namespace kolvane {
 
 class AboutWindow;
+class AreaConfigWindow;
 class CreditsPanel;
 class PageConfigWindow;
 class ProgramConfigWindow;
@@ -23,7 +24,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Makes what the runs and the Help command ask the operator through.
+    // Makes what the runs, the windows and the Help command ask the operator through;
+    // the windows are filled in after it is made.
     using InterfaceFactory =
         std::function<std::unique_ptr<OperatorInterface>(const RunWindows& windows)>;
 
@@ -61,12 +63,12 @@ private:
     std::filesystem::path appFolder_;
     CreditsPanel* creditsPanel_ = nullptr;
     ProgramConfigWindow* programConfig_ = nullptr;
-    // The Area Configuration window; while there is none its commands are disabled.
-    QWidget* areaConfig_ = nullptr;
+    AreaConfigWindow* areaConfig_ = nullptr;
     PageConfigWindow* pageConfig_ = nullptr;
     QPointer<AboutWindow> about_;
+    // Before the interface, which holds on to it.
+    RunWindows runWindows_;
     std::unique_ptr<OperatorInterface> operator_;
-    QList<QAction*> areaCommands_;
 };
 
 }  // namespace kolvane

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "core/run/Messages.h"
 #include "core/run/ProgramStart.h"
 #include "core/settings/AreaNumbers.h"
 
@@ -47,14 +46,20 @@ MessageAnswer BatchOperator::showMessage(const MessageBox& box) {
         writeBatchMessage(err_, box.text);
         return MessageAnswer::Ok;
     }
-    MessageAnswer answer = box.defaultAnswer;
-    if (box.text == NoIndexQuestionText) {
-        answer = MessageAnswer::Yes;
-    } else if (box.text == PreviewQuestionText) {
-        answer = preview_ ? MessageAnswer::Yes : MessageAnswer::No;
-    }
+    const MessageAnswer answer = answerTo(box);
     writeBatchMessage(err_, box.text + " " + answerWord(answer));
     return answer;
+}
+
+MessageAnswer BatchOperator::answerTo(const MessageBox& question) const {
+    switch (question.id) {
+        case MessageId::NoIndexQuestion:
+            return MessageAnswer::Yes;
+        case MessageId::PreviewQuestion:
+            return preview_ ? MessageAnswer::Yes : MessageAnswer::No;
+        default:
+            return question.defaultAnswer;
+    }
 }
 
 Status BatchOperator::startBrowser(const std::string& program, const std::string& argument) {

@@ -25,6 +25,9 @@ public:
     void pageWritten(const WrittenPage& page) override;
 
 private:
+    // A question the run does not ask of a batch keeps its default answer.
+    MessageAnswer answerTo(const MessageBox& question) const;
+
     std::ostream& out_;
     std::ostream& err_;
     bool preview_;

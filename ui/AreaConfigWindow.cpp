@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "core/run/Messages.h"
+#include "core/run/NewArea.h"
 #include "core/settings/AreaNumbers.h"
-#include "core/settings/VirtualPath.h"
-#include "ui/AreaTexts.h"
+#include "core/settings/RemovalAnswer.h"
 #include "ui/HiddenListComboBox.h"
-#include "ui/RemovalAnswer.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -21,40 +21,6 @@ const QPoint AreaConfigWindow::Place(155, 98);
 const QSize AreaConfigWindow::ClientSize(257, 285);
 
 namespace {
-
-size_t leadingDigits(std::string_view text) {
-    size_t count = 0;
-    while (count < text.size() && text[count] >= '0' && text[count] <= '9') {
-        ++count;
-    }
-    return count;
-}
-
-// Past 999 a number text has more than three digits, which the first three characters
-// of the display text do not hold.
-int displayNumberOf(const std::string& displayText) {
-    const size_t digits = leadingDigits(displayText);
-    if (digits > 3 && digits < 10) {
-        return std::stoi(displayText.substr(0, digits));
-    }
-    return areaNumberFromDisplay(displayText);
-}
-
-std::string nameOf(const std::string& displayText) {
-    const size_t digits = leadingDigits(displayText);
-    if (digits > 3 && displayText.compare(digits, 3, " - ") == 0) {
-        return displayText.substr(digits + 3);
-    }
-    return areaNameFromDisplay(displayText);
-}
-
-// Only the three lower-case letters are taken up; any other answer is stored as typed.
-std::string formatLetter(std::string answer) {
-    if (answer == "n" || answer == "e" || answer == "l") {
-        answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
-    }
-    return answer;
-}
 
 QLabel* label(QWidget* window, const QString& caption, const char* name, const QRect& place) {
     auto* label = new QLabel(caption, window);
@@ -81,13 +47,13 @@ QRadioButton* option(QWidget* frame, const QString& caption, const char* name, c
 
 }  // namespace
 
-AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder, AskOperator ask,
-                                   AskForText askText, QWidget* owner, FileSystem& fileSystem)
+AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder,
+                                   OperatorInterface& operatorInterface, QWidget* owner,
+                                   FileSystem& fileSystem)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       areaBaseFile_(appFolder / AreaBaseFileName),
       fileSystem_(&fileSystem),
-      ask_(std::move(ask)),
-      askText_(std::move(askText)) {
+      operator_(operatorInterface) {
     setObjectName("Form3");
     setWindowTitle("Area Configuration");
     setFont(windowFont());
@@ -138,12 +104,12 @@ AreaBase AreaConfigWindow::workingCopy() const {
     for (int i = 0; i < areas_->count(); ++i) {
         const std::string displayText = areas_->itemText(i).toStdString();
         AreaEntry entry;
-        entry.record.name = nameOf(displayText);
+        entry.record.name = areaNameFromDisplay(displayText);
         entry.record.listPath = listPaths_->itemText(i).toStdString();
         entry.record.format = formats_->itemText(i).toStdString();
         entry.record.virtualPath = virtualPaths_->itemText(i).toStdString();
         entry.record.pageFile = pageFiles_->itemText(i).toStdString();
-        entry.displayNumber = displayNumberOf(displayText);
+        entry.displayNumber = areaNumberFromDisplay(displayText);
         base.entries.push_back(std::move(entry));
     }
     return base;
@@ -153,7 +119,7 @@ void AreaConfigWindow::showArea(int index) {
     if (index < 0) {
         return;
     }
-    const int number = displayNumberOf(areas_->itemText(index).toStdString());
+    const int number = areaNumberFromDisplay(areas_->itemText(index).toStdString());
     if (number < 1 || number > areas_->count()) {
         return;
     }
@@ -174,25 +140,19 @@ void AreaConfigWindow::showArea(int index) {
 
 void AreaConfigWindow::addArea() {
     if (areas_->count() >= AreaBaseCapacity) {
-        ask_(areaBaseFullMessage());
+        operator_.showMessage(areaBaseFullMessage());
         return;
     }
     const int number = areas_->count() + 1;
-    AreaRecord record;
-    record.name = askText_(areaNamePrompt());
-    if (record.name.empty()) {
-        return;
+    if (const std::optional<AreaRecord> record = askForNewArea(operator_, number)) {
+        append(*record, areaDisplayText(number, record->name));
+        save();
     }
-    record.listPath = askText_(listPathPrompt());
-    record.virtualPath = normalizeVirtualPath(askText_(virtualPathPrompt()));
-    record.pageFile = areaPageFileName(number);
-    record.format = formatLetter(askText_(listFormatPrompt()));
-    append(record, areaDisplayText(number, record.name));
-    save();
 }
 
 void AreaConfigWindow::removeArea() {
-    const std::string answer = askText_(removeAreaPrompt(static_cast<size_t>(areas_->count())));
+    const std::string answer =
+        operator_.askText(removeAreaPrompt(static_cast<size_t>(areas_->count())));
     if (answer.empty()) {
         return;
     }
@@ -252,7 +212,7 @@ void AreaConfigWindow::append(const AreaRecord& record, const std::string& displ
 void AreaConfigWindow::save() {
     const Status saved = workingCopy().save(areaBaseFile_, *fileSystem_);
     if (!saved.isOk()) {
-        ask_(areaBaseNotSavedMessage(saved));
+        operator_.showMessage(areaBaseNotSavedMessage(saved));
     }
 }
 

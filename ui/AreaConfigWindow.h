@@ -6,12 +6,10 @@
 
 #include <QWidget>
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include "core/run/MessageBox.h"
+#include "core/run/OperatorInterface.h"
 #include "core/settings/AreaBase.h"
-#include "ui/TextPrompt.h"
 
 class QComboBox;
 class QRadioButton;
@@ -22,15 +20,13 @@ class AreaConfigWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows a modal box and returns the answer.
-    using AskOperator = std::function<MessageAnswer(const MessageBox&)>;
-
     static const QPoint Place;
     static const QSize ClientSize;
 
-    // Created hidden; loads the working copy from gacfg.dat in `appFolder`, once. Saves
-    // go through `fileSystem`, which must outlive the window.
-    AreaConfigWindow(const std::filesystem::path& appFolder, AskOperator ask, AskForText askText,
+    // Created hidden; loads the working copy from gacfg.dat in `appFolder`, once. Its
+    // boxes and prompts go to `operatorInterface`, saves through `fileSystem`; both
+    // must outlive the window.
+    AreaConfigWindow(const std::filesystem::path& appFolder, OperatorInterface& operatorInterface,
                      QWidget* owner = nullptr, FileSystem& fileSystem = FileSystem::system());
 
     const std::filesystem::path& areaBaseFile() const { return areaBaseFile_; }
@@ -56,8 +52,7 @@ private:
 
     std::filesystem::path areaBaseFile_;
     FileSystem* fileSystem_;
-    AskOperator ask_;
-    AskForText askText_;
+    OperatorInterface& operator_;
     QComboBox* areas_;         // Combo1: the display texts
     QComboBox* listPaths_;     // Combo2
     QComboBox* virtualPaths_;  // Combo3

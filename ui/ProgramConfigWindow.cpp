@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/run/Messages.h"
 #include "ui/BrowserPicker.h"
 #include "ui/WindowLook.h"
-#include "ui/WindowMessages.h"
 
 namespace kolvane {
 
@@ -39,11 +39,11 @@ QFrame* line(QWidget* window, const char* name, int y) {
 
 }  // namespace
 
-ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile, AskOperator ask,
-                                         QWidget* owner)
+ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile,
+                                         OperatorInterface& operatorInterface, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       settingsFile_(std::move(settingsFile)),
-      ask_(std::move(ask)) {
+      operator_(operatorInterface) {
     setObjectName("ProgramConfigWindow");
     setWindowTitle("Program Configuration");
     setFont(windowFont());
@@ -97,7 +97,7 @@ void ProgramConfigWindow::saveAndClose() {
     ProgramSettings edited = settings();
     const Status saved = writeProgramSettings(settingsFile_, edited);
     if (!saved.isOk()) {
-        ask_(settingsNotSavedMessage(saved));
+        operator_.showMessage(settingsNotSavedMessage(saved));
         return;
     }
     stored_ = edited;
@@ -106,7 +106,7 @@ void ProgramConfigWindow::saveAndClose() {
 }
 
 void ProgramConfigWindow::loseChangesAndClose() {
-    if (ask_(discardChangesQuestion()) != MessageAnswer::Yes) {
+    if (operator_.showMessage(discardChangesQuestion()) != MessageAnswer::Yes) {
         return;
     }
     showInFields(stored_);

@@ -6,9 +6,8 @@
 
 #include <QWidget>
 #include <filesystem>
-#include <functional>
 
-#include "core/run/MessageBox.h"
+#include "core/run/OperatorInterface.h"
 #include "core/settings/ProgramSettings.h"
 
 class QLineEdit;
@@ -22,14 +21,12 @@ class ProgramConfigWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows a modal box and returns the answer.
-    using AskOperator = std::function<MessageAnswer(const MessageBox&)>;
-
     static const QPoint Place;
     static const QSize ClientSize;
 
-    // Created hidden; reads `settingsFile` into the fields, once.
-    ProgramConfigWindow(std::filesystem::path settingsFile, AskOperator ask,
+    // Created hidden; reads `settingsFile` into the fields, once. Its boxes go to
+    // `operatorInterface`, which must outlive the window.
+    ProgramConfigWindow(std::filesystem::path settingsFile, OperatorInterface& operatorInterface,
                         QWidget* owner = nullptr);
 
     // The fields as they stand now.
@@ -47,7 +44,7 @@ private:
     void showInFields(const ProgramSettings& settings);
 
     std::filesystem::path settingsFile_;
-    AskOperator ask_;
+    OperatorInterface& operator_;
     ProgramSettings stored_;
     QLineEdit* siteName_;
     QLineEdit* siteUrl_;

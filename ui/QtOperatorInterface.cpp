@@ -5,6 +5,7 @@
 
 #include "core/base/ProgramVersion.h"
 #include "ui/CreditsPanel.h"
+#include "ui/TextPromptDialog.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -75,7 +76,7 @@ MessageAnswer answerOf(QMessageBox::StandardButton button, MessageButtons button
 
 }  // namespace
 
-QtOperatorInterface::QtOperatorInterface(RunWindows windows) : windows_(windows) {}
+QtOperatorInterface::QtOperatorInterface(const RunWindows& windows) : windows_(windows) {}
 
 MessageAnswer QtOperatorInterface::showMessage(const MessageBox& box) {
     QMessageBox dialog;
@@ -89,6 +90,10 @@ MessageAnswer QtOperatorInterface::showMessage(const MessageBox& box) {
     dialog.setDefaultButton(qtButton(box.defaultAnswer));
     dialog.exec();
     return answerOf(dialog.standardButton(dialog.clickedButton()), box.buttons);
+}
+
+std::string QtOperatorInterface::askText(const TextPrompt& prompt) {
+    return askInDialog(prompt, windows_.areaConfiguration);
 }
 
 void QtOperatorInterface::hidePageConfiguration() {

@@ -1,6 +1,6 @@
-// What a run needs from the operator, in the desktop program: real message boxes, the
-// program's windows and the web browser. Every box is modal and holds the caller
-// until it is answered.
+// What the run and the windows need from the operator, in the desktop program: real
+// message boxes and text prompts, the program's windows and the web browser. Every box
+// and prompt is modal and holds the caller until it is answered.
 #pragma once
 
 #include "core/run/OperatorInterface.h"
@@ -11,18 +11,23 @@ namespace kolvane {
 
 class CreditsPanel;
 
-// The windows a run shows and hides; they outlive the interface.
+// The windows a run shows and hides, and the one the text prompts open over. The
+// main window fills them in as it creates the windows, after the interface.
 struct RunWindows {
     QWidget* pageConfiguration = nullptr;
     CreditsPanel* creditsPanel = nullptr;
     QWidget* programConfiguration = nullptr;
+    QWidget* areaConfiguration = nullptr;
 };
 
 class QtOperatorInterface : public OperatorInterface {
 public:
-    explicit QtOperatorInterface(RunWindows windows);
+    // `windows` outlives the interface; a window is set before anything asks for it.
+    explicit QtOperatorInterface(const RunWindows& windows);
+    explicit QtOperatorInterface(RunWindows&&) = delete;
 
     MessageAnswer showMessage(const MessageBox& box) override;
+    std::string askText(const TextPrompt& prompt) override;
     void hidePageConfiguration() override;
     void showCreditsPanel() override;
     void showProgramConfiguration() override;
@@ -32,7 +37,7 @@ protected:
     const RunWindows& windows() const { return windows_; }
 
 private:
-    RunWindows windows_;
+    const RunWindows& windows_;
 };
 
 }  // namespace kolvane

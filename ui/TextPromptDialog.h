@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/TextPrompt.h"
+#include "core/run/TextPrompt.h"
 
 class QWidget;
 

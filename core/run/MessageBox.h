@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/run/MessageId.h"
+
 namespace kolvane {
 
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
@@ -10,6 +12,7 @@ enum class MessageIcon { None, Stop, Question };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 struct MessageBox {
+    MessageId id = MessageId::Unnamed;  // what an answering side tells the boxes apart by
     std::string text;
     std::string title;  // the application title where the box has none of its own
     MessageButtons buttons = MessageButtons::Ok;

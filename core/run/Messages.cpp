@@ -1,76 +1,162 @@
 #include "core/run/Messages.h"
 
+#include <string>
+
 #include "core/base/ProgramVersion.h"
 
 namespace kolvane {
 namespace {
 
-MessageBox information(std::string text) {
-    MessageBox box;
-    box.text = std::move(text);
-    box.title = std::string(ApplicationTitle);
-    return box;
+struct MessageRow {
+    MessageId id;
+    const char* text;
+    const char* title;  // null: the application title
+    MessageButtons buttons;
+    MessageIcon icon;
+    MessageAnswer defaultAnswer;
+    const char* helpFile;  // null: no help
+    int helpTopic;
+};
+
+using enum MessageButtons;
+using enum MessageIcon;
+
+constexpr MessageRow Messages[] = {
+    {MessageId::SetupFirst, SetupFirstText, nullptr, Ok, None, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::NoIndexQuestion, NoIndexQuestionText, "Index Page Question", YesNoCancel, Stop,
+     MessageAnswer::No, "KOLVANE.HLP", 1000},
+    {MessageId::TakesTime, TakesTimeText, nullptr, Ok, None, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::FilesReady, FilesReadyText, nullptr, Ok, None, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::PreviewQuestion, PreviewQuestionText, "Creation Ready", YesNo, Question,
+     MessageAnswer::Yes, "kolvane.HLP", 1000},
+    {MessageId::BrowserMissing, BrowserMissingText, nullptr, Ok, None, MessageAnswer::Ok, nullptr,
+     0},
+    {MessageId::PagesFailed, PagesFailedText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::DiscardChangesQuestion, DiscardChangesText, "Discard changes", YesNo, Stop,
+     MessageAnswer::No, nullptr, 0},
+    {MessageId::SettingsNotSaved, SettingsNotSavedText, nullptr, Ok, Stop, MessageAnswer::Ok,
+     nullptr, 0},
+    {MessageId::AreaBaseFull, AreaBaseFullText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::AreaBaseNotSaved, AreaBaseNotSavedText, nullptr, Ok, Stop, MessageAnswer::Ok,
+     nullptr, 0},
+};
+
+TextPrompt createAreaPrompt(MessageId id, std::string text, std::string defaultAnswer) {
+    return TextPrompt{id, std::move(text), CreateAreaTitle, std::move(defaultAnswer)};
 }
 
 }  // namespace
 
+MessageBox messageBox(MessageId id) {
+    MessageBox box;
+    for (const MessageRow& row : Messages) {
+        if (row.id == id) {
+            box.id = id;
+            box.text = row.text;
+            box.title = row.title != nullptr ? row.title : std::string(ApplicationTitle);
+            box.buttons = row.buttons;
+            box.icon = row.icon;
+            box.defaultAnswer = row.defaultAnswer;
+            box.helpFile = row.helpFile != nullptr ? row.helpFile : "";
+            box.helpTopic = row.helpTopic;
+            break;
+        }
+    }
+    return box;
+}
+
+MessageBox messageBox(MessageId id, const Status& failure) {
+    MessageBox box = messageBox(id);
+    box.text += "\n" + failure.message();
+    return box;
+}
+
 MessageBox setupFirstMessage() {
-    return information(SetupFirstText);
+    return messageBox(MessageId::SetupFirst);
 }
 
 MessageBox noIndexQuestion() {
-    MessageBox box;
-    box.text = NoIndexQuestionText;
-    box.title = "Index Page Question";
-    box.buttons = MessageButtons::YesNoCancel;
-    box.icon = MessageIcon::Stop;
-    box.defaultAnswer = MessageAnswer::No;
-    box.helpFile = "KOLVANE.HLP";
-    box.helpTopic = 1000;
-    return box;
+    return messageBox(MessageId::NoIndexQuestion);
 }
 
 MessageBox takesTimeMessage() {
-    return information(TakesTimeText);
+    return messageBox(MessageId::TakesTime);
 }
 
 MessageBox filesReadyMessage() {
-    return information(FilesReadyText);
+    return messageBox(MessageId::FilesReady);
 }
 
 MessageBox previewQuestion() {
-    MessageBox box;
-    box.text = PreviewQuestionText;
-    box.title = "Creation Ready";
-    box.buttons = MessageButtons::YesNo;
-    box.icon = MessageIcon::Question;
-    box.defaultAnswer = MessageAnswer::Yes;
-    box.helpFile = "kolvane.HLP";
-    box.helpTopic = 1000;
-    return box;
+    return messageBox(MessageId::PreviewQuestion);
 }
 
 MessageBox browserMissingMessage() {
-    return information(BrowserMissingText);
+    return messageBox(MessageId::BrowserMissing);
 }
 
 MessageBox pagesFailedMessage(const std::vector<Status>& failures) {
-    std::string text = PagesFailedText;
+    MessageBox box = messageBox(MessageId::PagesFailed);
     size_t shown = 0;
     for (const Status& failure : failures) {
         if (shown == PagesFailedListLimit) {
             break;
         }
-        text += "\n";
-        text += failure.message();
+        box.text += "\n";
+        box.text += failure.message();
         ++shown;
     }
     if (failures.size() > shown) {
-        text += "\nand " + std::to_string(failures.size() - shown) + " more";
+        box.text += "\nand " + std::to_string(failures.size() - shown) + " more";
     }
-    MessageBox box = information(std::move(text));
-    box.icon = MessageIcon::Stop;
     return box;
+}
+
+MessageBox discardChangesQuestion() {
+    return messageBox(MessageId::DiscardChangesQuestion);
+}
+
+MessageBox settingsNotSavedMessage(const Status& failure) {
+    return messageBox(MessageId::SettingsNotSaved, failure);
+}
+
+MessageBox areaBaseFullMessage() {
+    return messageBox(MessageId::AreaBaseFull);
+}
+
+MessageBox areaBaseNotSavedMessage(const Status& failure) {
+    return messageBox(MessageId::AreaBaseNotSaved, failure);
+}
+
+TextPrompt areaNamePrompt() {
+    return createAreaPrompt(MessageId::AreaNamePrompt, "Enter a new Area name", "New Area");
+}
+
+TextPrompt listPathPrompt() {
+    return createAreaPrompt(
+        MessageId::ListPathPrompt,
+        "Enter The phisical path &n filename of the import Files.bbs compatible file:",
+        "c:\\files.bbs");
+}
+
+TextPrompt virtualPathPrompt() {
+    return createAreaPrompt(MessageId::VirtualPathPrompt,
+                            "Give the Virtual path used by your Web-server (e.g. /files/)",
+                            "/files/");
+}
+
+TextPrompt listFormatPrompt() {
+    return createAreaPrompt(
+        MessageId::ListFormatPrompt,
+        "Type a 'N' for Normal or an 'E' for Extended Files.bbs or a 'L' for a Files.lst "
+        "formated Filelist:",
+        "E");
+}
+
+TextPrompt removeAreaPrompt(size_t areaCount) {
+    return TextPrompt{MessageId::RemoveAreaPrompt,
+                      "Enter the area NUMBER Between 1 and  " + std::to_string(areaCount),
+                      "Remove Area", ""};
 }
 
 }  // namespace kolvane

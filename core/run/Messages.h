@@ -1,13 +1,16 @@
-// The system's own texts and message boxes, in one place for the windows, the batch
-// command and the tests.
+// The system's own message boxes and text prompts, in one place for the run, the
+// windows, the batch command and the tests. Each is named by its MessageId; to add a
+// box, add the name to MessageId, its text here and its row to the table in
+// Messages.cpp.
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 #include "core/base/Status.h"
 #include "core/run/MessageBox.h"
+#include "core/run/MessageId.h"
+#include "core/run/TextPrompt.h"
 
 namespace kolvane {
 
@@ -22,6 +25,18 @@ inline constexpr const char* BrowserMissingText =
 inline constexpr const char* PagesFailedText = "Some pages could not be written:";
 inline constexpr int PagesFailedListLimit = 20;
 
+inline constexpr const char* DiscardChangesText = "Do you realy want to lose changes ?";
+inline constexpr const char* SettingsNotSavedText = "Could not save the program settings:";
+inline constexpr const char* AreaBaseFullText = "The area base is full: 999 areas.";
+inline constexpr const char* AreaBaseNotSavedText = "Could not save the area base:";
+inline constexpr const char* CreateAreaTitle = "Create New Area";
+
+// The box of `id` as the table holds it (an empty Unnamed box for an id with no row).
+MessageBox messageBox(MessageId id);
+// The box of `id`, then on its own line what failed and the system's reason.
+MessageBox messageBox(MessageId id, const Status& failure);
+
+// The run's boxes.
 MessageBox setupFirstMessage();
 MessageBox noIndexQuestion();
 MessageBox takesTimeMessage();
@@ -31,5 +46,19 @@ MessageBox browserMissingMessage();
 // One line per failed page ("path: reason"), at most PagesFailedListLimit, then
 // "and N more".
 MessageBox pagesFailedMessage(const std::vector<Status>& failures);
+
+// The configuration windows' boxes.
+MessageBox discardChangesQuestion();
+MessageBox settingsNotSavedMessage(const Status& failure);
+MessageBox areaBaseFullMessage();
+MessageBox areaBaseNotSavedMessage(const Status& failure);
+
+// The Area Configuration window's prompts.
+TextPrompt areaNamePrompt();
+TextPrompt listPathPrompt();
+TextPrompt virtualPathPrompt();
+TextPrompt listFormatPrompt();
+// Names the count with a blank of its own: "... Between 1 and  3".
+TextPrompt removeAreaPrompt(size_t areaCount);
 
 }  // namespace kolvane

@@ -1,5 +1,7 @@
-// Everything the run needs from the operator and the windows. The desktop program,
-// the batch command and the tests each implement it once.
+// Everything the run and the windows need from the operator: the message boxes, the
+// text prompts, the run's windows and the web browser. The desktop program, the batch
+// command and the tests each implement it once; they tell the boxes and prompts apart
+// by their MessageId.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "core/base/Status.h"
 #include "core/run/MessageBox.h"
+#include "core/run/TextPrompt.h"
 
 namespace kolvane {
 
@@ -24,6 +27,9 @@ public:
 
     // Shows a modal box and returns the answer.
     virtual MessageAnswer showMessage(const MessageBox& box) = 0;
+    // Asks for one line of text and returns it; Cancel gives an empty answer, and so
+    // does an operator who cannot be asked.
+    virtual std::string askText(const TextPrompt& /*prompt*/) { return {}; }
     virtual void hidePageConfiguration() = 0;
     // Shows the credits panel, or brings it to the front.
     virtual void showCreditsPanel() = 0;

@@ -1,5 +1,6 @@
 #include "core/settings/AreaNumbers.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kolvane {
@@ -19,18 +20,35 @@ std::string areaDisplayText(int number, std::string_view name) {
     return text;
 }
 
+namespace {
+
+size_t leadingDigits(std::string_view text) {
+    size_t count = 0;
+    while (count < text.size() && text[count] >= '0' && text[count] <= '9') {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 int areaNumberFromDisplay(std::string_view displayText) {
+    const size_t digits = leadingDigits(displayText);
+    // Past 999 the number text is longer than three digits and counts whole; ten
+    // digits and more would not fit an int.
+    const size_t counted = digits > 3 && digits < 10 ? digits : std::min<size_t>(digits, 3);
     int number = 0;
-    for (char c : displayText.substr(0, 3)) {
-        if (c < '0' || c > '9') {
-            break;
-        }
+    for (char c : displayText.substr(0, counted)) {
         number = number * 10 + (c - '0');
     }
     return number;
 }
 
 std::string areaNameFromDisplay(std::string_view displayText) {
+    const size_t digits = leadingDigits(displayText);
+    if (digits > 3 && displayText.substr(digits, 3) == " - ") {
+        return std::string(displayText.substr(digits + 3));
+    }
     return displayText.size() > 6 ? std::string(displayText.substr(6)) : std::string();
 }
 

@@ -13,9 +13,11 @@ inline constexpr int AreaBaseCapacity = 999;
 std::string areaNumberText(int number);
 // "007 - Utilities".
 std::string areaDisplayText(int number, std::string_view name);
-// The number in the first three characters; 0 when they hold none.
+// The number at the start of a display text: the first three characters, or all the
+// leading digits of a number past 999 ("1000 - X"); 0 when they hold none.
 int areaNumberFromDisplay(std::string_view displayText);
-// The name part of a display text: everything after its first six characters.
+// The name part of a display text: everything after the " - " behind a number past
+// 999, else everything after the first six characters.
 std::string areaNameFromDisplay(std::string_view displayText);
 // "007.html".
 std::string areaPageFileName(int number);

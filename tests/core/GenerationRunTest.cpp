@@ -167,15 +167,12 @@ TEST_F(GenerationRunTest, EveryMessageInOrderWithIndexAndNoPreview) {
                                                   "page: 2 Tools 1", Preview}));
 
     MessageBox information;
+    information.id = MessageId::TakesTime;
     information.title = "Kolvane";
     information.text = TakesTimeText;
-    MessageBox preview{PreviewQuestionText,
-                       "Creation Ready",
-                       MessageButtons::YesNo,
-                       MessageIcon::Question,
-                       MessageAnswer::Yes,
-                       "kolvane.HLP",
-                       1000};
+    MessageBox preview{
+        MessageId::PreviewQuestion, PreviewQuestionText, "Creation Ready", MessageButtons::YesNo,
+        MessageIcon::Question,      MessageAnswer::Yes,  "kolvane.HLP",    1000};
     EXPECT_EQ(recorder->boxes, (std::vector<MessageBox>{information, preview}));
     ASSERT_EQ(recorder->pages.size(), 2u);
     EXPECT_EQ(recorder->pages[1].path, app / "www" / "002.html");
@@ -250,7 +247,8 @@ TEST_F(GenerationRunTest, WithoutIndexDeclinedWritesNothing) {
         EXPECT_EQ(app.listing("www"), ".keep idxfilebase.html");
         EXPECT_EQ(app.read("www/idxfilebase.html"), "old index");
     }
-    MessageBox question{NoIndexQuestionText,
+    MessageBox question{MessageId::NoIndexQuestion,
+                        NoIndexQuestionText,
                         "Index Page Question",
                         MessageButtons::YesNoCancel,
                         MessageIcon::Stop,

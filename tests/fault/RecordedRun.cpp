@@ -1,18 +1,17 @@
 #include "tests/fault/RecordedRun.h"
 
-#include "core/run/Messages.h"
-
 namespace kolvane::test {
 
 MessageAnswer MessageLog::showMessage(const MessageBox& box) {
     boxes.push_back(box);
-    if (box.text == NoIndexQuestionText) {
-        return MessageAnswer::Yes;
+    switch (box.id) {
+        case MessageId::NoIndexQuestion:
+            return MessageAnswer::Yes;
+        case MessageId::PreviewQuestion:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Ok;
     }
-    if (box.text == PreviewQuestionText) {
-        return MessageAnswer::No;
-    }
-    return MessageAnswer::Ok;
 }
 
 Status MessageLog::startBrowser(const std::string& program, const std::string&) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "tests/ui/PromptAnswerer.h"
-#include "tests/ui/ScriptedPrompts.h"
+#include "tests/ui/ScriptedOperator.h"
 #include "tests/ui/TestFolder.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/AreaConfigWindow.h"
@@ -77,8 +77,7 @@ struct AreaWindow {
         if (writeFile) {
             folder.write(AreaBaseFileName, areaBase);
         }
-        window = std::make_unique<AreaConfigWindow>(folder.path(), script.ask(), script.askText(),
-                                                    nullptr, fileSystem);
+        window = std::make_unique<AreaConfigWindow>(folder.path(), script, nullptr, fileSystem);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
             qFatal("the window was not shown");
@@ -140,7 +139,7 @@ struct AreaWindow {
     }
 
     TestFolder folder;
-    ScriptedPrompts script;
+    ScriptedOperator script;
     std::unique_ptr<AreaConfigWindow> window;
 };
 
@@ -365,17 +364,21 @@ void AreaConfigWindowTest::addAsksTheFourPrompts() {
     area.click("Command1");
 
     const std::vector<TextPrompt> expected{
-        {"Enter a new Area name", "Create New Area", "New Area"},
-        {"Enter The phisical path &n filename of the import Files.bbs compatible file:",
+        {MessageId::AreaNamePrompt, "Enter a new Area name", "Create New Area", "New Area"},
+        {MessageId::ListPathPrompt,
+         "Enter The phisical path &n filename of the import Files.bbs compatible file:",
          "Create New Area", "c:\\files.bbs"},
-        {"Give the Virtual path used by your Web-server (e.g. /files/)", "Create New Area",
+        {MessageId::VirtualPathPrompt,
+         "Give the Virtual path used by your Web-server (e.g. /files/)", "Create New Area",
          "/files/"},
-        {"Type a 'N' for Normal or an 'E' for Extended Files.bbs or a 'L' for a Files.lst "
+        {MessageId::ListFormatPrompt,
+         "Type a 'N' for Normal or an 'E' for Extended Files.bbs or a 'L' for a Files.lst "
          "formated Filelist:",
          "Create New Area", "E"},
     };
     QCOMPARE(area.script.prompts.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
+        QCOMPARE(area.script.prompts[i].id, expected[i].id);
         QCOMPARE(area.script.prompts[i].text, expected[i].text);
         QCOMPARE(area.script.prompts[i].title, expected[i].title);
         QCOMPARE(area.script.prompts[i].defaultAnswer, expected[i].defaultAnswer);

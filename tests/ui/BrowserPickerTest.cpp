@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/settings/ProgramSettings.h"
+#include "tests/ui/ScriptedOperator.h"
 #include "tests/ui/TestFolder.h"
 #include "ui/BrowserPicker.h"
 #include "ui/ProgramConfigWindow.h"
@@ -359,8 +360,8 @@ void BrowserPickerTest::unreadableDriveLeavesThePickerUsable() {
 void BrowserPickerTest::browseButtonOpensOnePicker() {
     TestFolder appFolder;
     PickerFolders folders;
-    ProgramConfigWindow window(appFolder.file(ProgramSettingsFileName),
-                               [](const MessageBox& box) { return box.defaultAnswer; });
+    ScriptedOperator boxes;
+    ProgramConfigWindow window(appFolder.file(ProgramSettingsFileName), boxes);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* browse = window.findChild<QPushButton*>("Command3");

@@ -5,35 +5,18 @@
 #include <QTest>
 #include <cstring>
 
+#include "core/run/Messages.h"
 #include "tests/ui/BoxAnswerer.h"
+#include "tests/ui/ScriptedOperator.h"
 #include "tests/ui/TestFolder.h"
 #include "ui/ProgramConfigWindow.h"
 #include "ui/QtOperatorInterface.h"
-#include "ui/WindowMessages.h"
 
 using namespace kolvane;
 
 namespace {
 
 const char* const FieldNames[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
-
-// Records the boxes the window shows and answers them from a script.
-struct ScriptedAsker {
-    std::vector<MessageBox> shown;
-    std::vector<MessageAnswer> answers;
-
-    ProgramConfigWindow::AskOperator ask() {
-        return [this](const MessageBox& box) {
-            shown.push_back(box);
-            if (answers.empty()) {
-                return box.defaultAnswer;
-            }
-            const MessageAnswer answer = answers.front();
-            answers.erase(answers.begin());
-            return answer;
-        };
-    }
-};
 
 QLineEdit* field(ProgramConfigWindow& window, const char* name) {
     return window.findChild<QLineEdit*>(name);
@@ -81,8 +64,8 @@ private slots:
 void ProgramConfigWindowTest::fieldsAreTheLiveSettings() {
     TestFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedAsker asker;
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    ScriptedOperator asker;
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
     window.show();
 
     retype(window, "Text1", "New Site");
@@ -114,8 +97,8 @@ void ProgramConfigWindowTest::saveWritesTheFieldsAndHides() {
     QFETCH(QString, savedWebRoot);
     TestFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedAsker asker;
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    ScriptedOperator asker;
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
     window.show();
     retype(window, "Text1", "Site");
     retype(window, "Text2", "site.example");
@@ -126,7 +109,7 @@ void ProgramConfigWindowTest::saveWritesTheFieldsAndHides() {
     click(window, "Command2");
 
     QVERIFY(!window.isVisible());
-    QVERIFY(asker.shown.empty());
+    QVERIFY(asker.boxes.empty());
     QCOMPARE(folder.read("pcfg.dat"), crlfLines({"Site", "site.example", "web@site.example",
                                                  savedWebRoot.toStdString(), "/usr/bin/firefox"}));
     QCOMPARE(field(window, "Text4")->text(), savedWebRoot);
@@ -145,9 +128,9 @@ void ProgramConfigWindowTest::loseChanges() {
     QFETCH(MessageAnswer, answer);
     TestFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedAsker asker;
-    asker.answers = {answer};
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    ScriptedOperator asker;
+    asker.boxAnswers = {answer};
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
     window.show();
     const QStringList stored = fields(window);
     retype(window, "Text1", "Edited Site");
@@ -156,8 +139,8 @@ void ProgramConfigWindowTest::loseChanges() {
 
     click(window, "Command1");
 
-    QCOMPARE(asker.shown.size(), size_t(1));
-    QCOMPARE(asker.shown[0], discardChangesQuestion());
+    QCOMPARE(asker.boxes.size(), size_t(1));
+    QCOMPARE(asker.boxes[0], discardChangesQuestion());
     if (answer == MessageAnswer::Yes) {
         QVERIFY(!window.isVisible());
         QCOMPARE(fields(window), stored);
@@ -171,9 +154,9 @@ void ProgramConfigWindowTest::loseChanges() {
 void ProgramConfigWindowTest::loseChangesAfterSaveGoesBackToTheSavedValues() {
     TestFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedAsker asker;
-    asker.answers = {MessageAnswer::Yes};
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker.ask());
+    ScriptedOperator asker;
+    asker.boxAnswers = {MessageAnswer::Yes};
+    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
     window.show();
     retype(window, "Text1", "Saved Site");
     click(window, "Command2");
@@ -193,9 +176,9 @@ void ProgramConfigWindowTest::failedSaveKeepsTheWindowAndTheStoredValues() {
     TestFolder folder;
     folder.write("blocker", "a regular file, so no folder can be made below it");
     const std::filesystem::path settingsFile = folder.path() / "blocker" / "sub" / "pcfg.dat";
-    ScriptedAsker asker;
-    asker.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
-    ProgramConfigWindow window(settingsFile, asker.ask());
+    ScriptedOperator asker;
+    asker.boxAnswers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    ProgramConfigWindow window(settingsFile, asker);
     window.show();
     const ProgramSettings stored = window.storedSettings();
     retype(window, "Text1", "Edited Site");
@@ -207,8 +190,8 @@ void ProgramConfigWindowTest::failedSaveKeepsTheWindowAndTheStoredValues() {
     QVERIFY(window.isVisible());
     QCOMPARE(fields(window), edited);
     QCOMPARE(window.storedSettings(), stored);
-    QCOMPARE(asker.shown.size(), size_t(1));
-    const MessageBox& box = asker.shown[0];
+    QCOMPARE(asker.boxes.size(), size_t(1));
+    const MessageBox& box = asker.boxes[0];
     QCOMPARE(box.text, "Could not save the program settings:\n" + settingsFile.string() + ": " +
                            std::strerror(ENOTDIR));
     QCOMPARE(box.icon, MessageIcon::Stop);
@@ -234,9 +217,9 @@ void ProgramConfigWindowTest::loseChangesInTheRealBox() {
     TestFolder folder;
     folder.write("pcfg.dat", StoredFile);
     QWidget pageConfiguration;
-    QtOperatorInterface boxes(RunWindows{&pageConfiguration, nullptr, nullptr});
-    ProgramConfigWindow window(folder.file("pcfg.dat"),
-                               [&boxes](const MessageBox& box) { return boxes.showMessage(box); });
+    const RunWindows windows{&pageConfiguration};
+    QtOperatorInterface boxes(windows);
+    ProgramConfigWindow window(folder.file("pcfg.dat"), boxes);
     window.show();
     retype(window, "Text3", "edited@example");
     BoxAnswerer answerer;

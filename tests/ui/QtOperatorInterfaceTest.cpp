@@ -75,7 +75,8 @@ void QtOperatorInterfaceTest::showsTheRunsBoxes() {
     QFETCH(QMessageBox::StandardButton, defaultButton);
     QFETCH(QMessageBox::StandardButton, click);
     QFETCH(MessageAnswer, answer);
-    QtOperatorInterface boxes(RunWindows{});
+    const RunWindows none;
+    QtOperatorInterface boxes(none);
     BoxAnswerer answerer;
 
     answerer.clickNext(click);
@@ -111,7 +112,8 @@ void QtOperatorInterfaceTest::keysOnTheBox() {
     QFETCH(MessageBox, box);
     QFETCH(int, key);
     QFETCH(MessageAnswer, answer);
-    QtOperatorInterface boxes(RunWindows{});
+    const RunWindows none;
+    QtOperatorInterface boxes(none);
     BoxAnswerer answerer;
 
     answerer.pressOnNext(Qt::Key(key));
@@ -121,7 +123,8 @@ void QtOperatorInterfaceTest::keysOnTheBox() {
 }
 
 void QtOperatorInterfaceTest::boxWithoutTitleCarriesTheApplicationTitle() {
-    QtOperatorInterface boxes(RunWindows{});
+    const RunWindows none;
+    QtOperatorInterface boxes(none);
     BoxAnswerer answerer;
     MessageBox box;
     box.text = "Some <b>text</b>";
@@ -138,7 +141,8 @@ void QtOperatorInterfaceTest::showsAndHidesTheRunsWindows() {
     QWidget programConfiguration;
     CreditsPanel credits;
     pageConfiguration.show();
-    QtOperatorInterface windows(RunWindows{&pageConfiguration, &credits, &programConfiguration});
+    const RunWindows runWindows{&pageConfiguration, &credits, &programConfiguration};
+    QtOperatorInterface windows(runWindows);
 
     windows.hidePageConfiguration();
     QVERIFY(!pageConfiguration.isVisible());
@@ -185,7 +189,8 @@ void QtOperatorInterfaceTest::startsTheBrowserWithOneArgument() {
                                 ".part\"\nmv \"" + seen.string() + ".part\" \"" + seen.string() +
                                 "\"\n");
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
-    QtOperatorInterface interface(RunWindows{});
+    const RunWindows none;
+    QtOperatorInterface interface(none);
     const std::string page = (folder.path() / "my site" / "idxfilebase.html").string();
 
     const Status started = interface.startBrowser(browser.string(), page);
@@ -206,7 +211,8 @@ void QtOperatorInterfaceTest::browserThatCannotStart_data() {
 
 void QtOperatorInterfaceTest::browserThatCannotStart() {
     QFETCH(std::string, program);
-    QtOperatorInterface interface(RunWindows{});
+    const RunWindows none;
+    QtOperatorInterface interface(none);
 
     const Status started = interface.startBrowser(program, "/tmp/idxfilebase.html");
 

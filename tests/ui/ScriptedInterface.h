@@ -18,7 +18,8 @@ struct BrowserStart {
 
 class ScriptedInterface : public QtOperatorInterface {
 public:
-    explicit ScriptedInterface(RunWindows windows) : QtOperatorInterface(windows) {}
+    explicit ScriptedInterface(const RunWindows& windows) : QtOperatorInterface(windows) {}
+    explicit ScriptedInterface(RunWindows&&) = delete;
 
     // A box beyond the script is answered with its default answer.
     MessageAnswer showMessage(const MessageBox& box) override;

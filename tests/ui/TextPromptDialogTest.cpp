@@ -37,8 +37,10 @@ void TextPromptDialogTest::answer() {
     PromptAnswerer answerer;
     answerer.answerNext({PromptAnswer{PromptAnswer::Action(action), typed}});
 
-    const std::string answer = askInDialog(
-        {"Enter The phisical path &n filename:", "Create New Area", "c:\\files.bbs"}, nullptr);
+    const std::string answer =
+        askInDialog({MessageId::Unnamed, "Enter The phisical path &n filename:", "Create New Area",
+                     "c:\\files.bbs"},
+                    nullptr);
 
     QTEST(QString::fromStdString(answer), "expected");
     QCOMPARE(answerer.seen().size(), size_t{1});
@@ -51,7 +53,7 @@ void TextPromptDialogTest::answer() {
 void TextPromptDialogTest::promptWithoutTitleCarriesTheApplicationTitle() {
     PromptAnswerer answerer;
     answerer.answerNext({PromptAnswer::cancel()});
-    std::ignore = askInDialog({"Text", "", ""}, nullptr);
+    std::ignore = askInDialog({MessageId::Unnamed, "Text", "", ""}, nullptr);
     QCOMPARE(answerer.seen().size(), size_t{1});
     QCOMPARE(answerer.seen()[0].title, "Kolvane");
 }

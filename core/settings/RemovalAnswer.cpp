@@ -1,4 +1,4 @@
-#include "ui/RemovalAnswer.h"
+#include "core/settings/RemovalAnswer.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,20 +2,19 @@
 // the desktop program shows a dialog, the tests answer from a script.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "core/run/MessageId.h"
 
 namespace kolvane {
 
 struct TextPrompt {
+    MessageId id = MessageId::Unnamed;
     std::string text;
     std::string title;
     std::string defaultAnswer;
 
     bool operator==(const TextPrompt&) const = default;
 };
-
-// Returns the operator's answer; Cancel gives an empty answer.
-using AskForText = std::function<std::string(const TextPrompt&)>;
 
 }  // namespace kolvane
