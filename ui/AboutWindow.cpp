@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "core/base/ProgramVersion.h"
+#include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -24,10 +25,9 @@ QLabel* purpleLabel(QWidget* window, const QString& name, const QString& text, c
 
 }  // namespace
 
-AboutWindow::AboutWindow(QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+AboutWindow::AboutWindow(QWidget* owner) : QWidget(owner) {
     setObjectName("AboutWindow");
+    setWindowFrame(this, WindowFrame::ToolWithCloseBox);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("About Kolvane /Pro");
     placeClientArea(this, Place, ClientSize);

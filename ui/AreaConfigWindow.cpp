@@ -1,6 +1,5 @@
 #include "ui/AreaConfigWindow.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include "core/settings/AreaNumbers.h"
 #include "core/settings/RemovalAnswer.h"
 #include "ui/HiddenListComboBox.h"
+#include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -50,11 +50,12 @@ QRadioButton* option(QWidget* frame, const QString& caption, const char* name, c
 AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder,
                                    OperatorInterface& operatorInterface, QWidget* owner,
                                    FileSystem& fileSystem)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(owner),
       areaBaseFile_(appFolder / AreaBaseFileName),
       fileSystem_(&fileSystem),
       operator_(operatorInterface) {
     setObjectName("Form3");
+    setWindowFrame(this, WindowFrame::Tool);
     setWindowTitle("Area Configuration");
     setFont(windowFont());
     placeClientArea(this, Place, ClientSize);
@@ -213,13 +214,6 @@ void AreaConfigWindow::save() {
     const Status saved = workingCopy().save(areaBaseFile_, *fileSystem_);
     if (!saved.isOk()) {
         operator_.showMessage(areaBaseNotSavedMessage(saved));
-    }
-}
-
-// Without a close box the window is left only through "&Close".
-void AreaConfigWindow::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
     }
 }
 

@@ -33,9 +33,6 @@ public:
     // The working copy as the five lists hold it.
     AreaBase workingCopy() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void showArea(int index);
     void addArea();

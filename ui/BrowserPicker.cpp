@@ -1,6 +1,5 @@
 #include "ui/BrowserPicker.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -65,9 +65,9 @@ QTreeWidgetItem* folderItem(const QString& path, const QString& caption, const Q
 }  // namespace
 
 BrowserPicker::BrowserPicker(PickerPlaces places, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      places_(std::move(places)) {
+    : QWidget(owner), places_(std::move(places)) {
     setObjectName("BrowserPicker");
+    setWindowFrame(this, WindowFrame::Own);
     setWindowTitle("Browse for Web-Browser");
     setFont(windowFont());
     setFixedSize(ClientSize);
@@ -160,13 +160,6 @@ void BrowserPicker::confirm() {
     }
     emit browserChosen(path);
     hide();
-}
-
-// Without a close box the picker is left only through its two buttons.
-void BrowserPicker::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
-    }
 }
 
 }  // namespace kolvane

@@ -32,9 +32,6 @@ signals:
     // without one, and the selected file's name, if any.
     void browserChosen(const QString& path);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     // A folder that cannot be read opens with empty lists.
     void open(const QString& folder);

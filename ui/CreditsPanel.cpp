@@ -1,11 +1,11 @@
 #include "ui/CreditsPanel.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
 #include "core/base/ProgramVersion.h"
+#include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -28,9 +28,9 @@ QLabel* creditLabel(QWidget* panel, const QString& text, double points, const QR
 
 }  // namespace
 
-CreditsPanel::CreditsPanel(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+CreditsPanel::CreditsPanel(QWidget* owner) : QWidget(owner) {
     setObjectName("CreditsPanel");
+    setWindowFrame(this, WindowFrame::BareTool);
     setWindowTitle(qtText(ApplicationTitle));
     setFixedSize(ClientSize);
     setBackgroundColor(this, DarkBlue);
@@ -58,11 +58,6 @@ void CreditsPanel::showOnScreen() {
 void CreditsPanel::bringForward() {
     show();
     raise();
-}
-
-// The panel has no way to be closed; it goes when the program ends.
-void CreditsPanel::closeEvent(QCloseEvent* event) {
-    event->ignore();
 }
 
 }  // namespace kolvane

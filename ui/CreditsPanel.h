@@ -20,9 +20,6 @@ public:
     void showOnScreen();
     // Shows the panel where it is and brings it to the front.
     void bringForward();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace kolvane

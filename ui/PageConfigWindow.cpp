@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "core/base/ProgramVersion.h"
+#include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -48,15 +48,48 @@ Control* place(Control* control, const char* name, const QRect& where) {
     return control;
 }
 
+// The frame without caption that holds the disabled credit label.
+void buildCreditFrame(QWidget* window) {
+    auto* creditFrame = place(new QGroupBox(window), "Frame3", QRect(136, 216, 217, 73));
+    auto* credit = place(
+        new QLabel("Kolvane /Pro " + qtText(ProgramVersion) + "\nWeb pages from your file lists",
+                   creditFrame),
+        "Label3", QRect(8, 16, 201, 49));
+    credit->setAlignment(Qt::AlignCenter);
+    credit->setFrameStyle(QFrame::Box | QFrame::Plain);
+    credit->setFont(designFont("Times New Roman", 8.25, true, true));
+    setBackgroundColor(credit, DarkBlue);
+    setTextColor(credit, Yellow);
+    credit->setEnabled(false);
+}
+
 }  // namespace
 
-PageConfigWindow::PageConfigWindow(QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+PageConfigWindow::PageConfigWindow(QWidget* owner) : QWidget(owner) {
     setObjectName("Form4");
+    setWindowFrame(this, WindowFrame::Tool);
     setWindowTitle("Page Configuration");
     setFont(windowFont());
     placeClientArea(this, Place, ClientSize);
 
+    buildLogoFrame();
+    buildBackgroundChoice();
+    buildColorFrame();
+    buildCheckBoxes();
+    start_ = place(new QPushButton("&Start", this), "Command1", QRect(152, 184, 81, 25));
+    cancel_ = place(new QPushButton("&Cancel", this), "Command2", QRect(248, 184, 81, 25));
+    for (QPushButton* button : {start_, cancel_}) {
+        button->setAutoDefault(false);
+    }
+    buildCreditFrame(this);
+
+    setKeyboardOrder();
+    groupOptionButtons();
+    connectHandlers();
+    load();
+}
+
+void PageConfigWindow::buildLogoFrame() {
     auto* logoFrame = place(new QGroupBox("Web Logo:", this), "Frame2", QRect(0, 8, 353, 57));
     logoOn_ = place(new QRadioButton("On", logoFrame), "Option19", QRect(8, 16, 41, 17));
     logoOff_ = place(new QRadioButton("Off", logoFrame), "Option20", QRect(8, 32, 41, 17));
@@ -64,7 +97,9 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
     place(new QLabel("Filename of the logo & virtual path on the server", logoFrame), "Label2",
           QRect(56, 16, 265, 17));
     logoPath_ = place(new QLineEdit(logoFrame), "Text2", QRect(56, 32, 289, 19));
+}
 
+void PageConfigWindow::buildBackgroundChoice() {
     backgroundPicture_ =
         place(new QRadioButton("Back ground Picture", this), "Option2", QRect(8, 64, 145, 17));
     place(new QLabel("Filename of the picture & virtual path on the server", this), "Label1",
@@ -72,7 +107,9 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
     picturePath_ = place(new QLineEdit(this), "Text1", QRect(8, 96, 345, 19));
     backgroundColor_ = place(new QRadioButton(this), "Option1", QRect(8, 120, 17, 17));
     backgroundColor_->setChecked(true);
+}
 
+void PageConfigWindow::buildColorFrame() {
     colorFrame_ =
         place(new QGroupBox("Background Color", this), "Frame1", QRect(24, 120, 105, 169));
     for (size_t i = 0; i < ColorButtons.size(); ++i) {
@@ -84,7 +121,9 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
         }
     }
     colors_[0]->setChecked(true);
+}
 
+void PageConfigWindow::buildCheckBoxes() {
     emailLink_ =
         place(new QCheckBox("E-mail adress on the page", this), "Check1", QRect(152, 128, 145, 17));
     createIndex_ =
@@ -94,25 +133,9 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
     for (QCheckBox* check : {emailLink_, createIndex_, separateArchives_}) {
         check->setChecked(true);
     }
+}
 
-    start_ = place(new QPushButton("&Start", this), "Command1", QRect(152, 184, 81, 25));
-    cancel_ = place(new QPushButton("&Cancel", this), "Command2", QRect(248, 184, 81, 25));
-    for (QPushButton* button : {start_, cancel_}) {
-        button->setAutoDefault(false);
-    }
-
-    auto* creditFrame = place(new QGroupBox(this), "Frame3", QRect(136, 216, 217, 73));
-    auto* credit = place(
-        new QLabel("Kolvane /Pro " + qtText(ProgramVersion) + "\nWeb pages from your file lists",
-                   creditFrame),
-        "Label3", QRect(8, 16, 201, 49));
-    credit->setAlignment(Qt::AlignCenter);
-    credit->setFrameStyle(QFrame::Box | QFrame::Plain);
-    credit->setFont(designFont("Times New Roman", 8.25, true, true));
-    setBackgroundColor(credit, DarkBlue);
-    setTextColor(credit, Yellow);
-    credit->setEnabled(false);
-
+void PageConfigWindow::setKeyboardOrder() {
     std::vector<QWidget*> tabOrder = {backgroundColor_, backgroundPicture_};
     tabOrder.insert(tabOrder.end(), colors_.begin(), colors_.end());
     tabOrder.insert(tabOrder.end(), {picturePath_, start_, cancel_, logoOn_, logoOff_, logoPath_,
@@ -120,9 +143,11 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
     for (size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
+}
 
-    // Explicit groups: Qt's automatic grouping would also take in the buttons of the
-    // frames, which lie inside the window too.
+// Explicit groups: Qt's automatic grouping would also take in the buttons of the frames,
+// which lie inside the window too.
+void PageConfigWindow::groupOptionButtons() {
     std::vector<QRadioButton*> colorButtons(colors_.begin(), colors_.end());
     for (const std::vector<QRadioButton*>& members :
          {std::vector<QRadioButton*>{backgroundColor_, backgroundPicture_}, colorButtons,
@@ -132,7 +157,9 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
             group->addButton(button);
         }
     }
+}
 
+void PageConfigWindow::connectHandlers() {
     connect(backgroundColor_, &QRadioButton::clicked, this,
             &PageConfigWindow::backgroundColorClicked);
     connect(backgroundPicture_, &QRadioButton::clicked, this,
@@ -141,8 +168,10 @@ PageConfigWindow::PageConfigWindow(QWidget* owner)
     connect(logoOff_, &QRadioButton::clicked, this, &PageConfigWindow::logoOffClicked);
     connect(start_, &QPushButton::clicked, this, &PageConfigWindow::startRequested);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
+}
 
-    // The load step: the operator first sees Gray.
+// The operator first sees Gray.
+void PageConfigWindow::load() {
     colors_[8]->setChecked(true);
     colorFrame_->setEnabled(true);
 
@@ -198,14 +227,6 @@ void PageConfigWindow::logoOnClicked() {
 void PageConfigWindow::logoOffClicked() {
     if (logoOff_->isChecked()) {
         logoPath_->setEnabled(false);
-    }
-}
-
-// The window has no close box; the window manager's close would leave it through a
-// way the operator was not offered.
-void PageConfigWindow::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
     }
 }
 

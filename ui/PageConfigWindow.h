@@ -33,10 +33,17 @@ signals:
     // "&Start" was pressed; whoever runs the pages hides the window.
     void startRequested();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
+    void buildLogoFrame();
+    void buildBackgroundChoice();
+    void buildColorFrame();
+    void buildCheckBoxes();
+    void setKeyboardOrder();
+    void groupOptionButtons();
+    void connectHandlers();
+    // The window's load step, once at its creation.
+    void load();
+
     void backgroundColorClicked();
     void backgroundPictureClicked();
     void logoOnClicked();

@@ -1,6 +1,5 @@
 #include "ui/ProgramConfigWindow.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +7,7 @@
 
 #include "core/run/Messages.h"
 #include "ui/BrowserPicker.h"
+#include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -41,10 +41,9 @@ QFrame* line(QWidget* window, const char* name, int y) {
 
 ProgramConfigWindow::ProgramConfigWindow(std::filesystem::path settingsFile,
                                          OperatorInterface& operatorInterface, QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      settingsFile_(std::move(settingsFile)),
-      operator_(operatorInterface) {
+    : QWidget(owner), settingsFile_(std::move(settingsFile)), operator_(operatorInterface) {
     setObjectName("ProgramConfigWindow");
+    setWindowFrame(this, WindowFrame::Tool);
     setWindowTitle("Program Configuration");
     setFont(windowFont());
     placeClientArea(this, Place, ClientSize);
@@ -128,13 +127,6 @@ void ProgramConfigWindow::showInFields(const ProgramSettings& settings) {
     webmasterEmail_->setText(qtText(settings.webmasterEmail));
     webRoot_->setText(qtText(settings.webRoot));
     browserPath_->setText(qtText(settings.browserPath));
-}
-
-// Without a close box the window is left only through its two buttons.
-void ProgramConfigWindow::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
-    }
 }
 
 }  // namespace kolvane

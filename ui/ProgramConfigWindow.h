@@ -33,9 +33,6 @@ public:
     ProgramSettings settings() const;
     const ProgramSettings& storedSettings() const { return stored_; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     // A failed write keeps the window open with its edits.
     void saveAndClose();

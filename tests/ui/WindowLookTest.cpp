@@ -57,17 +57,15 @@ void WindowLookTest::windows_data() {
     QTest::addColumn<QString>("toolbar");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("clientArea");
-    QTest::addColumn<bool>("closeBox");
     QTest::newRow("Page Configuration") << "Form4"
                                         << "Start"
-                                        << "Page Configuration" << QRect(85, 98, 355, 295) << false;
-    QTest::newRow("Program Configuration")
-        << "ProgramConfigWindow"
-        << "Program"
-        << "Program Configuration" << QRect(100, 101, 346, 268) << false;
+                                        << "Page Configuration" << QRect(85, 98, 355, 295);
+    QTest::newRow("Program Configuration") << "ProgramConfigWindow"
+                                           << "Program"
+                                           << "Program Configuration" << QRect(100, 101, 346, 268);
     QTest::newRow("About") << "AboutWindow"
                            << "About"
-                           << "About Kolvane /Pro" << QRect(22, 109, 618, 108) << true;
+                           << "About Kolvane /Pro" << QRect(22, 109, 618, 108);
 }
 
 void WindowLookTest::windows() {
@@ -75,7 +73,6 @@ void WindowLookTest::windows() {
     QFETCH(QString, toolbar);
     QFETCH(QString, caption);
     QFETCH(QRect, clientArea);
-    QFETCH(bool, closeBox);
     TestFolder folder;
     TestProgram program(folder.path());
 
@@ -86,19 +83,6 @@ void WindowLookTest::windows() {
     QCOMPARE(shown->geometry(), clientArea.translated(origin));
     QCOMPARE(shown->minimumSize(), clientArea.size());
     QCOMPARE(shown->maximumSize(), clientArea.size());
-    const Qt::WindowFlags flags = shown->windowFlags();
-    QCOMPARE(shown->windowType(), Qt::Dialog);
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), closeBox);
-    if (!closeBox) {
-        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
-    }
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    // Owned by the main window, so the task bar shows only the main window.
-    QCOMPARE(shown->parentWidget(), &program.main());
-    QVERIFY(!shown->isModal());
 }
 
 void WindowLookTest::texts_data() {

@@ -1,0 +1,91 @@
+// Starts the desktop program in APP_FOLDER and opens one of its windows the way the
+// operator does, so that a picture of the screen shows that window under a real window
+// manager. Not part of the program; only for looking at the windows.
+//   kolvane_window_showcase APP_FOLDER [WINDOW]
+// WINDOW: program, area, page, about, picker, add-prompt, remove-prompt, lose-question,
+// page-picture (the Page Configuration window with "Back ground Picture" chosen).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+
+#include "app/MainWindow.h"
+#include "ui/QtOperatorInterface.h"
+
+namespace {
+
+using kolvane::MainWindow;
+
+void click(MainWindow& main, const char* window, const char* button) {
+    auto* owner = main.findChild<QWidget*>(window, Qt::FindDirectChildrenOnly);
+    auto* control = owner != nullptr ? owner->findChild<QAbstractButton*>(button) : nullptr;
+    if (control == nullptr) {
+        std::fprintf(stderr, "no %s in %s\n", button, window);
+        return;
+    }
+    control->click();
+}
+
+// Each window as the operator opens it: the toolbar, then the window's own buttons.
+const std::map<QString, void (*)(MainWindow&)> Openings = {
+    {"program", [](MainWindow& main) { main.runToolbarCommand("Program"); }},
+    {"area", [](MainWindow& main) { main.runToolbarCommand("Area"); }},
+    {"page", [](MainWindow& main) { main.runToolbarCommand("Start"); }},
+    {"page-picture",
+     [](MainWindow& main) {
+         main.runToolbarCommand("Start");
+         click(main, "Form4", "Option2");
+     }},
+    {"about", [](MainWindow& main) { main.runToolbarCommand("About"); }},
+    {"picker",
+     [](MainWindow& main) {
+         main.runToolbarCommand("Program");
+         click(main, "ProgramConfigWindow", "Command3");
+     }},
+    {"add-prompt",
+     [](MainWindow& main) {
+         main.runToolbarCommand("Area");
+         click(main, "Form3", "Command1");
+     }},
+    {"remove-prompt",
+     [](MainWindow& main) {
+         main.runToolbarCommand("Area");
+         click(main, "Form3", "Command2");
+     }},
+    {"lose-question",
+     [](MainWindow& main) {
+         main.runToolbarCommand("Program");
+         click(main, "ProgramConfigWindow", "Command1");
+     }},
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Kolvane");
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s APP_FOLDER [WINDOW]\n", argv[0]);
+        return 2;
+    }
+    const QString which = argc > 2 ? argv[2] : "";
+    const auto opening = Openings.find(which);
+    if (!which.isEmpty() && opening == Openings.end()) {
+        std::fprintf(stderr, "unknown window %s\n", argv[2]);
+        return 2;
+    }
+
+    MainWindow window(std::filesystem::path(argv[1]), [](const kolvane::RunWindows& windows) {
+        return std::make_unique<kolvane::QtOperatorInterface>(windows);
+    });
+    QObject::connect(&window, &MainWindow::quitRequested, &application,
+                     [] { QCoreApplication::exit(0); });
+    window.show();
+    if (opening != Openings.end()) {
+        // Once the window manager has framed the main window; a prompt holds the loop.
+        QTimer::singleShot(500, &window, [&window, opening] { opening->second(window); });
+    }
+    return QApplication::exec();
+}
