@@ -8,8 +8,8 @@
 #include <QToolBar>
 
 #include "core/base/ProgramVersion.h"
+#include "core/run/BrowserStart.h"
 #include "core/run/GenerationRun.h"
-#include "core/run/Messages.h"
 #include "core/settings/ProgramSettings.h"
 #include "ui/AboutWindow.h"
 #include "ui/AreaConfigWindow.h"
@@ -162,12 +162,7 @@ void MainWindow::showPageConfiguration() {
 
 void MainWindow::showHelp() {
     const std::string helpPage = (appFolder_ / HelpPageFileName).string();
-    const Status started =
-        operator_->startBrowser(programConfig_->settings().browserPath, helpPage);
-    if (!started.isOk()) {
-        operator_->showMessage(browserMissingMessage());
-        operator_->showProgramConfiguration();
-    }
+    openInBrowser(*operator_, programConfig_->settings().browserPath, helpPage);
 }
 
 void MainWindow::showAbout() {

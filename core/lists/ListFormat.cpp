@@ -30,4 +30,8 @@ int descriptionColumn(std::optional<ListFormat> format) {
     return 0;
 }
 
+bool hasDetailCells(std::optional<ListFormat> format) {
+    return descriptionColumn(format) > 30;
+}
+
 }  // namespace kolvane

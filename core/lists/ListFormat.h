@@ -16,4 +16,8 @@ std::optional<ListFormat> listFormatFromLetter(std::string_view format);
 // 13, 33 and 34; 0 when an area has no format.
 int descriptionColumn(std::optional<ListFormat> format);
 
+// Whether an entry's page shows the size, the date and the download times: only a
+// format with those fields before its description, the Extended and FILES.LST ones.
+bool hasDetailCells(std::optional<ListFormat> format);
+
 }  // namespace kolvane

@@ -132,7 +132,7 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
     }
     writeEntryHead(name, page);
     const size_t d = static_cast<size_t>(descriptionColumn(area.format));
-    if (d > 30) {
+    if (hasDetailCells(area.format)) {
         writeDetailCells(line, d, page, area);
     }
     writeDescription(line, d, page);

@@ -10,6 +10,7 @@
 
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListReader.h"
+#include "core/run/BrowserStart.h"
 #include "core/run/Messages.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
@@ -17,24 +18,10 @@
 #include "core/site/IndexPage.h"
 #include "core/site/PageFrame.h"
 #include "core/text/LineSource.h"
+#include "core/writing/FailedPage.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
-
-namespace {
-
-Status failedPage(const std::filesystem::path& page, const Status& status) {
-    return Status::failure(page.string(), status.reason());
-}
-
-}  // namespace
-
-std::string outputFolder(const std::string& webRoot) {
-    if (!webRoot.empty() && webRoot.back() == '\\') {
-        return webRoot;
-    }
-    return webRoot + "\\";
-}
 
 GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setup)
     : operator_(operatorInterface), setup_(std::move(setup)) {}
@@ -180,10 +167,7 @@ void GenerationRun::preview(const std::filesystem::path& indexPage,
     if (argument.empty()) {
         argument = indexPage;
     }
-    if (!operator_.startBrowser(settings.browserPath, argument.string()).isOk()) {
-        operator_.showMessage(browserMissingMessage());
-        operator_.showProgramConfiguration();
-    }
+    openInBrowser(operator_, settings.browserPath, argument.string());
 }
 
 }  // namespace kolvane

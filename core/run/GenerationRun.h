@@ -38,9 +38,6 @@ struct RunOutcome {
     bool allWritten() const { return failures.empty(); }
 };
 
-// `webRoot` followed by "\" unless it ends with one.
-std::string outputFolder(const std::string& webRoot);
-
 class GenerationRun {
 public:
     GenerationRun(OperatorInterface& operatorInterface, RunSetup setup);

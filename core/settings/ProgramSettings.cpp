@@ -41,7 +41,7 @@ ProgramSettings readProgramSettings(const std::filesystem::path& file) {
     return settings;
 }
 
-std::string withWebRootRule(std::string webRoot) {
+std::string outputFolder(std::string webRoot) {
     if (webRoot.empty() || webRoot.back() != '\\') {
         webRoot.push_back('\\');
     }
@@ -50,7 +50,7 @@ std::string withWebRootRule(std::string webRoot) {
 
 Status writeProgramSettings(const std::filesystem::path& file, ProgramSettings& settings,
                             FileSystem& fileSystem) {
-    settings.webRoot = withWebRootRule(std::move(settings.webRoot));
+    settings.webRoot = outputFolder(std::move(settings.webRoot));
     std::string text;
     for (const std::string* field : fieldsInFileOrder(settings)) {
         text += *field;

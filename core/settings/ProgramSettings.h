@@ -28,10 +28,11 @@ inline constexpr const char* ProgramSettingsFileName = "pcfg.dat";
 // Fills the defaults from as many lines as the file has; never fails.
 ProgramSettings readProgramSettings(const std::filesystem::path& file);
 
-// A web root that does not end with a backslash gets one.
-std::string withWebRootRule(std::string webRoot);
+// The folder the pages go to, as stored: the web root followed by a backslash unless it
+// ends with one. Saving the settings stores the web root so.
+std::string outputFolder(std::string webRoot);
 
-// Applies the web-root rule to `settings` and writes all five lines. On failure the
+// Stores the web root of `settings` as its output folder and writes all five lines. On failure the
 // old file stays as it was.
 Status writeProgramSettings(const std::filesystem::path& file, ProgramSettings& settings,
                             FileSystem& fileSystem = FileSystem::system());

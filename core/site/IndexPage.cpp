@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/settings/AreaBaseReader.h"
+#include "core/writing/FailedPage.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
@@ -19,10 +20,6 @@ std::string_view linkTarget(std::string_view pageFile) {
         }
     }
     return pageFile.substr(start);
-}
-
-Status failedPage(const std::filesystem::path& indexPage, const Status& status) {
-    return Status::failure(indexPage.string(), status.reason());
 }
 
 }  // namespace

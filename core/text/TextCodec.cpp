@@ -92,18 +92,6 @@ void decodeAscii(std::string_view bytes, std::u32string& out) {
     }
 }
 
-void decodeValidUtf8(std::string_view bytes, std::u32string& out) {
-    out.clear();
-    auto s = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        char32_t c = 0;
-        size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
-        out.push_back(c);
-        i += length;
-    }
-}
-
 }  // namespace
 
 size_t asciiPrefixLength(std::string_view bytes) {
@@ -150,7 +138,7 @@ void decodeListLine(std::string_view bytes, std::u32string& out) {
     } else if (!isValidUtf8(bytes)) {
         decodeSingleByte(bytes, Cp437High, out);
     } else {
-        decodeValidUtf8(bytes, out);
+        decodeUtf8(bytes, out);
     }
 }
 

@@ -314,12 +314,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenerationRunWebRoot,
                                          WebRootCase{"AbsoluteWithBackslash", "@\\site\\www\\"}),
                          test::CaseName());
 
-TEST_F(GenerationRunTest, OutputFolderText) {
-    EXPECT_EQ(outputFolder("C:\\www"), "C:\\www\\");
-    EXPECT_EQ(outputFolder("C:\\www\\"), "C:\\www\\");
-    EXPECT_EQ(outputFolder(""), "\\");
-}
-
 TEST_F(GenerationRunTest, UnknownFormatKeepsTheLayoutBeforeIt) {
     const std::string entry = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"});
     areas({{"First", "lists\\a.bbs", "x", "001.html"},

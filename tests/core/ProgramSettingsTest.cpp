@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Windows1252Line", "Caf\xe9 BBS\r\n", settingsOf("Caf\xc3\xa9 BBS", "", "", "")}),
     test::CaseName());
 
-TEST(ProgramSettings, WebRootRuleAppendsOneBackslash) {
-    EXPECT_EQ(withWebRootRule("C:\\web"), "C:\\web\\");
-    EXPECT_EQ(withWebRootRule("C:\\web\\"), "C:\\web\\");
-    EXPECT_EQ(withWebRootRule(""), "\\");
-    EXPECT_EQ(withWebRootRule("/srv/www/"), "/srv/www/\\");
+TEST(ProgramSettings, OutputFolderEndsWithOneBackslash) {
+    EXPECT_EQ(outputFolder("C:\\web"), "C:\\web\\");
+    EXPECT_EQ(outputFolder("C:\\web\\"), "C:\\web\\");
+    EXPECT_EQ(outputFolder(""), "\\");
+    EXPECT_EQ(outputFolder("/srv/www/"), "/srv/www/\\");
 }
 
 TEST(ProgramSettings, WriteAppliesWebRootRuleAndWritesFiveCrLfLines) {
