@@ -138,5 +138,16 @@ TEST(AreaBaseReader, ReadsRecordByRecord) {
     EXPECT_FALSE(missing.next(record));
 }
 
+TEST(AreaBaseReader, DoubledCarriageReturnsEndOneLine) {
+    TempFolder folder;
+    folder.write("gacfg.dat",
+                 "Games\r\r\nlists\\games.bbs\r\r\nN\r\r\n/games/\r\r\n001.html\r\r\n");
+    AreaBaseReader reader(folder / "gacfg.dat");
+    AreaRecord record;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record, (AreaRecord{"Games", "lists\\games.bbs", "N", "/games/", "001.html"}));
+    EXPECT_FALSE(reader.next(record));
+}
+
 }  // namespace
 }  // namespace kolvane

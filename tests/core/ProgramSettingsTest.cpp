@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                  settingsOf("S", "u", "m", "w", "b")},
         ReadCase{"LineFeedsFromAUnixEditor", "S\nu\nm\nw\nb\n",
                  settingsOf("S", "u", "m", "w", "b")},
-        ReadCase{"Windows1252Line", "Caf\xe9 BBS\r\n", settingsOf("Caf\xc3\xa9 BBS", "", "", "")}),
+        ReadCase{"Windows1252Line", "Caf\xe9 BBS\r\n", settingsOf("Caf\xc3\xa9 BBS", "", "", "")},
+        // An editor that doubled the CR: the web root is still line 4.
+        ReadCase{"DoubledCarriageReturns", "S\r\r\nu\r\r\nm\r\r\n/srv/www\r\r\nb\r\r\n",
+                 settingsOf("S", "u", "m", "/srv/www", "b")},
+        ReadCase{"CarriageReturnAloneIsPartOfTheLine", "S\ru\r\nm\r\nw\r\nx\r\nb\r\n",
+                 settingsOf("S\ru", "m", "w", "x", "b")}),
     test::CaseName());
 
 TEST(ProgramSettings, OutputFolderEndsWithOneBackslash) {
