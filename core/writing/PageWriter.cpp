@@ -20,12 +20,20 @@ constexpr size_t LongestCharacterText = 10;
 // for its longest form.
 constexpr size_t SliceCharacters = 1024;
 
-// ASCII characters that list text writes as they are, in a link target too.
+// ASCII characters that list text writes as they are.
 constexpr auto PlainAscii = [] {
     std::array<bool, 128> plain{};
     for (size_t c = 0; c < plain.size(); ++c) {
         plain[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '#' && c != '?' && c != '%';
     }
+    return plain;
+}();
+
+// Those a link target writes as they are: not ":", "/" or "\" either, with which an
+// uploader's file name could name a scheme, another host or a folder above.
+constexpr auto PlainInLinkTarget = [] {
+    std::array<bool, 128> plain = PlainAscii;
+    plain[':'] = plain['/'] = plain['\\'] = false;
     return plain;
 }();
 
@@ -125,6 +133,12 @@ std::string_view escaped(char32_t c, bool quoteFileName) {
             return quoteFileName ? "%3F" : "?";
         case U'%':
             return quoteFileName ? "%25" : "%";
+        case U':':
+            return "%3A";
+        case U'/':
+            return "%2F";
+        case U'\\':
+            return "%5C";
     }
     return {};
 }
@@ -153,13 +167,14 @@ size_t plainPrefix(std::string_view ascii) {
 }  // namespace
 
 void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
+    const std::array<bool, 128>& plainAscii = quoteFileName ? PlainInLinkTarget : PlainAscii;
     while (!text.empty()) {
         const std::u32string_view slice = text.substr(0, SliceCharacters);
         text.remove_prefix(slice.size());
         char* out = room(slice.size() * LongestCharacterText);
         char* const start = out;
         for (char32_t c : slice) {
-            if (c < 0x80 && PlainAscii[c]) {
+            if (c < 0x80 && plainAscii[c]) {
                 *out++ = static_cast<char>(c);
             } else if (c < 0x80) {
                 out = writeAscii(out, escaped(c, quoteFileName));
@@ -172,10 +187,12 @@ void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
 }
 
 void PageWriter::putListText(std::string_view ascii, bool quoteFileName) {
+    const std::array<bool, 128>& plainAscii = quoteFileName ? PlainInLinkTarget : PlainAscii;
     while (!ascii.empty()) {
-        size_t plain = plainPrefix(ascii);
+        // File names are short; the fast look is for descriptions.
+        size_t plain = quoteFileName ? 0 : plainPrefix(ascii);
         while (plain < ascii.size() &&
-               PlainAscii[static_cast<unsigned char>(ascii[plain]) & 0x7F]) {
+               plainAscii[static_cast<unsigned char>(ascii[plain]) & 0x7F]) {
             ++plain;
         }
         putAscii(ascii.data(), plain);

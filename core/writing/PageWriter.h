@@ -32,7 +32,8 @@ public:
     // Text cut from a list line: & < > " escaped. The byte form takes ASCII only.
     void listText(std::u32string_view text);
     void listText(std::string_view ascii);
-    // A list's file name inside a link target: escaped, and # ? % percent-encoded.
+    // A list's file name inside a link target: escaped, and # ? % : / \ percent-encoded,
+    // so that the link stays a file in the area's folder on the site's own host.
     void linkTarget(std::u32string_view fileName);
     void linkTarget(std::string_view ascii);
     // A whole number with one blank before and one after its digits.

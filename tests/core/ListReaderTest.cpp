@@ -392,6 +392,36 @@ TEST_F(ListReaderTest, VirtualPathIsTheOperatorsTextUnchanged) {
     EXPECT_NE(listing.page.find("<A HREF=\"/a&b/x.zip\">"), std::string::npos);
 }
 
+// An uploader's file name cannot make a link to a script, another host or a folder
+// above the area's; the operator's virtual path stays as stored. A description
+// beyond ASCII makes the line go the wide way through the reader.
+TEST_F(ListReaderTest, LinksFromFileNamesStayUnderTheVirtualPath) {
+    struct LinkCase {
+        std::string virtualPath;
+        std::string name;
+        std::string href;
+    };
+    const LinkCase cases[] = {
+        {"", "javascript:al", "javascript%3Aal"},
+        {"", "//evil.com/x", "%2F%2Fevil.com%2Fx"},
+        {"", "\\\\evil\\x", "%5C%5Cevil%5Cx"},
+        {"/", "/evil.com/x", "/%2Fevil.com%2Fx"},
+        {"/", "../../up.zip", "/..%2F..%2Fup.zip"},
+        {"http://host/a:b/", "c:d.zip", "http://host/a:b/c%3Ad.zip"},
+    };
+    for (const LinkCase& c : cases) {
+        for (const char* description : {"plain", "caf\xC3\xA9"}) {
+            SCOPED_TRACE(c.name + " " + description);
+            area.virtualPath = c.virtualPath;
+            std::string name = c.name;
+            name.resize(13, ' ');
+            const Listing listing = read(crlfLines({name + description}), ListFormat::Normal);
+            EXPECT_NE(listing.page.find("<A HREF=\"" + c.href + "\">"), std::string::npos)
+                << listing.page;
+        }
+    }
+}
+
 TEST_F(ListReaderTest, LinesOfAListMadeOnLinuxWithAClosingCtrlZ) {
     const Listing listing = read(
         "a.zip        one\nb.zip        two\n\x1a"

@@ -57,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"LinkLiteralPercentSequence", Kind::LinkTarget, U"%23", "%2523"},
         EscapeCase{"LinkMarkupEscaped", Kind::LinkTarget, U"a&b<c>\"d", "a&amp;b&lt;c&gt;&quot;d"},
         EscapeCase{"LinkBeyondAscii", Kind::LinkTarget, U"\u00e9t\u00e9.zip", "&#233;t&#233;.zip"},
-        EscapeCase{"LinkTrailingBlanksKept", Kind::LinkTarget, U"a  ", "a  "}),
+        EscapeCase{"LinkTrailingBlanksKept", Kind::LinkTarget, U"a  ", "a  "},
+        // Names that would leave the area's folder or the site.
+        EscapeCase{"LinkScheme", Kind::LinkTarget, U"javascript:al", "javascript%3Aal"},
+        EscapeCase{"LinkOtherHost", Kind::LinkTarget, U"//evil.com/x", "%2F%2Fevil.com%2Fx"},
+        EscapeCase{"LinkBackslashHost", Kind::LinkTarget, U"\\\\evil\\x", "%5C%5Cevil%5Cx"},
+        EscapeCase{"LinkFolderAbove", Kind::LinkTarget, U"../x.zip", "..%2Fx.zip"},
+        EscapeCase{"TextKeepsColonAndSlashes", Kind::ListText, U"a:/b\\c", "a:/b\\c"}),
     test::CaseName());
 
 TEST(PageWriter, OperatorTextIsNotEscapedButStaysAscii) {

@@ -1,6 +1,8 @@
 #include "tests/fuzz/AreaPageCheck.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace kolvane::fuzz {
 
@@ -97,8 +99,8 @@ bool slot(std::string_view line, std::string_view start, std::string_view end,
     return isEscapedListText(text);
 }
 
-// A file name in a link target: escaped list text in which # ? and % only appear as
-// %23, %3F and %25. Gives back the name it encodes.
+// A file name in a link target: escaped list text in which # ? % : / and \ only
+// appear as %23, %3F, %25, %3A, %2F and %5C. Gives back the name it encodes.
 bool linkTarget(std::string_view text, std::string& name) {
     name.clear();
     for (size_t i = 0; i < text.size(); ++i) {
@@ -113,20 +115,19 @@ bool linkTarget(std::string_view text, std::string& name) {
             i += length - 1;
             continue;
         }
-        if (c == '#' || c == '?') {
+        if (c == '#' || c == '?' || c == ':' || c == '/' || c == '\\') {
             return false;
         }
         if (c == '%') {
             const std::string_view code = text.substr(i + 1, 2);
-            if (code == "23") {
-                name += '#';
-            } else if (code == "3F") {
-                name += '?';
-            } else if (code == "25") {
-                name += '%';
-            } else {
+            constexpr std::string_view Codes[][2] = {{"23", "#"}, {"3F", "?"}, {"25", "%"},
+                                                     {"3A", ":"}, {"2F", "/"}, {"5C", "\\"}};
+            const auto* known = std::find_if(std::begin(Codes), std::end(Codes),
+                                             [&](const auto& pair) { return pair[0] == code; });
+            if (known == std::end(Codes)) {
                 return false;
             }
+            name += (*known)[1];
             i += 2;
             continue;
         }
