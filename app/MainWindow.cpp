@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
 #include "core/base/ProgramVersion.h"
+#include "core/base/SystemDecimalMark.h"
 #include "core/run/BrowserStart.h"
 #include "core/run/GenerationRun.h"
 #include "core/settings/ProgramSettings.h"
@@ -42,11 +42,6 @@ const ToolbarButton ToolbarButtons[] = {
     {"Help", "Help", "Opens the Help File", "Shows the Help file"},
     {"About", "about", "About", "About"},
 };
-
-char32_t systemDecimalMark() {
-    const QList<uint> mark = QLocale().decimalPoint().toUcs4();
-    return mark.isEmpty() ? U'.' : static_cast<char32_t>(mark.front());
-}
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 
 #include "cli/BatchArguments.h"
 #include "cli/BatchOperator.h"
-#include "cli/SystemDecimalMark.h"
 #include "core/base/ProgramVersion.h"
+#include "core/base/SystemDecimalMark.h"
 #include "core/run/GenerationRun.h"
 #include "core/run/Messages.h"
 #include "core/settings/ProgramSettings.h"

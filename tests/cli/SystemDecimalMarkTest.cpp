@@ -1,4 +1,4 @@
-#include "cli/SystemDecimalMark.h"
+#include "core/base/SystemDecimalMark.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

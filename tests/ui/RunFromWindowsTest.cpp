@@ -2,7 +2,6 @@
 // which windows are shown, and the pages written, also against kolvane-gen.
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include <map>
 
 #include "core/run/Messages.h"
+#include "tests/cli/TestLocales.h"
 #include "tests/ui/TestFolder.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/PageConfigWindow.h"
@@ -83,7 +83,8 @@ private slots:
 };
 
 void RunFromWindowsTest::cleanup() {
-    QLocale::setDefault(QLocale::c());
+    qunsetenv("LC_ALL");
+    qunsetenv("LOCPATH");
 }
 
 void RunFromWindowsTest::runFromStart_data() {
@@ -235,17 +236,20 @@ void RunFromWindowsTest::nextRunStartsFromTheSameChoices() {
 }
 
 void RunFromWindowsTest::downloadTimesUseTheSystemDecimalMark_data() {
-    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<std::string>("times");
-    QTest::newRow("C") << QLocale::c() << std::string("<B>2.0</B> Min. At 14k4");
-    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
-                            << std::string("<B>2,0</B> Min. At 14k4");
+    QTest::newRow("C") << QByteArray("C") << std::string("<B>2.0</B> Min. At 14k4");
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << std::string("<B>2,0</B> Min. At 14k4");
 }
 
 void RunFromWindowsTest::downloadTimesUseTheSystemDecimalMark() {
-    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, locale);
     QFETCH(std::string, times);
-    QLocale::setDefault(locale);
+    if (!test::haveUtf8TestLocale("de_DE")) {
+        QSKIP("cannot compile the test locales (localedef and locale sources)");
+    }
+    qputenv("LOCPATH", QByteArray::fromStdString(test::testLocaleFolder().string()));
+    qputenv("LC_ALL", locale);
     TestFolder folder;
     writeBoard(folder);
     TestProgram program(folder.path());

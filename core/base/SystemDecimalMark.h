@@ -1,5 +1,5 @@
 // The decimal mark of the system's number settings, as the environment sets them
-// (LC_ALL, LC_NUMERIC, LANG).
+// (LC_ALL, LC_NUMERIC, LANG); the desktop program and the batch command both use it.
 #pragma once
 
 namespace kolvane {
