@@ -141,6 +141,26 @@ private:
         return true;
     }
 
+    void applyBackground(Flag flag, const std::string& value) {
+        PageOptions& o = result_.arguments.pageOptions;
+        if (seen_[static_cast<int>(Flag::Color)] && seen_[static_cast<int>(Flag::Picture)]) {
+            fail("options --color and --picture exclude each other");
+            return;
+        }
+        if (flag == Flag::Picture) {
+            o.backgroundKind = BackgroundKind::Picture;
+            o.backgroundPicture = value;
+            return;
+        }
+        if (std::optional<PageColor> color = pageColorFromName(value)) {
+            o.backgroundKind = BackgroundKind::Color;
+            o.backgroundColor = *color;
+            return;
+        }
+        fail("unknown colour \"" + value +
+             "\" (black, blue, green, cyan, red, magenta, yellow, white, gray)");
+    }
+
     void apply(const FlagName& flag, const std::string& value) {
         BatchArguments& a = result_.arguments;
         PageOptions& o = a.pageOptions;
@@ -157,23 +177,7 @@ private:
                 return;
             case Flag::Color:
             case Flag::Picture:
-                if (seen_[static_cast<int>(Flag::Color)] &&
-                    seen_[static_cast<int>(Flag::Picture)]) {
-                    fail("options --color and --picture exclude each other");
-                    return;
-                }
-                if (flag.flag == Flag::Picture) {
-                    o.backgroundKind = BackgroundKind::Picture;
-                    o.backgroundPicture = value;
-                    return;
-                }
-                if (std::optional<PageColor> color = pageColorFromName(value)) {
-                    o.backgroundKind = BackgroundKind::Color;
-                    o.backgroundColor = *color;
-                    return;
-                }
-                fail("unknown colour \"" + value +
-                     "\" (black, blue, green, cyan, red, magenta, yellow, white, gray)");
+                applyBackground(flag.flag, value);
                 return;
             case Flag::Logo:
                 o.logoOn = true;
