@@ -1,7 +1,9 @@
 #include "core/lists/ListReader.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
 #include "core/writing/DownloadTime.h"
 
@@ -14,38 +16,7 @@ namespace {
 template <typename Char>
 using Text = std::basic_string_view<Char>;
 
-constexpr size_t NameColumns = 13;
 constexpr int NameTrims = 10;
-
-template <typename Char>
-struct ClassifiedLine {
-    LineKind kind;
-    Text<Char> carried;  // the text of a continuation line
-};
-
-template <typename Char>
-bool allBlanks(Text<Char> text) {
-    return std::all_of(text.begin(), text.end(), [](Char c) { return c == Char(' '); });
-}
-
-template <typename Char>
-ClassifiedLine<Char> classify(Text<Char> line) {
-    if (line.size() >= 32 && line[31] == Char('|') && allBlanks(line.substr(0, 31))) {
-        return {LineKind::Continuation, line.substr(32)};
-    }
-    if (line.size() >= 31 && allBlanks(line.substr(0, 31))) {
-        return {LineKind::Continuation, line.substr(31)};
-    }
-    if (line.size() >= 2 && line[0] == Char(' ') &&
-        (line[1] == Char('+') || line[1] == Char('>'))) {
-        return {LineKind::Continuation, line.substr(2)};
-    }
-    if (line.empty() || (line.size() == 1 && line[0] == Char(' ')) ||
-        (line.size() == 3 && allBlanks(line))) {
-        return {LineKind::Blank, {}};
-    }
-    return {LineKind::Entry, {}};
-}
 
 // The `length` characters from column `column` (counted from 1); a field that starts
 // beyond the end of the line is empty, one that runs past it is cut short.
@@ -77,6 +48,12 @@ bool startsAlike(std::u32string_view a, Text<Char> b) {
                       [](char32_t x, Char y) { return x == static_cast<char32_t>(y); });
 }
 
+template <typename Char>
+bool hasDigit(Text<Char> text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](Char c) { return c >= Char('0') && c <= Char('9'); });
+}
+
 void toLowerCaseAscii(std::string& line) {
     for (char& c : line) {
         c = static_cast<char>(c + ((static_cast<unsigned char>(c - 'A') < 26) * 0x20));
@@ -95,13 +72,29 @@ constexpr const char* TimeLabels[4] = {
 int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area) {
     virtualPath_ = PageWriter::pageText(area.virtualPath);
     entryCount_ = 0;
+    entrySeen_ = false;
+    hiding_ = false;
+    const bool lower = area.reading.letterCase == LetterCase::Lower;
+    // Every list encoding keeps ASCII as it is, so only other lines need the decoder.
+    std::unique_ptr<ListLineDecoder> decoder;
+    if (area.reading.encoding != ListEncoding::Auto) {
+        decoder = std::make_unique<ListLineDecoder>(area.reading.encoding);
+    }
     while (list.next(raw_)) {
         if (isAscii(raw_)) {
-            toLowerCaseAscii(raw_);
+            if (lower) {
+                toLowerCaseAscii(raw_);
+            }
             writeLine(Text<char>(raw_), page, area);
         } else {
-            decodeListLine(raw_, line_);
-            toLowerCase(line_);
+            if (decoder) {
+                decoder->decode(raw_, line_);
+            } else {
+                decodeListLine(raw_, line_);
+            }
+            if (lower) {
+                toLowerCase(line_);
+            }
             writeLine(Text<char32_t>(line_), page, area);
         }
     }
@@ -111,50 +104,139 @@ int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaL
 template <typename Char>
 void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
                            const AreaListing& area) {
-    const ClassifiedLine<Char> classified = classify(line);
+    if (area.reading.read == ReadMode::Lenient) {
+        writeLenientLine(line, page, area);
+        return;
+    }
+    const ClassifiedLine<Char> classified = classifyLine(line);
     if (classified.kind == LineKind::Continuation) {
-        page.listText(classified.carried);
-        page.endLine();
+        if (!hiding_) {
+            writeText(classified.carried, page);
+        }
+        return;
+    }
+    if (classified.kind == LineKind::Blank) {
+        page.markupLine(EntryCloserLine);
+        return;
+    }
+    EntryFields<Char> entry{fileName(line), {}, {}, {}};
+    const size_t d = static_cast<size_t>(descriptionColumn(area.format));
+    if (hasDetailCells(area.format)) {
+        entry.dateField = field(line, d - 10, 9);
+        entry.sizeField = field(line, d - 18, 7);
+    }
+    entry.description = field(line, d + 1, Text<Char>::npos);
+    writeEntry(entry, page, area);
+}
+
+template <typename Char>
+void ListReader::writeLenientLine(std::basic_string_view<Char> line, PageWriter& page,
+                                  const AreaListing& area) {
+    const LenientLine<Char> read = readLenientLine(line, area.format, entrySeen_);
+    switch (read.kind) {
+        case LineKind::Continuation:
+            if (!hiding_) {
+                writeText(read.carried, page);
+            }
+            return;
+        case LineKind::Text:
+            writeText(read.carried, page);
+            return;
+        case LineKind::Blank:
+            page.markupLine(EntryCloserLine);
+            return;
+        case LineKind::Entry:
+            entrySeen_ = true;
+            writeEntry(EntryFields<Char>{read.entry.name, read.entry.sizeField,
+                                         read.entry.dateField, read.entry.description},
+                       page, area);
+            return;
+    }
+}
+
+template <typename Char>
+void ListReader::writeText(std::basic_string_view<Char> text, PageWriter& page) {
+    page.listText(text);
+    page.endLine();
+}
+
+template <typename Char>
+void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
+                            const AreaListing& area) {
+    const AreaFile* file = area.files != nullptr ? area.files->find(entry.name) : nullptr;
+    const bool missing = area.files != nullptr && file == nullptr;
+    hiding_ = missing && area.reading.missing == MissingFile::Hide;
+    if (hiding_) {
         return;
     }
     page.markupLine(EntryCloserLine);
-    if (classified.kind == LineKind::Blank) {
-        return;
-    }
-
     ++entryCount_;
-    const Text<Char> name = fileName(line);
     if (area.separateArchives) {
-        if (lastEntryName_.empty() || !startsAlike(lastEntryName_, name)) {
+        if (lastEntryName_.empty() || !startsAlike(lastEntryName_, entry.name)) {
             page.markupLine("<hr>");
         }
-        lastEntryName_.assign(name.begin(), name.end());
+        lastEntryName_.assign(entry.name.begin(), entry.name.end());
     }
-    writeEntryHead(name, page);
-    const size_t d = static_cast<size_t>(descriptionColumn(area.format));
-    if (hasDetailCells(area.format)) {
-        writeDetailCells(line, d, page, area);
+    writeEntryHead(entry.name, area.reading.links == LinkTarget::Disk ? file : nullptr,
+                   missing && area.reading.missing == MissingFile::Mark, page);
+
+    const bool listDetails = hasDetailCells(area.format);
+    const bool diskDetails = area.reading.details == DetailSource::Disk && file != nullptr;
+    if (listDetails || diskDetails) {
+        // From the file: all of them in a Normal list, else what the list leaves
+        // empty or unreadable.
+        const bool dateFromDisk = diskDetails && (!listDetails || !hasDigit(entry.dateField));
+        const bool sizeFromDisk = diskDetails && (!listDetails || !hasDigit(entry.sizeField));
+        const std::string diskSize = sizeFromDisk ? std::to_string(file->size) : std::string();
+        const std::string_view diskDate = dateFromDisk ? file->date : std::string_view();
+        if (dateFromDisk && sizeFromDisk) {
+            writeDetailCells(diskDate, std::string_view(diskSize), page, area);
+        } else if (dateFromDisk) {
+            writeDetailCells(diskDate, entry.sizeField, page, area);
+        } else if (sizeFromDisk) {
+            writeDetailCells(entry.dateField, std::string_view(diskSize), page, area);
+        } else {
+            writeDetailCells(entry.dateField, entry.sizeField, page, area);
+        }
     }
-    writeDescription(line, d, page);
+    writeDescription(entry.description, page);
 }
 
-// The anchor, the two links to the file and its name.
+// The anchor, the two links to the file and its name; an entry marked offline has
+// its name without links.
 template <typename Char>
-void ListReader::writeEntryHead(std::basic_string_view<Char> name, PageWriter& page) {
+void ListReader::writeEntryHead(std::basic_string_view<Char> name, const AreaFile* file,
+                                bool offline, PageWriter& page) {
     page.markup("<A NAME=\"");
     page.number(entryCount_);
     // Adjacent lines of fixed markup go out in one piece.
     page.markup(
         "\"></A><TABLE WIDTH=\"100%\" CELLSPADDING=0 CELLSPACING=0 BORDER=3>\r\n"
         "<TR>\r\n"
-        "<TD WIDTH=\"20%\" ROWSPAN=4><A HREF=\"");
+        "<TD WIDTH=\"20%\" ROWSPAN=4>");
+    if (offline) {
+        page.markup("\r\n<FONT FACE=ARIAL SIZE=3><B>");
+        page.listText(name);
+        page.markup(
+            "</B> (offline)</FONT></TD>\r\n"
+            "<TR>\r\n");
+        return;
+    }
+    auto linkTarget = [&] {
+        if (file != nullptr) {
+            page.linkTarget(std::u32string_view(file->name));
+        } else {
+            page.linkTarget(name);
+        }
+    };
+    page.markup("<A HREF=\"");
     page.markup(virtualPath_);
-    page.linkTarget(name);
+    linkTarget();
     page.markup(
         "\">\r\n"
         "<A HREF=\"");
     page.markup(virtualPath_);
-    page.linkTarget(name);
+    linkTarget();
     page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
     page.listText(name);
     page.markup(
@@ -162,24 +244,24 @@ void ListReader::writeEntryHead(std::basic_string_view<Char> name, PageWriter& p
         "<TR>\r\n");
 }
 
-// Date, size and the four download times, in the layouts that have them.
-template <typename Char>
-void ListReader::writeDetailCells(std::basic_string_view<Char> line, size_t d, PageWriter& page,
+// Date, size and the four download times.
+template <typename DateChar, typename SizeChar>
+void ListReader::writeDetailCells(std::basic_string_view<DateChar> date,
+                                  std::basic_string_view<SizeChar> size, PageWriter& page,
                                   const AreaListing& area) {
     page.markup(
         "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>\r\n"
         "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
-    page.listText(field(line, d - 10, 9));
+    page.listText(date);
     page.markup(
         "</B></FONT></TD>\r\n"
         "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
-    const Text<Char> sizeField = field(line, d - 18, 7);
-    page.listText(sizeField);
+    page.listText(size);
     page.markupLine("</B> Bytes.</FONT></TD>");
-    const double size = sizeValue(sizeField);
+    const double sizeNumber = sizeValue(size);
     for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
         page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
-        const std::string time = downloadTime(size, DownloadDivisors[cell], area.decimalMark);
+        const std::string time = downloadTime(sizeNumber, DownloadDivisors[cell], area.decimalMark);
         if (area.decimalMark < 0x80) {
             page.markup(time);
         } else {
@@ -190,9 +272,9 @@ void ListReader::writeDetailCells(std::basic_string_view<Char> line, size_t d, P
 }
 
 template <typename Char>
-void ListReader::writeDescription(std::basic_string_view<Char> line, size_t d, PageWriter& page) {
+void ListReader::writeDescription(std::basic_string_view<Char> description, PageWriter& page) {
     page.markupLine("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>");
-    page.listText(field(line, d + 1, Text<Char>::npos));
+    page.listText(description);
     page.endLine();
 }
 

@@ -4,13 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "core/lists/AreaFiles.h"
 #include "core/lists/ListFormat.h"
+#include "core/lists/ListLines.h"
+#include "core/lists/ListReading.h"
 #include "core/text/LineSource.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
-
-enum class LineKind { Continuation, Blank, Entry };
 
 // The fixed line written before every entry and for every blank line; it closes what
 // the entry before it left open.
@@ -21,6 +22,9 @@ struct AreaListing {
     std::optional<ListFormat> format;  // none: the whole line is the description
     bool separateArchives = true;
     char32_t decimalMark = U'.';
+    ListReading reading;  // the default reads the list by its columns, as it always was
+    // The area's files folder, when the reading looks into it.
+    const AreaFiles* files = nullptr;
 };
 
 // One reader serves every area of a run: the name of the entry written last is
@@ -38,19 +42,38 @@ public:
     void continueAfter(std::u32string name) { lastEntryName_ = std::move(name); }
 
 private:
+    // The fields of one entry line, however they were cut.
+    template <typename Char>
+    struct EntryFields {
+        std::basic_string_view<Char> name;
+        std::basic_string_view<Char> sizeField;
+        std::basic_string_view<Char> dateField;
+        std::basic_string_view<Char> description;
+    };
+
     template <typename Char>
     void writeLine(std::basic_string_view<Char> line, PageWriter& page, const AreaListing& area);
     template <typename Char>
-    void writeEntryHead(std::basic_string_view<Char> name, PageWriter& page);
+    void writeLenientLine(std::basic_string_view<Char> line, PageWriter& page,
+                          const AreaListing& area);
     template <typename Char>
-    void writeDetailCells(std::basic_string_view<Char> line, size_t descriptionColumn,
-                          PageWriter& page, const AreaListing& area);
+    void writeText(std::basic_string_view<Char> text, PageWriter& page);
     template <typename Char>
-    void writeDescription(std::basic_string_view<Char> line, size_t descriptionColumn,
-                          PageWriter& page);
+    void writeEntry(const EntryFields<Char>& entry, PageWriter& page, const AreaListing& area);
+    template <typename Char>
+    void writeEntryHead(std::basic_string_view<Char> name, const AreaFile* file, bool offline,
+                        PageWriter& page);
+    template <typename DateChar, typename SizeChar>
+    void writeDetailCells(std::basic_string_view<DateChar> date,
+                          std::basic_string_view<SizeChar> size, PageWriter& page,
+                          const AreaListing& area);
+    template <typename Char>
+    void writeDescription(std::basic_string_view<Char> description, PageWriter& page);
 
     std::u32string lastEntryName_;
-    int entryCount_ = 0;  // of the area being read
+    int entryCount_ = 0;      // of the area being read
+    bool entrySeen_ = false;  // in the area being read
+    bool hiding_ = false;     // the entry before was left out, and its continuations go too
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;

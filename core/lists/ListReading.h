@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/ListEncoding.h"
+
 namespace kolvane {
 
 enum class ReadMode { Exact, Lenient };
-// Auto: UTF-8 where a line is valid UTF-8, CP437 otherwise.
-enum class ListEncoding { Auto, Cp437, Cp850, Cp866, Cp1251, Koi8R, Latin1, Utf8 };
 enum class LetterCase { Lower, Keep };
 // Disk: the link names the file in the files folder whose name matches ignoring case.
 enum class LinkTarget { Text, Disk };

@@ -142,6 +142,22 @@ void decodeListLine(std::string_view bytes, std::u32string& out) {
     }
 }
 
+void decodeCp437(std::string_view bytes, std::u32string& out) {
+    decodeSingleByte(bytes, Cp437High, out);
+}
+
+void decodeUtf8Replacing(std::string_view bytes, std::u32string& out) {
+    out.clear();
+    auto s = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t c = 0;
+        const size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
+        out.push_back(length == 0 ? char32_t{0xFFFD} : c);
+        i += length == 0 ? 1 : length;
+    }
+}
+
 std::string decodeSettingsLine(std::string_view bytes) {
     if (isValidUtf8(bytes)) {
         return std::string(bytes);

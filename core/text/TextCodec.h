@@ -16,6 +16,9 @@ size_t asciiPrefixLength(std::string_view bytes);
 
 // Replaces the contents of `out` with the decoded line.
 void decodeListLine(std::string_view bytes, std::u32string& out);
+void decodeCp437(std::string_view bytes, std::u32string& out);
+// Valid UTF-8 as it is, every invalid byte as U+FFFD.
+void decodeUtf8Replacing(std::string_view bytes, std::u32string& out);
 
 // A line of pcfg.dat or gacfg.dat as UTF-8.
 std::string decodeSettingsLine(std::string_view bytes);

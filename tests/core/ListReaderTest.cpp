@@ -53,7 +53,7 @@ protected:
 
     TempFolder folder;
     ListReader reader;
-    AreaListing area{"/files/", std::nullopt, false, U'.'};
+    AreaListing area{"/files/", std::nullopt, false, U'.', {}, nullptr};
     std::u32string lastEntryName;
 };
 
@@ -158,6 +158,8 @@ TEST_P(ListLineKinds, SortsEveryLine) {
             EXPECT_TRUE(listing.page.starts_with(Closer + "<A NAME=\" 1 \">")) << listing.page;
             EXPECT_EQ(listing.count, 1);
             break;
+        case LineKind::Text:
+            FAIL() << "the exact reading has no text lines";
     }
 }
 

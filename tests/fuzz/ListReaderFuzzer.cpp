@@ -45,7 +45,7 @@ void readInFormat(const std::filesystem::path& listFile, std::optional<ListForma
     PageWriter page(file);
     writeAreaHead(page, frame, shape.areaName);
     ListReader reader;
-    const AreaListing listing{shape.virtualPath, format, true, U'.'};
+    const AreaListing listing{shape.virtualPath, format, true, U'.', {}, nullptr};
     const int count = reader.writeAreaEntries(list, page, listing);
     writeAreaFoot(page, frame, count);
     FUZZ_CHECK(page.flush().isOk(), "flush");

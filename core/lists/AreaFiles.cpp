@@ -1,0 +1,91 @@
+#include "core/lists/AreaFiles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <system_error>
+
+#include "core/text/TextCodec.h"
+
+namespace kolvane {
+namespace {
+
+std::string dateOf(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return {};
+    }
+    std::tm local{};
+    if (localtime_r(&status.st_mtime, &local) == nullptr) {
+        return {};
+    }
+    char text[16];
+    std::strftime(text, sizeof text, "%m-%d-%y", &local);
+    return text;
+}
+
+}  // namespace
+
+void foldCase(std::u32string& text) {
+    toLowerCase(text);
+    for (char32_t& c : text) {
+        if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) {
+            c += 0x20;
+        } else if (c >= 0x400 && c <= 0x40F) {
+            c += 0x50;
+        } else if (c == 0x178) {
+            c = 0xFF;
+        }
+    }
+}
+
+AreaFiles AreaFiles::read(const std::filesystem::path& folder, bool withDetails) {
+    AreaFiles files;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::directory_entry& entry = *entries;
+        AreaFile file;
+        decodeUtf8(entry.path().filename().native(), file.name);
+        if (withDetails) {
+            std::error_code ignored;  // a file gone meanwhile keeps no size
+            const std::uintmax_t size = entry.file_size(ignored);
+            file.size = ignored ? 0 : size;
+            file.date = dateOf(entry.path());
+        }
+        std::u32string folded = file.name;
+        foldCase(folded);
+        files.byFoldedName_[std::move(folded)].push_back(std::move(file));
+        ++files.count_;
+    }
+    return files;
+}
+
+const AreaFile* AreaFiles::find(std::u32string_view name) const {
+    scratch_.assign(name);
+    return findFolding(name);
+}
+
+const AreaFile* AreaFiles::find(std::string_view asciiName) const {
+    scratch_.assign(asciiName.begin(), asciiName.end());
+    return findFolding(asciiName);
+}
+
+template <typename Char>
+const AreaFile* AreaFiles::findFolding(std::basic_string_view<Char> name) const {
+    foldCase(scratch_);
+    const auto found = byFoldedName_.find(scratch_);
+    if (found == byFoldedName_.end()) {
+        return nullptr;
+    }
+    for (const AreaFile& file : found->second) {
+        if (std::equal(file.name.begin(), file.name.end(), name.begin(), name.end(),
+                       [](char32_t a, Char b) { return a == static_cast<char32_t>(b); })) {
+            return &file;
+        }
+    }
+    return &found->second.front();
+}
+
+}  // namespace kolvane

@@ -1,0 +1,46 @@
+// The files in an area's files folder, read with one directory read, so that every
+// entry of the area finds its file without a lookup on disk of its own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kolvane {
+
+struct AreaFile {
+    std::u32string name;  // as on disk
+    std::uintmax_t size = 0;
+    std::string date;  // MM-DD-YY of the last change, local time
+};
+
+class AreaFiles {
+public:
+    // A folder that cannot be read holds no files. `withDetails` also reads the size
+    // and date of every file.
+    static AreaFiles read(const std::filesystem::path& folder, bool withDetails);
+
+    // The file named `name`, ignoring case; where names differ only in case, the one
+    // spelt as `name`. nullptr when there is none.
+    const AreaFile* find(std::u32string_view name) const;
+    const AreaFile* find(std::string_view asciiName) const;
+
+    size_t size() const { return count_; }
+
+private:
+    // The file of `name`, whose copy stands in scratch_.
+    template <typename Char>
+    const AreaFile* findFolding(std::basic_string_view<Char> name) const;
+
+    std::unordered_map<std::u32string, std::vector<AreaFile>> byFoldedName_;
+    size_t count_ = 0;
+    mutable std::u32string scratch_;
+};
+
+// Lower case for matching names: Latin, Greek and Cyrillic capitals.
+void foldCase(std::u32string& text);
+
+}  // namespace kolvane

@@ -1,0 +1,56 @@
+// What each line of a list is: the exact reading by the columns of its format, and
+// the lenient reading of what a person would take as the files. Both work on lines
+// of bytes (plain ASCII) or of characters, and keep nothing from line to line.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/lists/ListFormat.h"
+
+namespace kolvane {
+
+// Text: a line of the page that is no entry (lenient reading only).
+enum class LineKind { Continuation, Blank, Entry, Text };
+
+template <typename Char>
+using ListText = std::basic_string_view<Char>;
+
+// Names fill columns 1 to 13 in every format.
+inline constexpr size_t NameColumns = 13;
+
+template <typename Char>
+struct ClassifiedLine {
+    LineKind kind;
+    ListText<Char> carried;  // the text a continuation or text line writes
+};
+
+template <typename Char>
+ClassifiedLine<Char> classifyLine(ListText<Char> line);
+
+// An entry line cut by the lenient reading.
+template <typename Char>
+struct LenientEntry {
+    ListText<Char> name;
+    ListText<Char> sizeField;  // Extended and FILES.LST
+    ListText<Char> dateField;
+    ListText<Char> description;
+    // The name does not fit the name columns (or is quoted): the fields followed it
+    // as words, not in their columns.
+    bool pastNameColumns = false;
+    bool counter = false;  // a "[n]" download counter followed the name
+};
+
+template <typename Char>
+struct LenientLine {
+    LineKind kind;
+    ListText<Char> carried;    // Continuation and Text
+    LenientEntry<Char> entry;  // Entry
+};
+
+// `afterEntry`: an entry of the same list came before this line.
+template <typename Char>
+LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat> format,
+                                  bool afterEntry);
+
+}  // namespace kolvane

@@ -1,0 +1,97 @@
+#include "core/text/ListEncoding.h"
+
+#include <iconv.h>
+
+#include <bit>
+#include <cerrno>
+#include <stdexcept>
+
+#include "core/text/TextCodec.h"
+
+namespace kolvane {
+namespace {
+
+// The system converter's name of each code page it decodes for us; CP437, UTF-8 and
+// the automatic choice have their own decoders.
+const char* converterName(ListEncoding encoding) {
+    switch (encoding) {
+        case ListEncoding::Cp850:
+            return "CP850";
+        case ListEncoding::Cp866:
+            return "CP866";
+        case ListEncoding::Cp1251:
+            return "CP1251";
+        case ListEncoding::Koi8R:
+            return "KOI8-R";
+        case ListEncoding::Latin1:
+            return "ISO-8859-1";
+        case ListEncoding::Auto:
+        case ListEncoding::Cp437:
+        case ListEncoding::Utf8:
+            break;
+    }
+    return nullptr;
+}
+
+constexpr const char* Utf32 = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+constexpr char32_t Replacement = 0xFFFD;
+
+}  // namespace
+
+ListLineDecoder::ListLineDecoder(ListEncoding encoding) : encoding_(encoding) {
+    if (const char* name = converterName(encoding)) {
+        iconv_t converter = iconv_open(Utf32, name);
+        // glibc holds every code page above; without one the program cannot run right.
+        if (converter == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("no converter from ") + name);
+        }
+        converter_ = converter;
+    }
+}
+
+ListLineDecoder::~ListLineDecoder() {
+    if (converter_ != nullptr) {
+        iconv_close(static_cast<iconv_t>(converter_));
+    }
+}
+
+void ListLineDecoder::decode(std::string_view bytes, std::u32string& out) {
+    switch (encoding_) {
+        case ListEncoding::Auto:
+            decodeListLine(bytes, out);
+            return;
+        case ListEncoding::Cp437:
+            decodeCp437(bytes, out);
+            return;
+        case ListEncoding::Utf8:
+            decodeUtf8Replacing(bytes, out);
+            return;
+        default:
+            break;
+    }
+    // Every code page here takes one byte per character.
+    out.resize(bytes.size());
+    auto converter = static_cast<iconv_t>(converter_);
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* to = reinterpret_cast<char*>(out.data());
+    size_t toLeft = out.size() * sizeof(char32_t);
+    while (inLeft > 0) {
+        if (iconv(converter, &in, &inLeft, &to, &toLeft) != static_cast<size_t>(-1)) {
+            break;
+        }
+        if (errno != EILSEQ && errno != EINVAL) {
+            break;
+        }
+        // An unassigned byte.
+        *reinterpret_cast<char32_t*>(to) = Replacement;
+        to += sizeof(char32_t);
+        toLeft -= sizeof(char32_t);
+        ++in;
+        --inLeft;
+    }
+    out.resize(out.size() - toLeft / sizeof(char32_t));
+}
+
+}  // namespace kolvane

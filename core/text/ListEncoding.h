@@ -1,0 +1,29 @@
+// The character sets a list file may be written in, and a decoder for one of them
+// that serves every line of a list.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+// Auto: UTF-8 where a line is valid UTF-8, CP437 otherwise.
+enum class ListEncoding { Auto, Cp437, Cp850, Cp866, Cp1251, Koi8R, Latin1, Utf8 };
+
+class ListLineDecoder {
+public:
+    explicit ListLineDecoder(ListEncoding encoding);
+    ListLineDecoder(const ListLineDecoder&) = delete;
+    ListLineDecoder& operator=(const ListLineDecoder&) = delete;
+    ~ListLineDecoder();
+
+    // Replaces the contents of `out` with the decoded line. A byte the character set
+    // does not assign becomes U+FFFD.
+    void decode(std::string_view bytes, std::u32string& out);
+
+private:
+    ListEncoding encoding_;
+    void* converter_ = nullptr;  // the system's converter, for the code pages it holds
+};
+
+}  // namespace kolvane

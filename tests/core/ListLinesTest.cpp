@@ -1,0 +1,154 @@
+#include "core/lists/ListLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/NamedCases.h"
+
+namespace kolvane {
+namespace {
+
+using test::PrintTo;
+
+constexpr auto Normal = ListFormat::Normal;
+constexpr auto Extended = ListFormat::Extended;
+constexpr auto FilesLst = ListFormat::FilesLst;
+
+struct LenientCase {
+    const char* name;
+    std::optional<ListFormat> format;
+    bool afterEntry;
+    std::u32string line;
+    LineKind kind;
+    // Entry: name, size, date, description; else the carried text in `text`.
+    std::u32string text;
+    std::u32string size = U"";
+    std::u32string date = U"";
+    std::u32string description = U"";
+};
+
+std::u32string str(std::u32string_view text) {
+    return std::u32string(text);
+}
+
+class LenientLines : public testing::TestWithParam<LenientCase> {};
+
+TEST_P(LenientLines, ReadsWhatAPersonWouldTakeAsTheFiles) {
+    const LenientCase& c = GetParam();
+    const LenientLine<char32_t> read = readLenientLine<char32_t>(c.line, c.format, c.afterEntry);
+    ASSERT_EQ(read.kind, c.kind);
+    if (c.kind == LineKind::Entry) {
+        EXPECT_EQ(str(read.entry.name), c.text);
+        EXPECT_EQ(str(read.entry.sizeField), c.size);
+        EXPECT_EQ(str(read.entry.dateField), c.date);
+        EXPECT_EQ(str(read.entry.description), c.description);
+    } else {
+        EXPECT_EQ(str(read.carried), c.text);
+    }
+
+    // Plain ASCII lines are read as bytes; both widths must agree.
+    if (std::all_of(c.line.begin(), c.line.end(), [](char32_t ch) { return ch < 0x80; })) {
+        const std::string bytes(c.line.begin(), c.line.end());
+        const LenientLine<char> narrow = readLenientLine<char>(bytes, c.format, c.afterEntry);
+        EXPECT_EQ(narrow.kind, read.kind);
+        EXPECT_EQ(narrow.entry.name.size(), read.entry.name.size());
+        EXPECT_EQ(narrow.entry.description.size(), read.entry.description.size());
+        EXPECT_EQ(narrow.carried.size(), read.carried.size());
+    }
+}
+
+const std::u32string Blanks31(31, U' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LenientLines,
+    testing::Values(
+        // Continuations: the exact forms as today, then any line that starts blank.
+        LenientCase{"BarForm", Normal, true, Blanks31 + U"| game.", LineKind::Continuation,
+                    U" game."},
+        LenientCase{"ColumnFormOf34Blanks", FilesLst, true, Blanks31 + U"   designed",
+                    LineKind::Continuation, U"   designed"},
+        LenientCase{"TabsAndBlanks", Normal, true, U"\t\t  musical sound", LineKind::Continuation,
+                    U"musical sound"},
+        LenientCase{"OneBlank", Normal, true, U" 1950's Clipart", LineKind::Continuation,
+                    U"1950's Clipart"},
+        LenientCase{"OneMarkerDropped", Normal, true, U"   | > quoted", LineKind::Continuation,
+                    U" > quoted"},
+        LenientCase{"PlusAfterTab", Normal, true, U"\t+needs dos", LineKind::Continuation,
+                    U"needs dos"},
+        LenientCase{"TwoBlanksAlone", Normal, true, U"  ", LineKind::Continuation, U""},
+        // Text of the page.
+        LenientCase{"HeaderBeforeTheFirstEntry", Normal, false, U" Aminet Amiga CDROM",
+                    LineKind::Text, U" Aminet Amiga CDROM"},
+        LenientCase{"ExactContinuationBeforeTheFirstEntry", Normal, false, U" +note",
+                    LineKind::Text, U"note"},
+        LenientCase{"DashComment", Normal, true, U"-- new uploads --", LineKind::Text,
+                    U"-- new uploads --"},
+        LenientCase{"RuleOfEquals", Normal, true, U"==== ====", LineKind::Text, U"==== ===="},
+        LenientCase{"RuleOfBoxDrawing", Extended, false, U"\u2550\u2550\u2550\u2550",
+                    LineKind::Text, U"\u2550\u2550\u2550\u2550"},
+        LenientCase{"ColumnHeaderOfExtended", Extended, false,
+                    U"Name           Size    Date      Description", LineKind::Text,
+                    U"Name           Size    Date      Description"},
+        LenientCase{"PathLineOfFilesLst", FilesLst, true, U"path: \\aminet\\comm", LineKind::Text,
+                    U"path: \\aminet\\comm"},
+        // Blank lines stay blank lines.
+        LenientCase{"Empty", Normal, true, U"", LineKind::Blank, U""},
+        LenientCase{"OneSpace", Normal, true, U" ", LineKind::Blank, U""},
+        // Entries of Normal lists.
+        LenientCase{"NormalInColumns", Normal, false, U"TOOLS.ZIP    Handy tools", LineKind::Entry,
+                    U"TOOLS.ZIP", U"", U"", U"Handy tools"},
+        LenientCase{"NormalKeepsBlanksOfItsColumn", Normal, false, U"TOOLS.ZIP      two in",
+                    LineKind::Entry, U"TOOLS.ZIP", U"", U"", U"  two in"},
+        LenientCase{"NormalNameAlone", Normal, false, U"AUTOBOOT.WS ", LineKind::Entry,
+                    U"AUTOBOOT.WS", U"", U"", U""},
+        LenientCase{"NormalDescriptionInTheNameColumns", Normal, false, U"A.ZIP desc here",
+                    LineKind::Entry, U"A.ZIP", U"", U"", U"desc here"},
+        LenientCase{"NormalLongName", Normal, false,
+                    U"TEMPERATURE_SYSTEM.INO \u041e\u0442\u0447\u0451\u0442", LineKind::Entry,
+                    U"TEMPERATURE_SYSTEM.INO", U"", U"", U"\u041e\u0442\u0447\u0451\u0442"},
+        LenientCase{"NormalNameAndTab", Normal, false, U"SHUFFLE.EXE\t\t(the game)",
+                    LineKind::Entry, U"SHUFFLE.EXE", U"", U"", U"(the game)"},
+        LenientCase{"QuotedNameWithBlanks", Normal, false, U"\"my file.txt\" Notes",
+                    LineKind::Entry, U"my file.txt", U"", U"", U"Notes"},
+        LenientCase{"QuotedShortName", Normal, false, U"\"qa\" QA pages", LineKind::Entry, U"qa",
+                    U"", U"", U"QA pages"},
+        LenientCase{"QuoteNotClosed", Normal, false, U"\"odd name", LineKind::Entry, U"\"odd", U"",
+                    U"", U"name"},
+        LenientCase{"CounterInTheColumns", Normal, false, U"ZONE66G.ZIP  [00] **ZONE 66**",
+                    LineKind::Entry, U"ZONE66G.ZIP", U"", U"", U"**ZONE 66**"},
+        LenientCase{"CounterAfterBlanks", Normal, false, U"1WOLF3D.ZIP   [0]  Wolfenstein",
+                    LineKind::Entry, U"1WOLF3D.ZIP", U"", U"", U"Wolfenstein"},
+        LenientCase{"CounterAfterALongName", Normal, false, U"PhoneCall21_GR.lha [12] Greek",
+                    LineKind::Entry, U"PhoneCall21_GR.lha", U"", U"", U"Greek"},
+        LenientCase{"BracketsThatAreNoCounter", Normal, false, U"A.ZIP        [beta] test",
+                    LineKind::Entry, U"A.ZIP", U"", U"", U"[beta] test"},
+        LenientCase{"CounterLaterIsDescription", Normal, false, U"A.ZIP        Top [1] of 3",
+                    LineKind::Entry, U"A.ZIP", U"", U"", U"Top [1] of 3"},
+        // Entries of Extended and FILES.LST lists.
+        LenientCase{"ExtendedInColumns", Extended, false,
+                    U"GAME1.ZIP      123456 01-Sep-97  A game", LineKind::Entry, U"GAME1.ZIP",
+                    U" 123456", U"01-Sep-97", U"A game"},
+        LenientCase{"FilesLstInColumns", FilesLst, false,
+                    U"1LINE14B.ZIP     55475  03-27-92  One Liners", LineKind::Entry,
+                    U"1LINE14B.ZIP", U"  55475", U" 03-27-92", U"One Liners"},
+        LenientCase{"ExtendedLongNameAsWords", Extended, false,
+                    U"AmigaFax1_42.lha  502K 1996-10-01 Fax package", LineKind::Entry,
+                    U"AmigaFax1_42.lha", U"502K", U"1996-10-01", U"Fax package"},
+        LenientCase{"FilesLstOutOfItsColumnsAsWords", FilesLst, false,
+                    U"GAME1.ZIP 123456 01-Sep-97 A game", LineKind::Entry, U"GAME1.ZIP", U"123456",
+                    U"01-Sep-97", U"A game"},
+        LenientCase{"ExtendedCounterBeforeTheSize", Extended, false,
+                    U"GAME1.ZIP [7] 123456 01-Sep-97 A game", LineKind::Entry, U"GAME1.ZIP",
+                    U"123456", U"01-Sep-97", U"A game"},
+        LenientCase{"ExtendedWithoutADate", Extended, false, U"8n1.lha             27K Serial",
+                    LineKind::Text, U"8n1.lha             27K Serial"},
+        LenientCase{"ExtendedTitle", Extended, false, U"Windows  Clip Art  Files:   70",
+                    LineKind::Text, U"Windows  Clip Art  Files:   70"},
+        // No format: the whole line is the description, as in the exact reading.
+        LenientCase{"NoFormat", std::nullopt, false, U"GAME.ZIP a game", LineKind::Entry,
+                    U"GAME.ZIP", U"", U"", U"GAME.ZIP a game"}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace kolvane

@@ -1,0 +1,301 @@
+// The list reader with the reading options of lists.ini.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <vector>
+
+#include "core/lists/ListReader.h"
+#include "tests/core/StringFile.h"
+#include "tests/core/TestFiles.h"
+
+namespace kolvane {
+namespace {
+
+using test::crlfLines;
+using test::StringFile;
+using test::TempFolder;
+
+const std::string Closer = std::string(EntryCloserLine) + "\r\n";
+
+struct Page {
+    std::string text;
+    int count = 0;
+};
+
+Page readList(const std::filesystem::path& listFile, const AreaListing& area) {
+    LineSource list;
+    EXPECT_TRUE(list.open(listFile, LineSource::CtrlZ::EndsTheFile).isOk());
+    StringFile file;
+    Page page;
+    {
+        PageWriter writer(file);
+        ListReader reader;
+        page.count = reader.writeAreaEntries(list, writer, area);
+        EXPECT_TRUE(writer.flush().isOk());
+    }
+    page.text = file.text;
+    return page;
+}
+
+// The names of the entries, the link targets and what follows each "<center>" line.
+struct Entries {
+    std::vector<std::string> names;
+    std::vector<std::string> links;
+};
+
+Entries entriesOf(const std::string& page) {
+    Entries entries;
+    static const std::regex head(
+        R"re(<A HREF="/f/([^"]*)"><FONT FACE=ARIAL SIZE=3><B>([^<]*)</B>)re");
+    for (auto m = std::sregex_iterator(page.begin(), page.end(), head); m != std::sregex_iterator();
+         ++m) {
+        entries.links.push_back((*m)[1]);
+        entries.names.push_back((*m)[2]);
+    }
+    return entries;
+}
+
+class ListReadingPage : public testing::Test {
+protected:
+    Page read(std::string_view listBytes, ListFormat format) {
+        folder.write("list.bbs", listBytes);
+        area.format = format;
+        return readList(folder / "list.bbs", area);
+    }
+
+    TempFolder folder;
+    AreaListing area{"/f/", std::nullopt, false, U'.', {}, nullptr};
+};
+
+TEST_F(ListReadingPage, LenientReadingOfAWalnutCreekStyleList) {
+    area.reading.read = ReadMode::Lenient;
+    const Page page = read(crlfLines({
+                               "",
+                               " CP/M CDROM, Sep. 1994.",
+                               " -----------------------",
+                               "ADVENT1.ARK  No description available",
+                               "AUTOBOOT.WS ",
+                               "ZONE66G.ZIP  [00] **ZONE 66**  Add-on",
+                               "\t\t  musical sound track",
+                               " ",
+                               "-- uploads --",
+                               "TEMPERATURE_SYSTEM.INO Long name",
+                           }),
+                           ListFormat::Normal);
+    EXPECT_EQ(page.count, 4);
+    EXPECT_EQ(entriesOf(page.text).names,
+              (std::vector<std::string>{"advent1.ark", "autoboot.ws", "zone66g.zip",
+                                        "temperature_system.ino"}));
+    // The header is the area's text before any entry; the others stay in their entry.
+    EXPECT_TRUE(page.text.starts_with(Closer +
+                                      " cp/m cdrom, sep. 1994.\r\n -----------------------\r\n" +
+                                      Closer + "<A NAME=\" 1 \">"))
+        << page.text;
+    EXPECT_NE(page.text.find("<center>\r\n**zone 66**  add-on\r\nmusical sound track\r\n" + Closer +
+                             "-- uploads --\r\n" + Closer),
+              std::string::npos)
+        << page.text;
+    EXPECT_NE(page.text.find("<center>\r\nlong name\r\n"), std::string::npos);
+}
+
+TEST_F(ListReadingPage, LenientExtendedTakesTitlesAndColumnHeadersAsText) {
+    area.reading.read = ReadMode::Lenient;
+    const Page page = read(crlfLines({
+                               "New files",
+                               "Name           Size    Date",
+                               "GAME1.ZIP      123456 01-Sep-97  A game",
+                               "AmigaFax1_42.lha 502K 10-01-96 Fax",
+                           }),
+                           ListFormat::Extended);
+    EXPECT_EQ(page.count, 2);
+    EXPECT_TRUE(page.text.starts_with("new files\r\nname           size    date\r\n" + Closer));
+    EXPECT_NE(page.text.find("Date: <B>10-01-96</B>"), std::string::npos);
+    EXPECT_NE(page.text.find("Size: <B>502k</B>"), std::string::npos);
+    EXPECT_NE(page.text.find("<B>0.0</B> Min. At ISDN 128K"), std::string::npos);
+}
+
+// The example board and the project's lists that keep to their columns read the same
+// in both ways.
+TEST_F(ListReadingPage, ACleanListReadsTheSameLeniently) {
+    const std::filesystem::path board = EXAMPLE_BOARD;
+    const std::pair<const char*, ListFormat> lists[] = {
+        {"lists/games.bbs", ListFormat::Normal},
+        {"lists/utils.bbs", ListFormat::Extended},
+        {"lists/demos.lst", ListFormat::FilesLst},
+    };
+    for (const auto& [list, format] : lists) {
+        area.format = format;
+        for (LetterCase letterCase : {LetterCase::Lower, LetterCase::Keep}) {
+            area.reading = ListReading{};
+            area.reading.letterCase = letterCase;
+            const Page exact = readList(board / list, area);
+            area.reading.read = ReadMode::Lenient;
+            const Page lenient = readList(board / list, area);
+            EXPECT_GT(exact.count, 0);
+            EXPECT_EQ(lenient.count, exact.count) << list;
+            EXPECT_EQ(lenient.text, exact.text) << list;
+        }
+    }
+}
+
+TEST_F(ListReadingPage, CaseKeepWritesTheListsLettersAsTheyAre) {
+    area.reading.letterCase = LetterCase::Keep;
+    const Page page = read(crlfLines({"Game1.ZIP    A Nice Game \x99\xc4"}), ListFormat::Normal);
+    EXPECT_EQ(entriesOf(page.text).names, std::vector<std::string>{"Game1.ZIP"});
+    EXPECT_EQ(entriesOf(page.text).links, std::vector<std::string>{"Game1.ZIP"});
+    EXPECT_NE(page.text.find("A Nice Game &#214;&#9472;\r\n"), std::string::npos) << page.text;
+}
+
+TEST_F(ListReadingPage, EncodingOfTheListDecidesItsCharacters) {
+    area.reading.encoding = ListEncoding::Cp866;
+    area.reading.letterCase = LetterCase::Keep;
+    const Page page =
+        read("TCPBOOK      \x91\xa5\xac\xa5\xa9\xe1\xe2\xa2\xae\r\n", ListFormat::Normal);
+    EXPECT_NE(page.text.find("<center>\r\n&#1057;&#1077;&#1084;&#1077;&#1081;&#1089;&#1090;&#1074;"
+                             "&#1086;\r\n"),
+              std::string::npos)
+        << page.text;
+}
+
+// An area's files folder, with the files the list names and one it does not.
+class ListReadingFiles : public ListReadingPage {
+protected:
+    void SetUp() override {
+        folder.write("files/Game1.ZIP", std::string(144000, 'x'));
+        folder.write("files/TOOLS.zip", "small");
+        folder.write("files/other.txt", "");
+        std::filesystem::last_write_time(
+            folder / "files/Game1.ZIP",
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    }
+
+    const AreaFiles& files(bool withDetails) {
+        areaFiles = AreaFiles::read(folder / "files", withDetails);
+        area.files = &areaFiles;
+        return areaFiles;
+    }
+
+    static std::string dateOf(const std::filesystem::path& file) {
+        const auto written = std::filesystem::last_write_time(file);
+        const std::time_t time =
+            std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+        std::tm local{};
+        localtime_r(&time, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%m-%d-%y", &local);
+        return text;
+    }
+
+    AreaFiles areaFiles;
+    const std::string normalList =
+        crlfLines({"GAME1.ZIP    A game", " +two levels", "tools.zip    Tools",
+                   "GONE.ZIP     Not there", " +its second line", "LAST.ZIP     Gone too"});
+};
+
+TEST_F(ListReadingFiles, FolderIsReadOnceAndMatchedIgnoringCase) {
+    EXPECT_EQ(files(false).size(), 3u);
+    ASSERT_NE(areaFiles.find(std::string_view("game1.zip")), nullptr);
+    EXPECT_EQ(areaFiles.find(std::string_view("game1.zip"))->name, U"Game1.ZIP");
+    EXPECT_EQ(areaFiles.find(std::u32string_view(U"GAME1.ZIP"))->name, U"Game1.ZIP");
+    EXPECT_EQ(areaFiles.find(std::string_view("game1.zi")), nullptr);
+    EXPECT_EQ(AreaFiles::read(folder / "no such folder", true).size(), 0u);
+}
+
+TEST_F(ListReadingFiles, CyrillicNamesMatchIgnoringCase) {
+    folder.write("files/\xd0\x9e\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt", "");  // Отчёт.txt
+    files(false);
+    const AreaFile* file =
+        areaFiles.find(std::u32string_view(U"\u041e\u0422\u0427\u0401\u0422.TXT"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->name, U"\u041e\u0442\u0447\u0451\u0442.txt");
+}
+
+TEST_F(ListReadingFiles, LinksOnDiskNameTheFileAsItIsSpelt) {
+    files(false);
+    area.reading.links = LinkTarget::Disk;
+    const Page page = read(normalList, ListFormat::Normal);
+    const Entries entries = entriesOf(page.text);
+    // The name on the page still follows `case`; a name without a file keeps its text.
+    EXPECT_EQ(entries.names,
+              (std::vector<std::string>{"game1.zip", "tools.zip", "gone.zip", "last.zip"}));
+    EXPECT_EQ(entries.links,
+              (std::vector<std::string>{"Game1.ZIP", "TOOLS.zip", "gone.zip", "last.zip"}));
+    EXPECT_NE(page.text.find(R"(<TD WIDTH="20%" ROWSPAN=4><A HREF="/f/Game1.ZIP">)"),
+              std::string::npos);
+    EXPECT_EQ(page.count, 4);
+}
+
+TEST_F(ListReadingFiles, MissingFilesShownMarkedOrLeftOut) {
+    files(false);
+    area.reading.missing = MissingFile::Show;
+    const Page shown = read(normalList, ListFormat::Normal);
+    area.files = nullptr;
+    EXPECT_EQ(shown.text, read(normalList, ListFormat::Normal).text);
+
+    files(false);
+    area.reading.missing = MissingFile::Mark;
+    const Page marked = read(normalList, ListFormat::Normal);
+    EXPECT_EQ(marked.count, 4);
+    EXPECT_EQ(entriesOf(marked.text).names, (std::vector<std::string>{"game1.zip", "tools.zip"}));
+    EXPECT_NE(
+        marked.text.find(crlfLines({R"(<TD WIDTH="20%" ROWSPAN=4>)",
+                                    "<FONT FACE=ARIAL SIZE=3><B>gone.zip</B> (offline)</FONT></TD>",
+                                    "<TR>", R"(<TR><TD COLSPAN=10><FONT SIZE="3"><B><PRE><center>)",
+                                    "not there", "its second line"})),
+        std::string::npos)
+        << marked.text;
+
+    area.reading.missing = MissingFile::Hide;
+    const Page hidden = read(normalList, ListFormat::Normal);
+    EXPECT_EQ(hidden.count, 2);
+    EXPECT_EQ(entriesOf(hidden.text).names, (std::vector<std::string>{"game1.zip", "tools.zip"}));
+    EXPECT_EQ(hidden.text.find("gone"), std::string::npos);
+    EXPECT_EQ(hidden.text.find("its second line"), std::string::npos);
+    EXPECT_EQ(hidden.text.find("last"), std::string::npos);
+    EXPECT_NE(hidden.text.find("<A NAME=\" 2 \">"), std::string::npos);
+}
+
+TEST_F(ListReadingFiles, DetailsFromDiskForNormalLists) {
+    files(true);
+    area.reading.details = DetailSource::Disk;
+    const Page page = read(normalList, ListFormat::Normal);
+    const std::string date = dateOf(folder / "files/Game1.ZIP");
+    EXPECT_NE(
+        page.text.find(
+            "<A HREF=\"/f/game1.zip\"><FONT FACE=ARIAL SIZE=3><B>game1.zip</B></FONT></A></TD>\r\n"
+            "<TR>\r\n"
+            "<TD VALIGN=TOP><TABLE WIDTH=\"100%\"cellpadding=0 cellspacing=0 border=1><TR>\r\n"
+            "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>" +
+            date +
+            "</B></FONT></TD>\r\n"
+            "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>144000</B> "
+            "Bytes.</FONT></TD>\r\n"
+            "<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>2.0</B> Min. At "
+            "14k4</FONT></TD>\r\n"
+            "<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>1.0</B> Min. At 28k8"),
+        std::string::npos)
+        << page.text;
+    // A file that is not there gets no cells.
+    const size_t gone = page.text.find("<B>gone.zip</B>");
+    ASSERT_NE(gone, std::string::npos);
+    EXPECT_EQ(page.text.find("Date:", gone), std::string::npos);
+}
+
+TEST_F(ListReadingFiles, DetailsFromDiskFillWhatAnExtendedListLeavesEmpty) {
+    files(true);
+    area.reading.details = DetailSource::Disk;
+    const Page page = read(crlfLines({"GAME1.ZIP       n/a           A game",
+                                      "TOOLS.ZIP          12 01-Sep-97  Tools"}),
+                           ListFormat::Extended);
+    const std::string date = dateOf(folder / "files/Game1.ZIP");
+    EXPECT_NE(page.text.find("Date: <B>" + date + "</B>"), std::string::npos) << page.text;
+    EXPECT_NE(page.text.find("Size: <B>144000</B>"), std::string::npos);
+    // What the list gives stays.
+    EXPECT_NE(page.text.find("Date: <B>01-sep-97</B>"), std::string::npos);
+    EXPECT_NE(page.text.find("Size: <B>     12</B>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kolvane
