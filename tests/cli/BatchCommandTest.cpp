@@ -10,8 +10,9 @@
 
 #include "cli/BatchArguments.h"
 #include "core/run/Messages.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

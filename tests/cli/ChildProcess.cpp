@@ -5,24 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane::test {
-
-namespace {
-
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 ChildResult runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& environment,
@@ -70,8 +58,8 @@ ChildResult runChild(const std::filesystem::path& program, const std::vector<std
     }
     ChildResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readAll(outFile);
-    result.err = readAll(errFile);
+    result.out = readFile(outFile);
+    result.err = readFile(errFile);
     return result;
 }
 

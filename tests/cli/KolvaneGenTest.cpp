@@ -4,7 +4,8 @@
 
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/TestLocales.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

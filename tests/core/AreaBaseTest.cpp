@@ -4,7 +4,8 @@
 
 #include "core/settings/AreaBaseReader.h"
 #include "tests/core/FaultyFileSystem.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/base/DeferredRemoval.h"
 #include "core/base/TemporaryName.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

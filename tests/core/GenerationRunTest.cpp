@@ -7,8 +7,9 @@
 #include "core/run/Messages.h"
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/FaultyFileSystem.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/core/TestFiles.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

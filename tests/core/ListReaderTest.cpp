@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "tests/core/StringFile.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

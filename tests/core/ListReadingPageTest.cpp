@@ -8,7 +8,8 @@
 
 #include "core/lists/ListReader.h"
 #include "tests/core/StringFile.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

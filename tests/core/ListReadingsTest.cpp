@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

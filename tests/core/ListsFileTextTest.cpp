@@ -7,8 +7,8 @@
 #include <map>
 
 #include "tests/core/FaultyFileSystem.h"
-#include "tests/core/TestFiles.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/StringFile.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 
 namespace kolvane {

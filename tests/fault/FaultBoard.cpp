@@ -1,9 +1,5 @@
 #include "tests/fault/FaultBoard.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaNumbers.h"
 
@@ -61,23 +57,6 @@ std::string extendedList(int count) {
             name + " " + size + " 01-Sep-97  Entry " + std::to_string(k) + " of a long list\r\n";
     }
     return list;
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> folderNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-        names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace kolvane::test

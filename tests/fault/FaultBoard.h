@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/settings/ProgramSettings.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane::test {
 
@@ -47,9 +48,5 @@ private:
 // `count` Extended entry lines with descriptions, about 60 bytes each in the list
 // and a kilobyte each on the page.
 std::string extendedList(int count);
-// The whole file; empty when it does not exist.
-std::string readFile(const std::filesystem::path& file);
-// The names in a folder, sorted, hidden ones included.
-std::vector<std::string> folderNames(const std::filesystem::path& folder);
 
 }  // namespace kolvane::test

@@ -24,8 +24,8 @@ std::string pageFileName(int number) {
     return digits + ".html";
 }
 
-std::string savedBytes(const FuzzFolder& folder, const AreaBase& base, const char* name) {
-    const Status saved = base.save(folder.path(name));
+std::string savedBytes(const test::TempFolder& folder, const AreaBase& base, const char* name) {
+    const Status saved = base.save(folder / name);
     FUZZ_CHECK(saved.isOk(), saved.message());
     return folder.read(name);
 }
@@ -33,7 +33,7 @@ std::string savedBytes(const FuzzFolder& folder, const AreaBase& base, const cha
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const FuzzFolder& folder = FuzzFolder::instance();
+    const test::TempFolder& folder = fuzzFolder();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const AreaBase first = AreaBase::load(folder.write("gacfg.dat", bytes));
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string saved = savedBytes(folder, first, "saved.dat");
     FUZZ_CHECK(saved == expected, "the saved file is not the five lines of every area");
 
-    const AreaBase second = AreaBase::load(folder.path("saved.dat"));
+    const AreaBase second = AreaBase::load(folder / "saved.dat");
     FUZZ_CHECK(second.entries.size() == first.entries.size(), "area count after a save");
     for (size_t k = 0; k < first.entries.size(); ++k) {
         AreaEntry want = first.entries[k];

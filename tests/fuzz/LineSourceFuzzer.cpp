@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes.assign(BlockSize - shift, 'x');
     }
     bytes += input;
-    const std::filesystem::path file = FuzzFolder::instance().write("lines", bytes);
+    const std::filesystem::path file = fuzzFolder().write("lines", bytes);
     compare(file, bytes, true);
     compare(file, bytes, false);
     return 0;

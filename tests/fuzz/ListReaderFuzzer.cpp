@@ -87,7 +87,7 @@ void readInFormat(const std::filesystem::path& listFile, std::optional<ListForma
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::filesystem::path listFile = FuzzFolder::instance().write("list", bytes);
+    const std::filesystem::path listFile = fuzzFolder().write("list", bytes);
     const std::vector<std::string> lines = splitLines(bytes, true);
     size_t entries = 0;
     for (const std::string& line : lines) {

@@ -15,7 +15,7 @@ using namespace kolvane;
 using namespace kolvane::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const FuzzFolder& folder = FuzzFolder::instance();
+    const test::TempFolder& folder = fuzzFolder();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::filesystem::path file = folder.write("pcfg.dat", bytes);
     ProgramSettings settings = readProgramSettings(file);
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(programSettingsPresent(file) == (lines.size() >= 4),
                "precondition with " + std::to_string(lines.size()) + " lines");
 
-    const Status written = writeProgramSettings(folder.path("saved.dat"), settings);
+    const Status written = writeProgramSettings(folder / "saved.dat", settings);
     FUZZ_CHECK(written.isOk(), written.message());
     FUZZ_CHECK(!settings.webRoot.empty() && settings.webRoot.back() == '\\', "web-root rule");
     std::string text;
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text += *field + "\r\n";
     }
     FUZZ_CHECK(folder.read("saved.dat") == text, "the written file is not the five values");
-    FUZZ_CHECK(readProgramSettings(folder.path("saved.dat")) == settings,
+    FUZZ_CHECK(readProgramSettings(folder / "saved.dat") == settings,
                "the settings read back differ from those written");
-    FUZZ_CHECK(programSettingsPresent(folder.path("saved.dat")), "a written file is short");
+    FUZZ_CHECK(programSettingsPresent(folder / "saved.dat"), "a written file is short");
     return 0;
 }

@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/PromptAnswerer.h"
 #include "tests/ui/ScriptedOperator.h"
-#include "tests/ui/TestFolder.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/AreaConfigWindow.h"
 
 using namespace kolvane;
+using kolvane::test::crlfLines;
+using kolvane::test::TempFolder;
 
 namespace {
 
@@ -125,7 +128,7 @@ struct AreaWindow {
     // Every list holds the file's areas in their order, numbered from 1; Combo4 holds
     // the page names as they were loaded or added, which only a load takes from the file.
     void verifyListsShowTheFile(bool withPageFiles = true) const {
-        const AreaBase onDisk = AreaBase::load(folder.file(AreaBaseFileName));
+        const AreaBase onDisk = AreaBase::load(folder / AreaBaseFileName);
         const AreaBase shown = window->workingCopy();
         QCOMPARE(shown.entries.size(), onDisk.entries.size());
         for (size_t i = 0; i < shown.entries.size(); ++i) {
@@ -138,7 +141,7 @@ struct AreaWindow {
         }
     }
 
-    TestFolder folder;
+    TempFolder folder;
     ScriptedOperator script;
     std::unique_ptr<AreaConfigWindow> window;
 };
@@ -419,7 +422,7 @@ void AreaConfigWindowTest::moreThan999AreasKeepEveryRecord() {
     QCOMPARE(area.list("Combo2")->currentText(), "list 1000");
 
     area.click("Command3");
-    const AreaBase saved = AreaBase::load(area.folder.file(AreaBaseFileName));
+    const AreaBase saved = AreaBase::load(area.folder / AreaBaseFileName);
     QCOMPARE(saved.entries.size(), size_t{1001});
     QCOMPARE(saved.entries[999].record.name, "Area 1000");
     QCOMPARE(saved.entries[999].record.pageFile, "1000.html");
@@ -539,7 +542,7 @@ void AreaConfigWindowTest::failedSave() {
     QFETCH(QString, button);
     QFETCH(QStringList, answers);
     AreaWindow area(HandEditedAbc);
-    std::filesystem::remove(area.folder.file(AreaBaseFileName));
+    std::filesystem::remove(area.folder / AreaBaseFileName);
     area.folder.write(std::string(AreaBaseFileName) + "/keep", "");
     area.answer(answers);
 
@@ -555,11 +558,11 @@ void AreaConfigWindowTest::failedSave() {
     QTEST(area.window->isVisible(), "visibleAfter");
 
     // What the working copy kept is written by the next save that succeeds.
-    std::filesystem::remove_all(area.folder.file(AreaBaseFileName));
+    std::filesystem::remove_all(area.folder / AreaBaseFileName);
     area.window->show();
     area.click("Command3");
     QFETCH(QStringList, areasAfter);
-    QCOMPARE(AreaBase::load(area.folder.file(AreaBaseFileName)).entries.size(),
+    QCOMPARE(AreaBase::load(area.folder / AreaBaseFileName).entries.size(),
              static_cast<size_t>(areasAfter.size()));
 }
 
@@ -581,7 +584,7 @@ void AreaConfigWindowTest::failedRemovalBringsTheAreaBack() {
 // Created at start-up from the app folder's gacfg.dat, asking through real prompts and
 // telling a failed save through the program's message boxes.
 void AreaConfigWindowTest::theProgramKeepsTheAppFoldersAreaBase() {
-    TestFolder folder;
+    TempFolder folder;
     folder.write(AreaBaseFileName, HandEditedAbc);
     TestProgram program(folder.path());
     QWidget* form3 = program.window("Form3");
@@ -603,12 +606,12 @@ void AreaConfigWindowTest::theProgramKeepsTheAppFoldersAreaBase() {
              areaA("001.html") + areaB("002.html") + areaC("003.html") +
                  record("D", "c:\\files.bbs", "L", "/d/", "004.html"));
 
-    std::filesystem::remove(folder.file(AreaBaseFileName));
+    std::filesystem::remove(folder / AreaBaseFileName);
     folder.write(std::string(AreaBaseFileName) + "/keep", "");
     QTest::mouseClick(program.control<QPushButton>("Form3", "Command3"), Qt::LeftButton);
     QCOMPARE(program.ui().shownTexts(),
              std::vector<std::string>{"Could not save the area base:\n" +
-                                      folder.file(AreaBaseFileName).string() + ": " +
+                                      (folder / AreaBaseFileName).string() + ": " +
                                       std::strerror(EISDIR)});
     QVERIFY(!form3->isVisible());
 }

@@ -13,12 +13,13 @@
 #include <memory>
 
 #include "core/settings/ProgramSettings.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedOperator.h"
-#include "tests/ui/TestFolder.h"
 #include "ui/BrowserPicker.h"
 #include "ui/ProgramConfigWindow.h"
 
 using namespace kolvane;
+using kolvane::test::TempFolder;
 
 namespace {
 
@@ -59,12 +60,12 @@ struct PickerFolders {
         folder.write("browsers/readme.txt", "");
         folder.write("browsers/lib/keep", "");
         folder.write("empty/keep", "");
-        fs::remove(folder.file("empty/keep"));
-        fs::permissions(folder.file("browsers/webview"), Program);
-        fs::permissions(folder.file("browsers/surf.sh"), Program);
-        fs::permissions(folder.file("browsers/readme.txt"), Document);
+        fs::remove(folder / "empty/keep");
+        fs::permissions(folder / "browsers/webview", Program);
+        fs::permissions(folder / "browsers/surf.sh", Program);
+        fs::permissions(folder / "browsers/readme.txt", Document);
         secondDrive.write("inner/viewer", "");
-        fs::permissions(secondDrive.file("inner/viewer"), Program);
+        fs::permissions(secondDrive / "inner/viewer", Program);
         folder.write("a-file", "");
     }
 
@@ -72,17 +73,17 @@ struct PickerFolders {
         PickerPlaces places;
         places.drives = {
             {qtPath(folder.path()), qtPath(folder.path())},
-            {qtPath(secondDrive.path()), qtPath(secondDrive.file("inner"))},
+            {qtPath(secondDrive.path()), qtPath(secondDrive / "inner")},
             // A drive that cannot be read, whatever the user: under a regular file.
-            {qtPath(folder.file("a-file/drive")), qtPath(folder.file("a-file/drive"))},
+            {qtPath(folder / "a-file/drive"), qtPath(folder / "a-file/drive")},
         };
         places.currentDrive = 0;
         places.firstFolder = qtPath(folder.path());
         return places;
     }
 
-    TestFolder folder;
-    TestFolder secondDrive;
+    TempFolder folder;
+    TempFolder secondDrive;
 };
 
 // As the system delivers a double-click: press, release, double-click, release.
@@ -240,7 +241,7 @@ void BrowserPickerTest::fileFilter() {
     QFETCH(int, permissions);
     PickerFolders folders;
     folders.folder.write("programs/" + name.toStdString(), "");
-    fs::permissions(folders.folder.file("programs/" + name.toStdString()),
+    fs::permissions(folders.folder / ("programs/" + name.toStdString()),
                     static_cast<fs::perms>(permissions));
     // A folder is never a file, whatever its permissions.
     folders.folder.write("programs/folder/keep", "");
@@ -313,7 +314,7 @@ void BrowserPickerTest::cancelKeepsFolderAndSelection() {
     QCOMPARE(picker.field.text(), "unchanged");
 
     showAndWait(picker.picker);
-    const QString browsers = QDir::toNativeSeparators(qtPath(folders.folder.file("browsers")));
+    const QString browsers = QDir::toNativeSeparators(qtPath(folders.folder / "browsers"));
     QCOMPARE(picker.picker.openFolder(), browsers);
     QCOMPARE(fileList(picker.picker)->selectedItems().size(), 1);
     QCOMPARE(fileList(picker.picker)->selectedItems().front()->text(), "webview");
@@ -328,7 +329,7 @@ void BrowserPickerTest::driveOpensItsCurrentFolder() {
     chooseDrive(picker.picker, 1);
 
     QCOMPARE(picker.picker.openFolder(),
-             QDir::toNativeSeparators(qtPath(folders.secondDrive.file("inner"))));
+             QDir::toNativeSeparators(qtPath(folders.secondDrive / "inner")));
     QCOMPARE(itemsOf(fileList(picker.picker)), QStringList{"viewer"});
 
     chooseDrive(picker.picker, 0);
@@ -352,16 +353,16 @@ void BrowserPickerTest::unreadableDriveLeavesThePickerUsable() {
     clickFile(picker.picker, "webview");
     click(picker.picker, "Command1");
     QCOMPARE(picker.field.text(),
-             QDir::toNativeSeparators(qtPath(folders.folder.file("browsers/webview"))));
+             QDir::toNativeSeparators(qtPath(folders.folder / "browsers/webview")));
 }
 
 // Through the Program Configuration window: its first "&Browse" creates the picker at
 // the root folder; the chosen program becomes an edit of the browser field, unsaved.
 void BrowserPickerTest::browseButtonOpensOnePicker() {
-    TestFolder appFolder;
+    TempFolder appFolder;
     PickerFolders folders;
     ScriptedOperator boxes;
-    ProgramConfigWindow window(appFolder.file(ProgramSettingsFileName), boxes);
+    ProgramConfigWindow window(appFolder / ProgramSettingsFileName, boxes);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* browse = window.findChild<QPushButton*>("Command3");
@@ -374,7 +375,7 @@ void BrowserPickerTest::browseButtonOpensOnePicker() {
     QCOMPARE(shown->openFolder(), QDir::toNativeSeparators(QDir::rootPath()));
 
     // Down from the root, one folder at a time, as the operator goes.
-    const QString target = QDir(qtPath(folders.folder.file("browsers"))).canonicalPath();
+    const QString target = QDir(qtPath(folders.folder / "browsers")).canonicalPath();
     for (const QString& step : target.split('/', Qt::SkipEmptyParts)) {
         openSubFolder(*shown, step);
     }

@@ -8,11 +8,14 @@
 #include <QToolBar>
 
 #include "core/run/Messages.h"
-#include "tests/ui/TestFolder.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/AboutWindow.h"
 
 using namespace kolvane;
+using kolvane::test::crlfLines;
+using kolvane::test::TempFolder;
 
 class MainWindowCommandsTest : public QObject {
     Q_OBJECT
@@ -49,7 +52,7 @@ void MainWindowCommandsTest::toolbarOpensItsWindow_data() {
 void MainWindowCommandsTest::toolbarOpensItsWindow() {
     QFETCH(QString, caption);
     QFETCH(QString, window);
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
 
     program.clickToolbar(caption);
@@ -76,7 +79,7 @@ void MainWindowCommandsTest::menuOpensItsWindow() {
     QFETCH(int, topLevelKey);
     QFETCH(int, entryKey);
     QFETCH(QString, window);
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
 
     program.chooseMenu(Qt::Key(topLevelKey), Qt::Key(entryKey));
@@ -104,7 +107,7 @@ void MainWindowCommandsTest::toolbarDispatchesByExactCaption_data() {
 void MainWindowCommandsTest::toolbarDispatchesByExactCaption() {
     QFETCH(QString, caption);
     QFETCH(QString, window);
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     QSignalSpy quit(&program.main(), &MainWindow::quitRequested);
 
@@ -119,7 +122,7 @@ void MainWindowCommandsTest::toolbarDispatchesByExactCaption() {
 }
 
 void MainWindowCommandsTest::commandForAnOpenWindowLeavesItAsItIs() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     program.chooseMenu(Qt::Key_C, Qt::Key_P);
     QWidget* settings = program.window("ProgramConfigWindow");
@@ -138,7 +141,7 @@ void MainWindowCommandsTest::commandForAnOpenWindowLeavesItAsItIs() {
 }
 
 void MainWindowCommandsTest::aboutWindowIsOneAtATimeAndMadeAnewAfterClosing() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
 
     program.clickToolbar("About");
@@ -167,7 +170,7 @@ void MainWindowCommandsTest::helpStartsTheBrowserOnTheHelpPage_data() {
 
 void MainWindowCommandsTest::helpStartsTheBrowserOnTheHelpPage() {
     QFETCH(bool, fromMenu);
-    TestFolder folder;
+    TempFolder folder;
     folder.write("pcfg.dat", crlfLines({"Site", "url", "mail", "site\\", "saved-browser"}));
     TestProgram program(folder.path());
     // The field as it stands counts, saved or not.
@@ -188,7 +191,7 @@ void MainWindowCommandsTest::helpStartsTheBrowserOnTheHelpPage() {
 }
 
 void MainWindowCommandsTest::helpWithoutBrowserSaysSoAndShowsTheSettings() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     program.ui().browserResult = Status::failure("no-such-browser", "No such file or directory");
 
@@ -210,7 +213,7 @@ void MainWindowCommandsTest::quitEndsWithoutSaving_data() {
 
 void MainWindowCommandsTest::quitEndsWithoutSaving() {
     QFETCH(QString, how);
-    TestFolder folder;
+    TempFolder folder;
     const std::string settings = crlfLines({"Site", "url", "mail", "site\\", "browser"});
     folder.write("pcfg.dat", settings);
     TestProgram program(folder.path());

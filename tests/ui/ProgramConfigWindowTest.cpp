@@ -6,13 +6,16 @@
 #include <cstring>
 
 #include "core/run/Messages.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/BoxAnswerer.h"
 #include "tests/ui/ScriptedOperator.h"
-#include "tests/ui/TestFolder.h"
 #include "ui/ProgramConfigWindow.h"
 #include "ui/QtOperatorInterface.h"
 
 using namespace kolvane;
+using kolvane::test::crlfLines;
+using kolvane::test::TempFolder;
 
 namespace {
 
@@ -62,10 +65,10 @@ private slots:
 };
 
 void ProgramConfigWindowTest::fieldsAreTheLiveSettings() {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
     ScriptedOperator asker;
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
+    ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
 
     retype(window, "Text1", "New Site");
@@ -95,10 +98,10 @@ void ProgramConfigWindowTest::saveWritesTheFieldsAndHides_data() {
 void ProgramConfigWindowTest::saveWritesTheFieldsAndHides() {
     QFETCH(QString, webRoot);
     QFETCH(QString, savedWebRoot);
-    TestFolder folder;
+    TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
     ScriptedOperator asker;
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
+    ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
     retype(window, "Text1", "Site");
     retype(window, "Text2", "site.example");
@@ -126,11 +129,11 @@ void ProgramConfigWindowTest::loseChanges_data() {
 
 void ProgramConfigWindowTest::loseChanges() {
     QFETCH(MessageAnswer, answer);
-    TestFolder folder;
+    TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
     ScriptedOperator asker;
     asker.boxAnswers = {answer};
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
+    ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
     const QStringList stored = fields(window);
     retype(window, "Text1", "Edited Site");
@@ -152,11 +155,11 @@ void ProgramConfigWindowTest::loseChanges() {
 }
 
 void ProgramConfigWindowTest::loseChangesAfterSaveGoesBackToTheSavedValues() {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
     ScriptedOperator asker;
     asker.boxAnswers = {MessageAnswer::Yes};
-    ProgramConfigWindow window(folder.file("pcfg.dat"), asker);
+    ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
     retype(window, "Text1", "Saved Site");
     click(window, "Command2");
@@ -173,7 +176,7 @@ void ProgramConfigWindowTest::loseChangesAfterSaveGoesBackToTheSavedValues() {
 }
 
 void ProgramConfigWindowTest::failedSaveKeepsTheWindowAndTheStoredValues() {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("blocker", "a regular file, so no folder can be made below it");
     const std::filesystem::path settingsFile = folder.path() / "blocker" / "sub" / "pcfg.dat";
     ScriptedOperator asker;
@@ -214,12 +217,12 @@ void ProgramConfigWindowTest::loseChangesInTheRealBox_data() {
 void ProgramConfigWindowTest::loseChangesInTheRealBox() {
     QFETCH(QMessageBox::StandardButton, button);
     QFETCH(bool, lost);
-    TestFolder folder;
+    TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
     QWidget pageConfiguration;
     const RunWindows windows{&pageConfiguration};
     QtOperatorInterface boxes(windows);
-    ProgramConfigWindow window(folder.file("pcfg.dat"), boxes);
+    ProgramConfigWindow window(folder / "pcfg.dat", boxes);
     window.show();
     retype(window, "Text3", "edited@example");
     BoxAnswerer answerer;

@@ -5,12 +5,15 @@
 
 #include "app/MainWindow.h"
 #include "core/run/Messages.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/BoxAnswerer.h"
-#include "tests/ui/TestFolder.h"
 #include "ui/CreditsPanel.h"
 #include "ui/QtOperatorInterface.h"
 
 using namespace kolvane;
+using kolvane::test::crlfLines;
+using kolvane::test::TempFolder;
 
 Q_DECLARE_METATYPE(kolvane::MessageBox)
 
@@ -155,11 +158,11 @@ void QtOperatorInterfaceTest::showsAndHidesTheRunsWindows() {
 }
 
 void QtOperatorInterfaceTest::runAnsweredInTheRealBoxes() {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("pcfg.dat", crlfLines({"Real Boxes", "url", "mail", "site\\", "browser"}));
     folder.write("gacfg.dat", crlfLines({"Games", "games.bbs", "N", "/games/", "001.html"}));
     folder.write("games.bbs", crlfLines({"CHESS.ZIP     A game of chess"}));
-    std::filesystem::create_directories(folder.file("site"));
+    std::filesystem::create_directories(folder / "site");
     MainWindow main(folder.path(), [](const RunWindows& windows) {
         return std::make_unique<QtOperatorInterface>(windows);
     });
@@ -182,9 +185,9 @@ void QtOperatorInterfaceTest::runAnsweredInTheRealBoxes() {
 }
 
 void QtOperatorInterfaceTest::startsTheBrowserWithOneArgument() {
-    TestFolder folder;
-    const std::filesystem::path browser = folder.file("browser");
-    const std::filesystem::path seen = folder.file("seen");
+    TempFolder folder;
+    const std::filesystem::path browser = folder / "browser";
+    const std::filesystem::path seen = folder / "seen";
     folder.write("browser", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + seen.string() +
                                 ".part\"\nmv \"" + seen.string() + ".part\" \"" + seen.string() +
                                 "\"\n");

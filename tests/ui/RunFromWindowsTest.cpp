@@ -11,11 +11,14 @@
 
 #include "core/run/Messages.h"
 #include "tests/cli/TestLocales.h"
-#include "tests/ui/TestFolder.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/PageConfigWindow.h"
 
 using namespace kolvane;
+using kolvane::test::crlfLines;
+using kolvane::test::TempFolder;
 
 namespace {
 
@@ -23,7 +26,7 @@ const std::string Settings =
     crlfLines({"Test Site", "site.example", "web@site.example", "site\\", "test-browser"});
 
 // Two areas: a Normal list and an Extended list with sizes, for the download times.
-void writeBoard(const TestFolder& folder, bool withSettings = true) {
+void writeBoard(const TempFolder& folder, bool withSettings = true) {
     if (withSettings) {
         folder.write("pcfg.dat", Settings);
     }
@@ -32,7 +35,7 @@ void writeBoard(const TestFolder& folder, bool withSettings = true) {
                             "lists\\tools.bbs", "E", "/files/tools/", "002.html"}));
     folder.write("lists/games.bbs", crlfLines({"CHESS.ZIP     A game of chess"}));
     folder.write("lists/tools.bbs", crlfLines({"PKZ204G.EXE    144000 01-Feb-93  The archiver"}));
-    std::filesystem::create_directories(folder.file("site"));
+    std::filesystem::create_directories(folder / "site");
 }
 
 std::vector<std::string> texts(std::initializer_list<MessageBox> boxes) {
@@ -131,7 +134,7 @@ void RunFromWindowsTest::runFromStart() {
     QFETCH(bool, pagesWritten);
     QFETCH(bool, indexWritten);
     QFETCH(bool, browserStarted);
-    TestFolder folder;
+    TempFolder folder;
     writeBoard(folder, setUp);
     TestProgram program(folder.path());
     program.ui().answers.assign(answers.begin(), answers.end());
@@ -173,7 +176,7 @@ void RunFromWindowsTest::runFromStart() {
 }
 
 void RunFromWindowsTest::unsavedSiteNameIsUsed() {
-    TestFolder folder;
+    TempFolder folder;
     writeBoard(folder);
     TestProgram program(folder.path());
     program.clickToolbar("Program");
@@ -192,7 +195,7 @@ void RunFromWindowsTest::unsavedSiteNameIsUsed() {
 }
 
 void RunFromWindowsTest::choicesOfTheWindowReachThePages() {
-    TestFolder folder;
+    TempFolder folder;
     writeBoard(folder);
     TestProgram program(folder.path());
     program.chooseMenu(Qt::Key_S);
@@ -213,7 +216,7 @@ void RunFromWindowsTest::choicesOfTheWindowReachThePages() {
 }
 
 void RunFromWindowsTest::nextRunStartsFromTheSameChoices() {
-    TestFolder folder;
+    TempFolder folder;
     writeBoard(folder);
     TestProgram program(folder.path());
     program.clickToolbar("Start");
@@ -227,7 +230,7 @@ void RunFromWindowsTest::nextRunStartsFromTheSameChoices() {
 
     program.clickToolbar("Start");
     QCOMPARE(window->options(), chosen);
-    std::filesystem::remove(folder.file("site/001.html"));
+    std::filesystem::remove(folder / "site/001.html");
     click(program, "Command1");
 
     QVERIFY(folder.read("site/001.html").find("<body background=\"/img/tile.gif\">") !=
@@ -250,7 +253,7 @@ void RunFromWindowsTest::downloadTimesUseTheSystemDecimalMark() {
     }
     qputenv("LOCPATH", QByteArray::fromStdString(test::testLocaleFolder().string()));
     qputenv("LC_ALL", locale);
-    TestFolder folder;
+    TempFolder folder;
     writeBoard(folder);
     TestProgram program(folder.path());
     program.clickToolbar("Start");
@@ -284,11 +287,11 @@ void RunFromWindowsTest::writesTheSamePagesAsTheBatchCommand() {
     QFETCH(QStringList, flags);
     QFETCH(Answers, answers);
     const std::filesystem::path board(EXAMPLE_BOARD);
-    TestFolder gui;
-    TestFolder batch;
-    for (const TestFolder* folder : {&gui, &batch}) {
+    TempFolder gui;
+    TempFolder batch;
+    for (const TempFolder* folder : {&gui, &batch}) {
         std::filesystem::copy(board, folder->path(), std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(folder->file("site"));
+        std::filesystem::create_directories(*folder / "site");
     }
 
     TestProgram program(gui.path());
@@ -312,9 +315,9 @@ void RunFromWindowsTest::writesTheSamePagesAsTheBatchCommand() {
     QVERIFY(command.waitForFinished());
     QCOMPARE(command.exitCode(), 0);
 
-    const auto written = filesBelow(gui.file("site"));
+    const auto written = filesBelow(gui / "site");
     QVERIFY(written.size() >= 3);
-    QCOMPARE(written, filesBelow(batch.file("site")));
+    QCOMPARE(written, filesBelow(batch / "site"));
 }
 
 QTEST_MAIN(RunFromWindowsTest)

@@ -9,10 +9,11 @@
 #include <QToolBar>
 
 #include "core/settings/ProgramSettings.h"
-#include "tests/ui/TestFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/TestProgram.h"
 
 using namespace kolvane;
+using kolvane::test::TempFolder;
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -28,7 +29,7 @@ private slots:
 };
 
 void StartupTest::showsOnlyTheMainWindowAndTheCreditsPanel() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
 
     QCOMPARE(program.main().windowTitle(), QString("Version 3.1 Beta 2"));
@@ -42,7 +43,7 @@ void StartupTest::showsOnlyTheMainWindowAndTheCreditsPanel() {
 }
 
 void StartupTest::placesTheMainWindowAndTheCreditsPanel() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
@@ -80,7 +81,7 @@ void StartupTest::programFieldsShowTheSettingsFile() {
     QFETCH(bool, fileExists);
     QFETCH(QString, content);
     QFETCH(QStringList, fields);
-    TestFolder folder;
+    TempFolder folder;
     if (fileExists) {
         folder.write("pcfg.dat", content.toStdString());
     }
@@ -94,7 +95,7 @@ void StartupTest::programFieldsShowTheSettingsFile() {
 }
 
 void StartupTest::menuBarEntries() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
 
     const QList<QAction*> entries = program.main().menuBar()->actions();
@@ -120,7 +121,7 @@ void StartupTest::menuBarEntries() {
 }
 
 void StartupTest::toolbarButtons() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
 
     struct Button {

@@ -8,10 +8,11 @@
 #include <QTest>
 #include <QWindow>
 
-#include "tests/ui/TestFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/TestProgram.h"
 
 using namespace kolvane;
+using kolvane::test::TempFolder;
 
 namespace {
 
@@ -95,7 +96,7 @@ void WindowFlagsTest::frames() {
     QFETCH(bool, ownerIsTransientParent);
     QFETCH(ManagerClose, managerClose);
     QFETCH(bool, programCloses);
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     QPointer<QWidget> shown = open(program, window, opening, toolbar);
 
@@ -134,7 +135,7 @@ void WindowFlagsTest::frames() {
 }
 
 void WindowFlagsTest::mainWindowKeepsItsFixedSize() {
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     for (const char* caption : {"Program", "Area", "Start", "About"}) {
         program.clickToolbar(caption);

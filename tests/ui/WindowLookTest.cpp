@@ -7,10 +7,11 @@
 #include <QScreen>
 #include <QTest>
 
-#include "tests/ui/TestFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/TestProgram.h"
 
 using namespace kolvane;
+using kolvane::test::TempFolder;
 
 namespace {
 
@@ -73,7 +74,7 @@ void WindowLookTest::windows() {
     QFETCH(QString, toolbar);
     QFETCH(QString, caption);
     QFETCH(QRect, clientArea);
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
 
     QWidget* shown = open(program, qPrintable(window), toolbar);
@@ -141,7 +142,7 @@ void WindowLookTest::texts() {
     QFETCH(QString, toolbar);
     QFETCH(QString, control);
     QFETCH(QString, text);
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     open(program, qPrintable(window), toolbar);
 
@@ -203,7 +204,7 @@ void WindowLookTest::colorsAndFonts() {
     QFETCH(QColor, background);
     QFETCH(QString, family);
     QFETCH(double, points);
-    TestFolder folder;
+    TempFolder folder;
     TestProgram program(folder.path());
     if (!toolbar.isEmpty()) {
         open(program, qPrintable(window), toolbar);

@@ -1,19 +1,21 @@
-#include "tests/core/TestFiles.h"
+#include "tests/support/TempFolder.h"
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/FileText.h"
+
 namespace kolvane::test {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolvane-test-XXXXXX").string();
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::filesystem::path& parent) {
+    std::string pattern = (parent / "kolvane-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
+        throw std::runtime_error("cannot create a temporary folder in " + parent.string());
     }
     path_ = pattern;
 }
@@ -23,21 +25,20 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-void TempFolder::write(std::string_view relativeName, std::string_view bytes) const {
+std::filesystem::path TempFolder::write(std::string_view relativeName,
+                                        std::string_view bytes) const {
     std::filesystem::path file = path_ / relativeName;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
+    if (!out.flush()) {
         throw std::runtime_error("cannot write " + file.string());
     }
+    return file;
 }
 
 std::string TempFolder::read(std::string_view relativeName) const {
-    std::ifstream in(path_ / relativeName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFile(path_ / relativeName);
 }
 
 bool TempFolder::exists(std::string_view relativeName) const {
@@ -45,24 +46,14 @@ bool TempFolder::exists(std::string_view relativeName) const {
 }
 
 std::string TempFolder::listing(std::string_view relativeFolder) const {
-    std::vector<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(path_ / relativeFolder)) {
-        names.push_back(item.path().filename().string());
+    const std::filesystem::path folder = path_ / relativeFolder;
+    if (!std::filesystem::is_directory(folder)) {
+        throw std::runtime_error("no folder " + folder.string());
     }
-    std::sort(names.begin(), names.end());
     std::string text;
-    for (const std::string& name : names) {
+    for (const std::string& name : folderNames(folder)) {
         text += text.empty() ? "" : " ";
         text += name;
-    }
-    return text;
-}
-
-std::string crlfLines(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text += line;
-        text += "\r\n";
     }
     return text;
 }

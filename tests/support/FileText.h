@@ -1,0 +1,20 @@
+// Files as the tests look at them: their bytes, a folder's names, and the CR LF
+// lines the program's own files hold.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolvane::test {
+
+// The whole file; empty when it does not exist.
+std::string readFile(const std::filesystem::path& file);
+// The names in a folder, sorted, hidden ones included; none when it cannot be read.
+std::vector<std::string> folderNames(const std::filesystem::path& folder);
+// Joins lines, each ended by CR LF.
+std::string crlfLines(std::initializer_list<std::string_view> lines);
+
+}  // namespace kolvane::test
