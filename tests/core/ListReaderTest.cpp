@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "tests/core/StringFile.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {

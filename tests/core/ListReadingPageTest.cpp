@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/lists/ListReader.h"
-#include "tests/core/StringFile.h"
 #include "tests/support/FileText.h"
+#include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {

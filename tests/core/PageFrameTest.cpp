@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/StringFile.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/StringFile.h"
 
 namespace kolvane {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/StringFile.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/StringFile.h"
 
 namespace kolvane {
 namespace {

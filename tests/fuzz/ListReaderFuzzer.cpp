@@ -14,7 +14,7 @@
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzFolder.h"
 #include "tests/fuzz/ListLines.h"
-#include "tests/fuzz/MemoryFile.h"
+#include "tests/support/StringFile.h"
 
 using namespace kolvane;
 using namespace kolvane::fuzz;
@@ -41,7 +41,7 @@ void readInFormat(const std::filesystem::path& listFile, std::optional<ListForma
     LineSource list;
     const Status opened = list.open(listFile, LineSource::CtrlZ::EndsTheFile);
     FUZZ_CHECK(opened.isOk(), opened.message());
-    MemoryFile file;
+    test::StringFile file;
     PageWriter page(file);
     writeAreaHead(page, frame, shape.areaName);
     ListReader reader;
