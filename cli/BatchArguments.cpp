@@ -9,12 +9,14 @@ namespace kolvane {
 const char* const BatchUsage =
     "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
-    "[--preview]\n";
+    "[--preview]\n"
+    "                   [--totals] [--new-files DAYS] [--feed] [--search]\n";
 
 const char* const BatchHelp =
     "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
+    "                   [--totals] [--new-files DAYS] [--feed] [--search]\n"
     "\n"
     "Writes the page of every file area in gacfg.dat, and the index page, into the web\n"
     "root named in pcfg.dat.\n"
@@ -31,6 +33,12 @@ const char* const BatchHelp =
     "                     characters\n"
     "  --decimal-mark C   the decimal mark of the download times (default: LC_NUMERIC)\n"
     "  --preview          open the index page in the web browser when done\n"
+    "  --totals           files, bytes and newest date of each area on the index page\n"
+    "                     and under each area's heading, the board's at the foot\n"
+    "  --new-files DAYS   newfiles.html: the entries dated within DAYS days of the run\n"
+    "  --feed             files.json of every entry; with --new-files also the Atom\n"
+    "                     feed newfiles.atom\n"
+    "  --search           a search field on the index page over the entries of all areas\n"
     "  --version          print the program's version and exit\n"
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written; 2 a usage error,\n"
@@ -48,6 +56,10 @@ enum class Flag {
     NoIndex,
     NoSeparators,
     Preview,
+    Totals,
+    NewFiles,
+    Feed,
+    Search,
     Version,
     Help
 };
@@ -68,6 +80,10 @@ constexpr FlagName Flags[] = {
     {"--no-index", Flag::NoIndex, false},
     {"--no-separators", Flag::NoSeparators, false},
     {"--preview", Flag::Preview, false},
+    {"--totals", Flag::Totals, false},
+    {"--new-files", Flag::NewFiles, true},
+    {"--feed", Flag::Feed, false},
+    {"--search", Flag::Search, false},
     {"--version", Flag::Version, false},
     {"--help", Flag::Help, false},
     {"-h", Flag::Help, false},
@@ -93,6 +109,18 @@ std::optional<char32_t> singleCharacter(const std::string& value) {
         return std::nullopt;
     }
     return decoded[0];
+}
+
+std::optional<int> dayCount(const std::string& value) {
+    if (value.empty() || value.size() > 5 ||
+        value.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int days = std::stoi(value);
+    if (days > MaxNewFilesDays) {
+        return std::nullopt;
+    }
+    return days;
 }
 
 class Parser {
@@ -200,6 +228,22 @@ private:
                 return;
             case Flag::Preview:
                 a.preview = true;
+                return;
+            case Flag::Totals:
+                a.extras.totals = true;
+                return;
+            case Flag::NewFiles:
+                a.extras.newFilesDays = dayCount(value);
+                if (!a.extras.newFilesDays) {
+                    fail("option --new-files takes a number of days from 0 to " +
+                         std::to_string(MaxNewFilesDays) + ", not \"" + value + "\"");
+                }
+                return;
+            case Flag::Feed:
+                a.extras.feed = true;
+                return;
+            case Flag::Search:
+                a.extras.search = true;
                 return;
             case Flag::Version:
                 a.version = true;

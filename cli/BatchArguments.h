@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/site/PageOptions.h"
+#include "core/site/SiteExtras.h"
 
 namespace kolvane {
 
@@ -15,6 +16,7 @@ struct BatchArguments {
     std::optional<std::filesystem::path> appFolder;
     // Without flags: the Page Configuration window's initial choices.
     PageOptions pageOptions;
+    SiteExtras extras;
     std::optional<char32_t> decimalMark;
     bool preview = false;
     bool help = false;

@@ -8,6 +8,7 @@
 #include "core/base/SystemDecimalMark.h"
 #include "core/run/GenerationRun.h"
 #include "core/run/Messages.h"
+#include "core/run/RunDate.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/StoredPath.h"
 #include "core/site/IndexPage.h"
@@ -73,6 +74,11 @@ int runBatchCommand(const std::vector<std::string>& args,
     RunSetup setup;
     setup.appFolder = appFolder;
     setup.decimalMark = arguments.decimalMark.value_or(systemDecimalMark());
+    setup.extras = arguments.extras;
+    if (Status dated = dateFromEnvironment(setup.today); !dated.isOk()) {
+        writeBatchMessage(err, dated.message());
+        return BatchUsageError;
+    }
     const ProgramSettings settings = readProgramSettings(appFolder / ProgramSettingsFileName);
 
     BatchOperator batchOperator(out, err, arguments.preview);

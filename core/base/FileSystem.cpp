@@ -124,6 +124,30 @@ public:
         return writeAll(fd_, bytes, target_);
     }
 
+    Status writeAt(unsigned long long offset, std::string_view bytes) override {
+        if (fd_ < 0) {
+            return Status::failure(target_.string(), "file already closed");
+        }
+        // Bytes still matched against the old file are not in this one yet.
+        if (oldFd_ >= 0) {
+            if (Status parted = takeMatchingStart(); !parted.isOk()) {
+                return parted;
+            }
+        }
+        while (!bytes.empty()) {
+            ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return Status::fromErrno(target_.string(), errno);
+            }
+            bytes.remove_prefix(static_cast<size_t>(written));
+            offset += static_cast<unsigned long long>(written);
+        }
+        return Status::ok();
+    }
+
     Status commit() override {
         if (fd_ < 0) {
             return Status::failure(target_.string(), "file already closed");
@@ -327,6 +351,10 @@ public:
 };
 
 }  // namespace
+
+Status WritableFile::writeAt(unsigned long long, std::string_view) {
+    return Status::failure("file", "cannot be written back");
+}
 
 FileSystem& FileSystem::system() {
     static SystemFileSystem fileSystem;

@@ -20,6 +20,9 @@ public:
     virtual ~WritableFile() = default;
 
     virtual Status append(std::string_view bytes) = 0;
+    // Overwrites bytes already appended, from `offset` on, for a text whose length is
+    // fixed before its content is known. Files that cannot do it fail.
+    virtual Status writeAt(unsigned long long offset, std::string_view bytes);
     // Flushes everything, makes it durable where the file was created Synced, and
     // puts it in the target's place, unless the target already holds exactly these
     // bytes: then the target keeps its inode and modification time. After a failure

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
@@ -74,6 +75,7 @@ int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaL
     entryCount_ = 0;
     entrySeen_ = false;
     hiding_ = false;
+    entryOpen_ = false;
     const bool lower = area.reading.letterCase == LetterCase::Lower;
     // Every list encoding keeps ASCII as it is, so only other lines need the decoder.
     std::unique_ptr<ListLineDecoder> decoder;
@@ -112,11 +114,13 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
     if (classified.kind == LineKind::Continuation) {
         if (!hiding_) {
             writeText(classified.carried, page);
+            tellContinuation(classified.carried, area);
         }
         return;
     }
     if (classified.kind == LineKind::Blank) {
         page.markupLine(EntryCloserLine);
+        entryOpen_ = false;
         return;
     }
     EntryFields<Char> entry{fileName(line), {}, {}, {}};
@@ -124,6 +128,7 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
     if (hasDetailCells(area.format)) {
         entry.dateField = field(line, d - 10, 9);
         entry.sizeField = field(line, d - 18, 7);
+        entry.wideDate = field(line, d - 10, 10);
     }
     entry.description = field(line, d + 1, Text<Char>::npos);
     writeEntry(entry, page, area);
@@ -137,6 +142,7 @@ void ListReader::writeLenientLine(std::basic_string_view<Char> line, PageWriter&
         case LineKind::Continuation:
             if (!hiding_) {
                 writeText(read.carried, page);
+                tellContinuation(read.carried, area);
             }
             return;
         case LineKind::Text:
@@ -148,7 +154,8 @@ void ListReader::writeLenientLine(std::basic_string_view<Char> line, PageWriter&
         case LineKind::Entry:
             entrySeen_ = true;
             writeEntry(EntryFields<Char>{read.entry.name, read.entry.sizeField,
-                                         read.entry.dateField, read.entry.description},
+                                         read.entry.dateField, read.entry.description,
+                                         read.entry.dateField},
                        page, area);
             return;
     }
@@ -167,6 +174,7 @@ void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
     const bool missing = area.files != nullptr && file == nullptr;
     hiding_ = missing && area.reading.missing == MissingFile::Hide;
     if (hiding_) {
+        entryOpen_ = false;
         return;
     }
     page.markupLine(EntryCloserLine);
@@ -200,6 +208,61 @@ void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
         }
     }
     writeDescription(entry.description, page);
+    if (area.entrySink == nullptr) {
+        return;
+    }
+    // The site counts the sizes the page shows. A date comes from the file on disk
+    // where the list has none and the files folder was read with details.
+    const bool sizeFromDisk = diskDetails && (!listDetails || !hasDigit(entry.sizeField));
+    const bool dateFromDisk = file != nullptr && !file->date.empty() &&
+                              (!listDetails || !hasDigit(entry.dateField));
+    const std::string diskSize = sizeFromDisk ? std::to_string(file->size) : std::string();
+    const Text<Char> listSize = listDetails ? entry.sizeField : Text<Char>();
+    const Text<Char> listDate = listDetails ? entry.wideDate : Text<Char>();
+    if (sizeFromDisk && dateFromDisk) {
+        tellEntry(entry, std::string_view(diskSize), std::string_view(file->date),
+                  *area.entrySink);
+    } else if (sizeFromDisk) {
+        tellEntry(entry, std::string_view(diskSize), listDate, *area.entrySink);
+    } else if (dateFromDisk) {
+        tellEntry(entry, listSize, std::string_view(file->date), *area.entrySink);
+    } else {
+        tellEntry(entry, listSize, listDate, *area.entrySink);
+    }
+}
+
+template <typename Char, typename SizeChar, typename DateChar>
+void ListReader::tellEntry(const EntryFields<Char>& entry, std::basic_string_view<SizeChar> size,
+                           std::basic_string_view<DateChar> date, EntrySink& sink) {
+    entryOpen_ = true;
+    ListedEntry told;
+    told.number = entryCount_;
+    told.name = utf8(entry.name, sinkTexts_[0]);
+    told.sizeField = utf8(size, sinkTexts_[1]);
+    told.dateText = utf8(date, sinkTexts_[2]);
+    told.description = utf8(entry.description, sinkTexts_[3]);
+    sink.entry(told);
+}
+
+template <typename Char>
+void ListReader::tellContinuation(std::basic_string_view<Char> text, const AreaListing& area) {
+    if (area.entrySink != nullptr && entryOpen_) {
+        area.entrySink->continuation(utf8(text, sinkTexts_[0]));
+    }
+}
+
+// ASCII lines are UTF-8 already.
+template <typename Char>
+std::string_view ListReader::utf8(std::basic_string_view<Char> text, std::string& buffer) {
+    if constexpr (std::is_same_v<Char, char>) {
+        return text;
+    } else {
+        buffer.clear();
+        for (char32_t c : text) {
+            appendUtf8(buffer, c);
+        }
+        return buffer;
+    }
 }
 
 // The anchor, the two links to the file and its name; an entry marked offline has

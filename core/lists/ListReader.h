@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/lists/AreaFiles.h"
+#include "core/lists/EntrySink.h"
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListLines.h"
 #include "core/lists/ListReading.h"
@@ -25,6 +26,7 @@ struct AreaListing {
     ListReading reading;  // the default reads the list by its columns, as it always was
     // The area's files folder, when the reading looks into it.
     const AreaFiles* files = nullptr;
+    EntrySink* entrySink = nullptr;  // told of every entry too, where the site needs them
 };
 
 // One reader serves every area of a run: the name of the entry written last is
@@ -49,6 +51,9 @@ private:
         std::basic_string_view<Char> sizeField;
         std::basic_string_view<Char> dateField;
         std::basic_string_view<Char> description;
+        // The date field with the column after it, which holds the last digit of a
+        // YYYY-MM-DD date in the columns of the list formats.
+        std::basic_string_view<Char> wideDate;
     };
 
     template <typename Char>
@@ -69,6 +74,13 @@ private:
                           const AreaListing& area);
     template <typename Char>
     void writeDescription(std::basic_string_view<Char> description, PageWriter& page);
+    template <typename Char, typename SizeChar, typename DateChar>
+    void tellEntry(const EntryFields<Char>& entry, std::basic_string_view<SizeChar> size,
+                   std::basic_string_view<DateChar> date, EntrySink& sink);
+    template <typename Char>
+    void tellContinuation(std::basic_string_view<Char> text, const AreaListing& area);
+    template <typename Char>
+    std::string_view utf8(std::basic_string_view<Char> text, std::string& buffer);
 
     std::u32string lastEntryName_;
     int entryCount_ = 0;      // of the area being read
@@ -78,6 +90,10 @@ private:
     std::string raw_;
     std::u32string line_;
     std::string virtualPath_;  // as the page writes it
+    // The entry sink hears continuation lines until the next entry or, read by the
+    // columns, a blank line.
+    bool entryOpen_ = false;
+    std::string sinkTexts_[4];
 };
 
 }  // namespace kolvane

@@ -31,8 +31,10 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (!readyToWrite(options, outcome)) {
         return outcome;
     }
-    RunPlan plan{makePageFrame(options, settings), setup_.appFolder / AreaBaseFileName,
-                 outputFolder(settings.webRoot), AreaListing{}};
+    RunPlan plan{
+        makePageFrame(options, settings), setup_.appFolder / AreaBaseFileName,
+        outputFolder(settings.webRoot), AreaListing{},
+        std::make_shared<SiteExtrasRun>(setup_.extras, setup_.today.value_or(localToday()))};
     plan.listing.separateArchives = options.separateArchives;
     plan.listing.decimalMark = setup_.decimalMark;
 
@@ -41,6 +43,12 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (options.createIndex) {
         writeIndex(plan, outcome);
     }
+    plan.extras->writeFiles(
+        settings, plan.frame,
+        [&](const char* fileName) {
+            return resolveStoredPath(plan.folder + fileName, setup_.appFolder);
+        },
+        *setup_.fileSystem, outcome.failures);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     awaitDeferredRemovals();
     finish(options, settings, plan, outcome);
@@ -98,6 +106,7 @@ void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunP
                                   ListReader& listReader, RunOutcome& outcome) {
     const std::filesystem::path pagePath =
         resolveStoredPath(plan.folder + record.pageFile, setup_.appFolder);
+    AreaPageExtras extras = plan.extras->areaPage(areaNumber, record, pagePath.parent_path());
     std::unique_ptr<WritableFile> file;
     Status created = setup_.fileSystem->createReplacing(pagePath, Durability::Flushed, file);
     if (!created.isOk()) {
@@ -113,13 +122,18 @@ void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunP
                   LineSource::CtrlZ::EndsTheFile)
             .isOk()) {
         writeAreaHead(page, plan.frame, record.name);
+        extras.beginEntries(page);
         plan.listing.virtualPath = record.virtualPath;
+        plan.listing.entrySink = extras.entrySink();
         entryCount = listReader.writeAreaEntries(list, page, plan.listing);
         list.close();
     }
     writeAreaFoot(page, plan.frame, entryCount);
 
     Status written = page.flush();
+    if (written.isOk()) {
+        written = extras.finish(*file);
+    }
     if (written.isOk()) {
         written = file->commit();
     }
@@ -136,8 +150,8 @@ std::filesystem::path GenerationRun::indexPagePath(const RunPlan& plan) const {
 }
 
 void GenerationRun::writeIndex(const RunPlan& plan, RunOutcome& outcome) {
-    Status written =
-        writeIndexPage(indexPagePath(plan), plan.frame, plan.areaBaseFile, *setup_.fileSystem);
+    Status written = writeIndexPage(indexPagePath(plan), plan.frame, plan.areaBaseFile,
+                                    *setup_.fileSystem, plan.extras->indexExtras());
     outcome.indexWritten = written.isOk();
     if (!written.isOk()) {
         outcome.failures.push_back(std::move(written));

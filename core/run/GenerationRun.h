@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/site/PageFrame.h"
 #include "core/site/PageOptions.h"
+#include "core/site/SiteExtras.h"
+#include "core/site/SiteExtrasRun.h"
 
 namespace kolvane {
 
@@ -22,6 +26,9 @@ struct RunSetup {
     std::filesystem::path appFolder;  // holds pcfg.dat and gacfg.dat
     char32_t decimalMark = U'.';
     FileSystem* fileSystem = &FileSystem::system();
+    SiteExtras extras;  // none by default
+    // The date the new files count back from; none: the machine's local date.
+    std::optional<CalendarDate> today;
 };
 
 struct RunOutcome {
@@ -51,6 +58,8 @@ private:
         std::filesystem::path areaBaseFile;
         std::string folder;  // the output folder, as stored
         AreaListing listing;
+        // Held apart, since a plan is copied where the run needs one per thread.
+        std::shared_ptr<SiteExtrasRun> extras;
     };
 
     // The setup check and the questions before any page is written; false when the

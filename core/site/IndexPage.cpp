@@ -8,10 +8,8 @@
 
 namespace kolvane {
 
-namespace {
-
-// The last eight characters of the page file, counted in characters, not bytes.
-std::string_view linkTarget(std::string_view pageFile) {
+// Counted in characters, not bytes.
+std::string_view pageLink(std::string_view pageFile) {
     size_t start = pageFile.size();
     for (int characters = 0; characters < 8 && start > 0; ++characters) {
         --start;
@@ -22,10 +20,31 @@ std::string_view linkTarget(std::string_view pageFile) {
     return pageFile.substr(start);
 }
 
+namespace {
+
+// The links to the new files and the search field, above the areas.
+void writeExtrasHead(PageWriter& page, const IndexExtras& extras) {
+    if (extras.newFilesDays) {
+        page.markup("<b><a href=\"newfiles.html\">New Files</a></b> (the last");
+        page.number(*extras.newFilesDays);
+        page.markup(*extras.newFilesDays == 1 ? "day)" : "days)");
+        if (extras.feed) {
+            page.markup(" <a href=\"newfiles.atom\" type=\"application/atom+xml\">Feed</a>");
+        }
+        page.markupLine("<br><br>");
+    }
+    if (extras.search) {
+        // Empty where scripts do not run: the page is then the same as without it.
+        page.markupLine(
+            "<div id=\"kolvane-search\"></div><script src=\"search.js\" defer></script>");
+    }
+}
+
 }  // namespace
 
 Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& frame,
-                      const std::filesystem::path& areaBaseFile, FileSystem& fileSystem) {
+                      const std::filesystem::path& areaBaseFile, FileSystem& fileSystem,
+                      const IndexExtras& extras) {
     std::unique_ptr<WritableFile> file;
     if (Status created = fileSystem.createReplacing(indexPage, Durability::Flushed, file);
         !created.isOk()) {
@@ -34,15 +53,29 @@ Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& f
     PageWriter page(*file);
     writePageTop(page, frame);
     page.markupLine("<hr><br><center><h2>File Area Index Page </h><br><hr><br>");
+    writeExtrasHead(page, extras);
 
     AreaBaseReader areaBase(areaBaseFile);
     AreaRecord record;
-    while (areaBase.next(record)) {
+    AreaTotals board;
+    for (size_t area = 0; areaBase.next(record); ++area) {
         page.markup("<b><a href=\"");
-        page.text(linkTarget(record.pageFile));
+        page.text(pageLink(record.pageFile));
         page.markup("\">");
         page.text(record.name);
-        page.markupLine("</a></b><br>");
+        if (area < extras.totals.size() && extras.totals[area]) {
+            page.markup("</a></b> (");
+            page.markup(totalsText(*extras.totals[area]));
+            page.markupLine(")<br>");
+            board.add(*extras.totals[area]);
+        } else {
+            page.markupLine("</a></b><br>");
+        }
+    }
+    if (!extras.totals.empty()) {
+        page.markup("<br><b>All areas: ");
+        page.markup(totalsText(board));
+        page.markupLine("</b><br>");
     }
     if (frame.emailLink) {
         writeMailLine(page, frame);

@@ -71,6 +71,7 @@ void PageWriter::putLongAscii(const char* data, size_t size) {
         if (status_.isOk()) {
             status_ = file_.append(std::string_view(data, size));
         }
+        handed_ += size;
         return;
     }
     std::memcpy(room(size), data, size);
@@ -248,6 +249,7 @@ void PageWriter::flushBuffer() {
     if (status_.isOk() && used_ > 0) {
         status_ = file_.append(std::string_view(buffer_.get(), used_));
     }
+    handed_ += used_;
     used_ = 0;
 }
 

@@ -48,6 +48,9 @@ public:
     // markup().
     static std::string pageText(std::string_view utf8);
 
+    // Bytes written so far, buffered ones included.
+    unsigned long long position() const { return handed_ + used_; }
+
     // Hands the buffered text to the file; returns the first failure so far. Text not
     // flushed when the writer is destroyed is dropped.
     Status flush();
@@ -82,6 +85,7 @@ private:
     WritableFile& file_;
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
+    unsigned long long handed_ = 0;  // to the file
     std::u32string scratch_;
     Status status_ = Status::ok();
 };

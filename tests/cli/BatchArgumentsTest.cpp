@@ -32,6 +32,7 @@ TEST_P(AcceptedArguments, GiveTheirOptions) {
     EXPECT_EQ(got.preview, expected.preview);
     EXPECT_EQ(got.help, expected.help);
     EXPECT_EQ(got.version, expected.version);
+    EXPECT_EQ(got.extras, expected.extras);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,6 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"DecimalMarkBeyondAscii",
                      {"--decimal-mark", "\xD9\xAB"},
                      [](BatchArguments& a) { a.decimalMark = U'\u066B'; }},
+        AcceptedCase{"AllExtras",
+                     {"--totals", "--new-files", "14", "--feed", "--search"},
+                     [](BatchArguments& a) {
+                         a.extras = SiteExtras{true, 14, true, true};
+                     }},
+        AcceptedCase{"NewFilesOfToday",
+                     {"--new-files=0"},
+                     [](BatchArguments& a) { a.extras.newFilesDays = 0; }},
+        AcceptedCase{"NewFilesLongest",
+                     {"--new-files", "36600"},
+                     [](BatchArguments& a) { a.extras.newFilesDays = 36600; }},
         AcceptedCase{"Help", {"--help"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"ShortHelp", {"-h"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"Version", {"--version"}, [](BatchArguments& a) { a.version = true; }}),
@@ -138,6 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
             "ColorTwice", {"--color", "red", "--color", "blue"}, "option --color given twice"},
         RefusedCase{"SwitchWithValue", {"--no-index=yes"}, "option --no-index takes no value"},
         RefusedCase{"VersionWithValue", {"--version=1"}, "option --version takes no value"},
+        RefusedCase{"NewFilesMissingDays", {"--new-files"}, "option --new-files needs a value"},
+        RefusedCase{"NewFilesNegative",
+                    {"--new-files", "-1"},
+                    "option --new-files takes a number of days from 0 to 36600, not \"-1\""},
+        RefusedCase{"NewFilesTooMany",
+                    {"--new-files", "36601"},
+                    "option --new-files takes a number of days from 0 to 36600, not \"36601\""},
+        RefusedCase{"NewFilesWord",
+                    {"--new-files=week"},
+                    "option --new-files takes a number of days from 0 to 36600, not \"week\""},
+        RefusedCase{"NewFilesTwice",
+                    {"--new-files", "1", "--new-files", "2"},
+                    "option --new-files given twice"},
+        RefusedCase{"TotalsWithValue", {"--totals=yes"}, "option --totals takes no value"},
         RefusedCase{"DecimalMarkTooLong",
                     {"--decimal-mark", ".,"},
                     "option --decimal-mark takes one character, not \".,\""},

@@ -70,6 +70,22 @@ TEST_F(KolvaneGen, ExitCodes) {
     EXPECT_EQ(runChild(Program, {"--app-folder", board.path()}).exitCode, 0);
 }
 
+TEST_F(KolvaneGen, TheRunsDateFromTheTestClock) {
+    const std::vector<std::string> args = {"--app-folder", board.path(), "--new-files", "10"};
+    for (const char* value : {"2026-13-01", "1997-09-11x", "11-09-97"}) {
+        ChildResult refused = runChild(Program, args, {std::string("KOLVANE_TODAY=") + value});
+        EXPECT_EQ(refused.exitCode, 2) << value;
+        EXPECT_EQ(refused.err, std::string("kolvane-gen: KOLVANE_TODAY: \"") + value +
+                                   "\" is not a date YYYY-MM-DD\n");
+        EXPECT_EQ(board.listing("site"), "");
+    }
+    // The entry of 01-Sep-97 is new ten days later, and not eleven.
+    ASSERT_EQ(runChild(Program, args, {"KOLVANE_TODAY=1997-09-11"}).exitCode, 0);
+    EXPECT_NE(board.read("site/newfiles.html").find("game1.zip"), std::string::npos);
+    ASSERT_EQ(runChild(Program, args, {"KOLVANE_TODAY=1997-09-12"}).exitCode, 0);
+    EXPECT_EQ(board.read("site/newfiles.html").find("game1.zip"), std::string::npos);
+}
+
 TEST_F(KolvaneGen, DecimalMarkFromTheNumberSettings) {
     if (!test::haveUtf8TestLocale("de_DE")) {
         GTEST_SKIP() << "cannot compile the test locale (localedef and locale sources)";

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "core/base/DeferredRemoval.h"
 #include "core/base/TemporaryName.h"
 #include "tests/support/TempFolder.h"
@@ -93,6 +95,38 @@ TEST(FileSystem, AnEqualTextLeavesTheOldFileUntouchedAndAnyOtherReplacesItWhole)
             EXPECT_NE(after.st_ino, before.st_ino);
             EXPECT_NE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         }
+    }
+}
+
+TEST(FileSystem, BytesWrittenBackLandInTheNewTextWhateverTheOldFileHolds) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> oldText;
+    };
+    // The blanks are filled in after the rest; an old file that equals the text with
+    // the blanks must not keep the new file from taking them.
+    const Case cases[] = {
+        {"no old file", std::nullopt},
+        {"old file equal to the text before it is filled in", "head     tail"},
+        {"old file equal to the filled-in text", "head 1234tail"},
+        {"old file differing before the blanks", "HEAD     tail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.oldText) {
+            folder.write("page.html", *c.oldText);
+        }
+        std::unique_ptr<WritableFile> file;
+        ASSERT_TRUE(FileSystem::system()
+                        .createReplacing(folder / "page.html", Durability::Flushed, file)
+                        .isOk());
+        ASSERT_TRUE(file->append("head     ").isOk());
+        ASSERT_TRUE(file->append("tail").isOk());
+        ASSERT_TRUE(file->writeAt(5, "1234").isOk());
+        ASSERT_TRUE(file->commit().isOk());
+        awaitDeferredRemovals();
+        EXPECT_EQ(folder.read("page.html"), "head 1234tail");
     }
 }
 

@@ -1,0 +1,190 @@
+#include "core/lists/ListDate.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+namespace kolvane {
+
+namespace {
+
+constexpr int PivotYear = 80;
+
+constexpr std::array<std::string_view, 12> MonthNames = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+
+struct Part {
+    std::string_view text;
+    bool digits = false;
+};
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool isSeparator(char c) {
+    return c == '-' || c == '/' || c == '.';
+}
+
+int number(std::string_view digits) {
+    int value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// 1 to 12 for a month's three-letter name in any case; 0 otherwise.
+unsigned monthByName(std::string_view name) {
+    if (name.size() != 3) {
+        return 0;
+    }
+    const std::string folded{lower(name[0]), lower(name[1]), lower(name[2])};
+    for (size_t i = 0; i < MonthNames.size(); ++i) {
+        if (MonthNames[i] == folded) {
+            return static_cast<unsigned>(i + 1);
+        }
+    }
+    return 0;
+}
+
+int fullYear(std::string_view digits) {
+    const int year = number(digits);
+    if (digits.size() == 4) {
+        return year;
+    }
+    return year >= PivotYear ? 1900 + year : 2000 + year;
+}
+
+std::optional<CalendarDate> makeDate(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) {
+        return std::nullopt;
+    }
+    const CalendarDate date{std::chrono::year(year),
+                            std::chrono::month(static_cast<unsigned>(month)),
+                            std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+// Splits "dd-mon-yy" into its three parts; false unless exactly three parts of
+// letters or digits stand between two separators of the same kind.
+bool splitParts(std::string_view text, std::array<Part, 3>& parts) {
+    size_t at = 0;
+    char separator = 0;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const size_t start = at;
+        while (at < text.size() && !isSeparator(text[at])) {
+            ++at;
+        }
+        parts[p].text = text.substr(start, at - start);
+        if (parts[p].text.empty()) {
+            return false;
+        }
+        bool digits = true;
+        bool letters = true;
+        for (char c : parts[p].text) {
+            digits = digits && c >= '0' && c <= '9';
+            letters = letters && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        }
+        if (!digits && !letters) {
+            return false;
+        }
+        parts[p].digits = digits;
+        if (p + 1 < parts.size()) {
+            if (at == text.size() || (separator != 0 && text[at] != separator)) {
+                return false;
+            }
+            separator = text[at];
+            ++at;
+        }
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
+std::optional<CalendarDate> readListDate(std::string_view text) {
+    size_t end = text.find(' ');
+    if (end != std::string_view::npos) {
+        if (text.find_first_not_of(' ', end) != std::string_view::npos) {
+            return std::nullopt;
+        }
+        text = text.substr(0, end);
+    }
+    std::array<Part, 3> parts;
+    if (!splitParts(text, parts)) {
+        return std::nullopt;
+    }
+    const std::string_view a = parts[0].text;
+    const std::string_view b = parts[1].text;
+    const std::string_view c = parts[2].text;
+    if (!parts[0].digits || !parts[2].digits) {
+        return std::nullopt;
+    }
+    if (a.size() == 4) {  // YYYY-MM-DD
+        if (!parts[1].digits || b.size() > 2 || c.size() > 2) {
+            return std::nullopt;
+        }
+        return makeDate(number(a), number(b), number(c));
+    }
+    if (a.size() > 2 || (c.size() != 2 && c.size() != 4)) {
+        return std::nullopt;
+    }
+    const int year = fullYear(c);
+    if (!parts[1].digits) {  // DD-Mon-YY
+        const unsigned month = monthByName(b);
+        if (month == 0) {
+            return std::nullopt;
+        }
+        return makeDate(year, static_cast<int>(month), number(a));
+    }
+    if (b.size() > 2) {
+        return std::nullopt;
+    }
+    const int first = number(a);
+    const int second = number(b);
+    if (first > 12) {  // DD-MM-YY
+        return makeDate(year, second, first);
+    }
+    return makeDate(year, first, second);
+}
+
+std::optional<CalendarDate> readIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+    }
+    return makeDate(number(text.substr(0, 4)), number(text.substr(5, 2)),
+                    number(text.substr(8, 2)));
+}
+
+std::string isoDate(CalendarDate date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+CalendarDate localToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (const std::tm* converted = std::localtime(&now)) {
+        local = *converted;
+    }
+    return CalendarDate{std::chrono::year(local.tm_year + 1900),
+                        std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+                        std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+}
+
+long daysBetween(CalendarDate from, CalendarDate to) {
+    return static_cast<long>((std::chrono::sys_days(to) - std::chrono::sys_days(from)).count());
+}
+
+}  // namespace kolvane

@@ -1,0 +1,35 @@
+// The date of a file entry as boards write it in a list's date field: MM-DD-YY,
+// DD-MM-YY, DD-Mon-YY and YYYY-MM-DD, with "-", "/" or "." between the parts.
+//
+// Two-digit years: 80 to 99 are 1980 to 1999, 00 to 79 are 2000 to 2079; the file
+// areas of boards begin around 1980. A numeric day and month are taken as MM-DD, the
+// order the list formats write them, unless the first part exceeds 12: then DD-MM.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+using CalendarDate = std::chrono::year_month_day;
+
+// Reads the date at the start of `text` (lower or upper case), which may be followed
+// by blanks and nothing else; none for an empty text, another form or a day that
+// does not exist (02-30-97).
+std::optional<CalendarDate> readListDate(std::string_view text);
+
+// Exactly YYYY-MM-DD, for dates that are given rather than listed.
+std::optional<CalendarDate> readIsoDate(std::string_view text);
+
+// YYYY-MM-DD.
+std::string isoDate(CalendarDate date);
+
+// The date of the machine's clock in its local time.
+CalendarDate localToday();
+
+// Whole days from `from` to `to`; negative when `to` lies before `from`.
+long daysBetween(CalendarDate from, CalendarDate to);
+
+}  // namespace kolvane

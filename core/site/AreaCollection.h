@@ -1,0 +1,40 @@
+// What the site's extras take from one area's entries, gathered while its list is
+// read: the totals, the new files and the area's parts of files.json and of the search
+// index. One per area, filled by an AreaCollector and merged in area order at the end
+// of the run; its size is bounded by the new files it keeps.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/ScratchFile.h"
+#include "core/lists/ListDate.h"
+#include "core/site/AreaTotals.h"
+
+namespace kolvane {
+
+// An entry dated within the days of newfiles.html, kept for that page and the feed.
+struct NewFile {
+    int number = 0;  // of its anchor on the area page
+    std::string name;
+    std::string link;
+    std::optional<double> size;
+    CalendarDate date;
+    std::string description;  // with its continuation lines, one line each
+};
+
+struct AreaCollection {
+    int areaNumber = 0;  // from 1, in the order of the area base
+    std::string name;
+    std::string pageLink;  // the area page as the index page links it
+    std::string virtualPath;
+    bool listRead = false;
+    AreaTotals totals;
+    std::vector<NewFile> newFiles;  // in list order
+    ScratchFile filesJson;          // the area's entries as JSON objects, comma separated
+    ScratchFile searchLines;        // the area's entry lines of the search index
+    Status status = Status::ok();   // the first failure of its scratch files
+};
+
+}  // namespace kolvane

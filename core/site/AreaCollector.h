@@ -1,0 +1,48 @@
+// Fills an AreaCollection from the entries the list reader hands on. An entry is
+// complete when the next one starts or the area ends, since continuation lines add to
+// its description.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/lists/EntrySink.h"
+#include "core/site/AreaCollection.h"
+#include "core/site/SiteExtras.h"
+
+namespace kolvane {
+
+class AreaCollector final : public EntrySink {
+public:
+    // `today` is the date of the run, from which the days of the new files count.
+    // Scratch files go to `scratchFolder` where it allows unnamed files.
+    AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area,
+                  const std::filesystem::path& scratchFolder);
+
+    void entry(const ListedEntry& entry) override;
+    void continuation(std::string_view text) override;
+    // Completes the area's last entry; call once, after the list's last line.
+    void finish();
+
+private:
+    void finishEntry();
+    void writeJson();
+    void writeSearchLine();
+
+    const SiteExtras& extras_;
+    CalendarDate today_;
+    AreaCollection& area_;
+    bool needsDate_;
+
+    // The entry being read.
+    bool open_ = false;
+    int number_ = 0;
+    std::string name_;
+    std::optional<double> size_;
+    std::optional<CalendarDate> date_;
+    std::string description_;
+    std::string scratch_;
+};
+
+}  // namespace kolvane

@@ -1,0 +1,59 @@
+#include "core/site/AreaTotals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace kolvane {
+
+namespace {
+
+// Whole bytes with a comma between groups of three digits; beyond a trillion
+// megabytes (which only a garbled size field gives) in powers of ten, so the text
+// keeps a bounded length.
+std::string groupedDigits(double value) {
+    char digits[64];
+    value = std::floor(std::max(value, 0.0));
+    if (!(value < 1e18)) {
+        std::snprintf(digits, sizeof digits, "%.3g", value);
+        return digits;
+    }
+    std::snprintf(digits, sizeof digits, "%.0f", value);
+    const std::string plain = digits;
+    std::string grouped;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (i > 0 && (plain.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += plain[i];
+    }
+    return grouped;
+}
+
+}  // namespace
+
+void AreaTotals::add(const AreaTotals& other) {
+    files += other.files;
+    bytes += other.bytes;
+    sizedFiles += other.sizedFiles;
+    if (other.newest && (!newest || *other.newest > *newest)) {
+        newest = other.newest;
+    }
+}
+
+std::string bytesText(double bytes) {
+    return groupedDigits(bytes) + " bytes";
+}
+
+std::string totalsText(const AreaTotals& totals) {
+    std::string text = std::to_string(totals.files) + (totals.files == 1 ? " file" : " files");
+    if (totals.sizedFiles > 0) {
+        text += ", " + bytesText(totals.bytes);
+    }
+    if (totals.newest) {
+        text += ", newest " + isoDate(*totals.newest);
+    }
+    return text;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,28 @@
+// How many files an area holds, their bytes and its newest date, as the totals on the
+// index page and under an area's heading show them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/lists/ListDate.h"
+
+namespace kolvane {
+
+struct AreaTotals {
+    long long files = 0;
+    // Bytes of the entries with a size; `sizedFiles` of them had one.
+    double bytes = 0;
+    long long sizedFiles = 0;
+    std::optional<CalendarDate> newest;
+
+    void add(const AreaTotals& other);
+};
+
+// "5 files, 1,583,168 bytes, newest 1997-09-01": the bytes only where some entry has a
+// size, the newest date only where some entry has a date.
+std::string totalsText(const AreaTotals& totals);
+// "1,583,168 bytes".
+std::string bytesText(double bytes);
+
+}  // namespace kolvane

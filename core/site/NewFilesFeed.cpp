@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "core/base/BufferedOutput.h"
+#include "core/base/ProgramVersion.h"
+#include "core/site/SiteFiles.h"
+#include "core/site/WebText.h"
+#include "core/writing/FailedPage.h"
+
+namespace kolvane {
+
+namespace {
+
+bool isWebAddress(std::string_view url) {
+    return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// The site's address with a final "/", or empty when it names no web site; then the
+// feed's links are relative to the feed itself.
+std::string linkBase(std::string_view siteUrl) {
+    if (!isWebAddress(siteUrl) || siteUrl.find_first_of(" \t\"<>") != std::string_view::npos) {
+        return {};
+    }
+    std::string base(siteUrl);
+    if (base.back() != '/') {
+        base += '/';
+    }
+    return base;
+}
+
+bool looksLikeEmail(std::string_view email) {
+    const size_t at = email.find('@');
+    return at != std::string_view::npos && at > 0 && at + 1 < email.size() &&
+           email.find_first_of(" \t<>\",") == std::string_view::npos;
+}
+
+// Who mints the feed's tag: ids (RFC 4151): the site's host, else the webmaster's
+// address, else a name that is no one's. The ids stay the same from run to run as long
+// as these settings do.
+std::string tagAuthority(const SiteFacts& facts) {
+    const std::string base = linkBase(facts.siteUrl);
+    if (!base.empty()) {
+        const size_t start = base.find("://") + 3;
+        std::string host = base.substr(start, base.find_first_of("/:", start) - start);
+        if (!host.empty()) {
+            return host;
+        }
+    }
+    if (looksLikeEmail(facts.webmasterEmail)) {
+        return facts.webmasterEmail;
+    }
+    return "kolvane.invalid";
+}
+
+std::string absoluteLink(const std::string& base, std::string_view link) {
+    if (base.empty()) {
+        return std::string(link);
+    }
+    if (link.starts_with('/')) {
+        const size_t host = base.find("://") + 3;
+        return base.substr(0, base.find('/', host)) + std::string(link);
+    }
+    return base + std::string(link);
+}
+
+std::string dayStart(CalendarDate date) {
+    return isoDate(date) + "T00:00:00Z";
+}
+
+void element(std::string& out, std::string_view name, std::string_view text) {
+    out += "  <";
+    out += name;
+    out += '>';
+    appendXmlText(out, text);
+    out += "</";
+    out += name;
+    out += ">\n";
+}
+
+void link(std::string& out, std::string_view relation, std::string_view type,
+          std::string_view href) {
+    out += "  <link rel=\"";
+    out += relation;
+    out += "\" type=\"";
+    out += type;
+    out += "\" href=\"";
+    appendXmlText(out, href);
+    out += "\"/>\n";
+}
+
+}  // namespace
+
+Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
+                         const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
+    std::unique_ptr<WritableFile> out;
+    if (Status created = fileSystem.createReplacing(file, Durability::Flushed, out);
+        !created.isOk()) {
+        return failedPage(file, created);
+    }
+    const std::string base = linkBase(facts.siteUrl);
+    const std::string tag = "tag:" + tagAuthority(facts) + ",2000:";
+
+    // A feed changes when its newest entry does, not with every run.
+    std::optional<CalendarDate> newest;
+    for (const AreaCollection* areaPointer : areas) {
+        const AreaCollection& area = *areaPointer;
+        for (const NewFile& newFile : area.newFiles) {
+            if (!newest || newFile.date > *newest) {
+                newest = newFile.date;
+            }
+        }
+    }
+
+    BufferedOutput feed(*out);
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n";
+    element(text, "id", base.empty() ? tag + NewFilesFeedFileName : base + NewFilesFeedFileName);
+    element(text, "title", facts.siteName + ": new files");
+    element(text, "updated", dayStart(newest.value_or(facts.today)));
+    text += "  <author>\n  ";
+    element(text, "name", facts.siteName.empty() ? std::string("Sysop") : facts.siteName);
+    if (looksLikeEmail(facts.webmasterEmail)) {
+        text += "  ";
+        element(text, "email", facts.webmasterEmail);
+    }
+    text += "  </author>\n";
+    link(text, "alternate", "text/html", absoluteLink(base, NewFilesPageFileName));
+    link(text, "self", "application/atom+xml", absoluteLink(base, NewFilesFeedFileName));
+    text += "  <generator version=\"";
+    appendXmlText(text, ProgramVersion);
+    text += "\">Kolvane /Pro</generator>\n";
+    feed << text;
+
+    // The newest first over all areas; the areas' lists are already sorted.
+    std::vector<std::pair<const AreaCollection*, const NewFile*>> entries;
+    for (const AreaCollection* areaPointer : areas) {
+        const AreaCollection& area = *areaPointer;
+        for (const NewFile& newFile : area.newFiles) {
+            entries.emplace_back(&area, &newFile);
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.second->date > b.second->date; });
+    for (const auto& [area, newFile] : entries) {
+        text = "<entry>\n";
+        element(text, "id", tag + newFile->link + "@" + isoDate(newFile->date));
+        element(text, "title", newFile->name + " (" + area->name + ")");
+        element(text, "updated", dayStart(newFile->date));
+        link(text, "alternate", "application/octet-stream", absoluteLink(base, newFile->link));
+        link(text, "related", "text/html",
+             absoluteLink(base, area->pageLink + "#%20" + std::to_string(newFile->number) + "%20"));
+        text += "  <category term=\"";
+        appendXmlText(text, area->name);
+        text += "\"/>\n";
+        std::string summary = newFile->description;
+        if (newFile->size) {
+            summary += "\n" + bytesText(*newFile->size);
+        }
+        element(text, "summary", summary);
+        text += "</entry>\n";
+        feed << text;
+    }
+    feed << "</feed>\n";
+    if (Status written = feed.flush(); !written.isOk()) {
+        return failedPage(file, written);
+    }
+    if (Status committed = out->commit(); !committed.isOk()) {
+        return failedPage(file, committed);
+    }
+    return Status::ok();
+}
+
+}  // namespace kolvane

@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <memory>
+
+#include "core/base/ProgramVersion.h"
+#include "core/site/IndexPage.h"
+#include "core/site/SiteFiles.h"
+#include "core/text/TextCodec.h"
+#include "core/writing/FailedPage.h"
+#include "core/writing/PageWriter.h"
+
+namespace kolvane {
+
+namespace {
+
+void writeListText(PageWriter& page, std::string_view utf8, std::u32string& scratch) {
+    decodeUtf8(utf8, scratch);
+    page.listText(std::u32string_view(scratch));
+}
+
+void writeNewFile(PageWriter& page, const AreaCollection& area, const std::string& virtualPath,
+                  const NewFile& file, std::u32string& scratch) {
+    page.markup("<TR><TD WIDTH=\"30%\"><A HREF=\"");
+    page.markup(virtualPath);
+    decodeUtf8(file.name, scratch);
+    page.linkTarget(std::u32string_view(scratch));
+    page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
+    page.listText(std::u32string_view(scratch));
+    page.markup("</B></FONT></A></TD><TD><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
+    page.markup(isoDate(file.date));
+    page.markup("</B></FONT></TD><TD><FONT FACE=ARIAL SIZE=\"2\">");
+    if (file.size) {
+        page.markup("Size: <B>");
+        page.markup(bytesText(*file.size));
+        page.markup("</B>");
+    }
+    page.markup("</FONT></TD><TD><FONT FACE=ARIAL SIZE=\"2\"><A HREF=\"");
+    page.text(area.pageLink);
+    page.markup("#%20");
+    page.markup(std::to_string(file.number));
+    page.markup("%20\">Entry</A></FONT></TD></TR>\r\n");
+    page.markup("<TR><TD COLSPAN=4><FONT SIZE=\"3\"><PRE>");
+    writeListText(page, file.description, scratch);
+    page.markupLine("</PRE></FONT></TD></TR>");
+}
+
+}  // namespace
+
+void sortNewestFirst(std::vector<NewFile>& files) {
+    std::stable_sort(files.begin(), files.end(),
+                     [](const NewFile& a, const NewFile& b) { return a.date > b.date; });
+}
+
+Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
+                         const SiteFacts& facts, const std::vector<AreaCollection*>& areas,
+                         FileSystem& fileSystem) {
+    std::unique_ptr<WritableFile> out;
+    if (Status created = fileSystem.createReplacing(file, Durability::Flushed, out);
+        !created.isOk()) {
+        return failedPage(file, created);
+    }
+    PageWriter page(*out);
+    writePageTop(page, frame);
+    page.markup("<br><hr><br><center>New Files:<br><h1>The last");
+    page.number(facts.newFilesDays);
+    page.markup(facts.newFilesDays == 1 ? "day" : "days");
+    page.markupLine("</h1></center>");
+
+    std::u32string scratch;
+    long long count = 0;
+    for (AreaCollection* areaPointer : areas) {
+        AreaCollection& area = *areaPointer;
+        if (area.newFiles.empty()) {
+            continue;
+        }
+        sortNewestFirst(area.newFiles);
+        page.markup("<br><center><h2><a href=\"");
+        page.text(area.pageLink);
+        page.markup("\">");
+        page.text(area.name);
+        page.markupLine("</a></h2></center>");
+        page.markupLine("<TABLE WIDTH=\"100%\" CELLPADDING=2 CELLSPACING=0 BORDER=1>");
+        const std::string virtualPath = PageWriter::pageText(area.virtualPath);
+        for (const NewFile& newFile : area.newFiles) {
+            writeNewFile(page, area, virtualPath, newFile, scratch);
+            ++count;
+        }
+        page.markupLine("</TABLE>");
+    }
+    page.markup("<p><center>Number of new files:");
+    page.number(count);
+    page.markupLine("</center>");
+    if (frame.createIndex) {
+        page.markupLine(
+            "<br><br><h4><b><a href=\"idxfilebase.html\">Back to The Index Page</a></b></h>");
+    }
+    if (frame.emailLink) {
+        writeMailLine(page, frame);
+    }
+    page.markup("<br><br><br><center>Pages created with Kolvane /Pro ");
+    page.text(ProgramVersion);
+    page.markupLine("</center>");
+    page.markupLine("</BODY></HTML>");
+
+    if (Status written = page.flush(); !written.isOk()) {
+        return failedPage(file, written);
+    }
+    if (Status committed = out->commit(); !committed.isOk()) {
+        return failedPage(file, committed);
+    }
+    return Status::ok();
+}
+
+}  // namespace kolvane

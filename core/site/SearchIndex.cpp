@@ -1,0 +1,130 @@
+#include <memory>
+
+#include "core/base/BufferedOutput.h"
+#include "core/site/SiteFiles.h"
+#include "core/writing/FailedPage.h"
+
+namespace kolvane {
+
+namespace {
+
+// Tabs and line ends would break the index's lines.
+std::string field(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
+// Builds the field in a placeholder the index page holds; the page works as before
+// where scripts do not run. Hits are built as text nodes, never as markup.
+constexpr std::string_view SearchScript =
+    R"js(// Search field of the index page: finds the entries of every area by the words of
+// their names and descriptions, from searchindex.txt.
+(function () {
+  'use strict';
+  var place = document.getElementById('kolvane-search');
+  if (!place || !window.fetch) return;
+  var MaxHits = 100;
+  var field = document.createElement('input');
+  field.type = 'search';
+  field.id = 'kolvane-search-field';
+  field.placeholder = 'Search files';
+  field.setAttribute('aria-label', 'Search files');
+  field.size = 40;
+  var note = document.createElement('div');
+  var hits = document.createElement('ol');
+  hits.id = 'kolvane-search-hits';
+  hits.style.textAlign = 'left';
+  place.appendChild(field);
+  place.appendChild(note);
+  place.appendChild(hits);
+
+  var entries = null;
+  fetch('searchindex.txt').then(function (response) {
+    if (!response.ok) throw new Error(response.status);
+    return response.text();
+  }).then(function (text) {
+    entries = [];
+    var area = null;
+    text.split('\n').forEach(function (line, i) {
+      var fields = line.split('\t');
+      if (i === 0 || fields.length < 3) return;
+      if (fields[0] === 'a') {
+        area = { page: fields[1], name: fields[2] };
+      } else if (area) {
+        entries.push({ area: area, number: fields[0], name: fields[1], text: fields[2],
+          words: (fields[1] + ' ' + fields[2]).toLowerCase() });
+      }
+    });
+    show();
+  }).catch(function () {
+    note.textContent = 'The search index could not be loaded.';
+  });
+
+  function show() {
+    while (hits.firstChild) hits.removeChild(hits.firstChild);
+    note.textContent = '';
+    var words = field.value.toLowerCase().split(/\s+/).filter(Boolean);
+    if (!entries || words.length === 0) return;
+    var found = entries.filter(function (entry) {
+      return words.every(function (word) { return entry.words.indexOf(word) >= 0; });
+    });
+    found.slice(0, MaxHits).forEach(function (entry) {
+      var item = document.createElement('li');
+      var link = document.createElement('a');
+      link.href = entry.area.page + '#%20' + entry.number + '%20';
+      link.textContent = entry.name;
+      item.appendChild(link);
+      item.appendChild(document.createTextNode(' (' + entry.area.name + ') ' + entry.text));
+      hits.appendChild(item);
+    });
+    note.textContent = found.length === 1 ? '1 file found' :
+      found.length + ' files found' + (found.length > MaxHits ? ', the first ' + MaxHits + ' shown' : '');
+  }
+  field.addEventListener('input', show);
+})();
+)js";
+
+}  // namespace
+
+Status writeSearchIndex(const std::filesystem::path& file,
+                        const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
+    std::unique_ptr<WritableFile> out;
+    if (Status created = fileSystem.createReplacing(file, Durability::Flushed, out);
+        !created.isOk()) {
+        return failedPage(file, created);
+    }
+    BufferedOutput index(*out);
+    index << "kolvane-search 1\n";
+    for (AreaCollection* areaPointer : areas) {
+        AreaCollection& area = *areaPointer;
+        index << "a\t" << field(area.pageLink) << "\t" << field(area.name) << "\n";
+        if (Status flushed = index.flush(); !flushed.isOk()) {
+            return failedPage(file, flushed);
+        }
+        if (Status copied = area.searchLines.copyTo(*out); !copied.isOk()) {
+            return failedPage(file, copied);
+        }
+    }
+    if (Status written = index.flush(); !written.isOk()) {
+        return failedPage(file, written);
+    }
+    if (Status committed = out->commit(); !committed.isOk()) {
+        return failedPage(file, committed);
+    }
+    return Status::ok();
+}
+
+Status writeSearchScript(const std::filesystem::path& file, FileSystem& fileSystem) {
+    if (Status written = writeWholeFile(fileSystem, file, Durability::Flushed, SearchScript);
+        !written.isOk()) {
+        return failedPage(file, written);
+    }
+    return Status::ok();
+}
+
+}  // namespace kolvane

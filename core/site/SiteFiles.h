@@ -1,0 +1,58 @@
+// The files the site's extras add beside the pages, written at the end of a run from
+// the collections of all areas in area order. Each replaces an earlier file of its
+// name only when complete.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/FileSystem.h"
+#include "core/base/Status.h"
+#include "core/site/AreaCollection.h"
+#include "core/site/PageFrame.h"
+
+namespace kolvane {
+
+inline constexpr const char* NewFilesPageFileName = "newfiles.html";
+inline constexpr const char* FilesJsonFileName = "files.json";
+inline constexpr const char* NewFilesFeedFileName = "newfiles.atom";
+inline constexpr const char* SearchIndexFileName = "searchindex.txt";
+inline constexpr const char* SearchScriptFileName = "search.js";
+
+// What the files say of the board and the run.
+struct SiteFacts {
+    std::string siteName;
+    std::string siteUrl;  // absolute links and ids in the feed where it names a web site
+    std::string webmasterEmail;
+    CalendarDate today;
+    int newFilesDays = 0;
+};
+
+// newfiles.html in the look of the area pages: the new files of each area, newest
+// first, each linked to its file and to its entry on the area page.
+Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
+                         const SiteFacts& facts, const std::vector<AreaCollection*>& areas,
+                         FileSystem& fileSystem);
+
+// files.json: every area and entry.
+Status writeFilesJson(const std::filesystem::path& file, const SiteFacts& facts,
+                      const std::vector<AreaCollection*>& areas, FileSystem& fileSystem);
+
+// newfiles.atom: an Atom feed (RFC 4287) of the new files, newest first.
+Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
+                         const std::vector<AreaCollection*>& areas, FileSystem& fileSystem);
+
+// searchindex.txt, the index the search field of the index page loads:
+//   kolvane-search 1
+//   a <TAB> area page <TAB> area name          begins an area
+//   entry number <TAB> file name <TAB> words   one entry of the area above
+Status writeSearchIndex(const std::filesystem::path& file,
+                        const std::vector<AreaCollection*>& areas, FileSystem& fileSystem);
+// search.js, the script of the search field.
+Status writeSearchScript(const std::filesystem::path& file, FileSystem& fileSystem);
+
+// The newest first, entries of one day in list order.
+void sortNewestFirst(std::vector<NewFile>& files);
+
+}  // namespace kolvane

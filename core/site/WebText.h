@@ -1,0 +1,21 @@
+// Text of the lists and the area base as JSON strings, XML text and links, for the
+// files the site offers beside its pages. Input is UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+// A JSON string, quotes included: " \ and control characters escaped.
+void appendJsonString(std::string& out, std::string_view utf8);
+
+// XML character data or an attribute value: & < > " escaped; control characters,
+// which XML 1.0 does not allow, become blanks.
+void appendXmlText(std::string& out, std::string_view utf8);
+
+// The link of a listed file: `virtualPath` as stored, then the file name with % # ?
+// and blanks percent-encoded, so that the name reaches the server whole.
+std::string fileLink(std::string_view virtualPath, std::string_view fileName);
+
+}  // namespace kolvane

@@ -1,0 +1,297 @@
+// The site's extras through whole runs: what the index and area pages gain, and the
+// files written beside them, on a board whose dates lie around the run's date.
+#include <gtest/gtest.h>
+
+#include "core/run/GenerationRun.h"
+#include "tests/core/FaultyFileSystem.h"
+#include "tests/core/RecordingOperator.h"
+#include "tests/core/TestFiles.h"
+
+namespace kolvane {
+namespace {
+
+using test::crlfLines;
+using test::TempFolder;
+
+// An Extended entry line: name, size field, date field and description in their
+// columns; a ten-character date runs into the column after the date field.
+std::string entry(std::string name, std::string size, std::string date, std::string_view text) {
+    name.resize(14, ' ');
+    size.insert(0, 7 - std::min<size_t>(7, size.size()), ' ');
+    date.resize(11, ' ');
+    return name + size + " " + date + std::string(text);
+}
+
+const std::string Continued = std::string(31, ' ') + "| with a second line";
+
+size_t at(const std::string& text, std::string_view part) {
+    return text.find(part);
+}
+
+class SiteExtrasTest : public testing::Test {
+protected:
+    void SetUp() override {
+        settings.siteName = "Night Owl BBS";
+        settings.siteUrl = "";
+        settings.webmasterEmail = "sysop@owl.example";
+        settings.webRoot = "www";
+        app.write("pcfg.dat", crlfLines({"Night Owl BBS", "", "sysop@owl.example", "www", ""}));
+        app.write("www/.keep", "");
+    }
+
+    // The board of most tests; the run's date is 2026-12-22.
+    void board() {
+        app.write("gacfg.dat",
+                  crlfLines({"Games", "games.bbs",   "E", "/files/games/", "001.html",  //
+                             "Tools", "tools.bbs",   "N", "/files/tools/", "002.html",  //
+                             "Gone",  "missing.bbs", "E", "/files/gone/",  "003.html",  //
+                             "Docs",  "docs.bbs",    "E", "/files/docs/",  "004.html"}));
+        app.write("games.bbs",
+                  crlfLines({entry("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game <b>"),
+                             Continued, entry("EDGE.ZIP", "2000", "2026-12-15", "Seven days old"),
+                             entry("OLD.ZIP", "3000", "01-Sep-97", "Old one"),
+                             entry("FUTURE.ZIP", "500", "12-30-26", "From the future"),
+                             entry("NODATE.ZIP", "400", "", "Undated")}));
+        app.write("tools.bbs", crlfLines({"TOOL.ZIP     A tool"}));
+        app.write("docs.bbs", crlfLines({entry("DAY8.ZIP", "10", "14-dec-26", "Eight days"),
+                                         entry("TODAY.ZIP", "1", "22.12.26", "Of today")}));
+    }
+
+    RunOutcome run() {
+        recorder = std::make_unique<test::RecordingOperator>(std::deque{MessageAnswer::No});
+        RunSetup setup;
+        setup.appFolder = app.path();
+        setup.fileSystem = fileSystem;
+        setup.extras = extras;
+        setup.today = readIsoDate("2026-12-22");
+        return GenerationRun(*recorder, setup).run(options, settings);
+    }
+
+    TempFolder app;
+    ProgramSettings settings;
+    PageOptions options;
+    SiteExtras extras;
+    FileSystem* fileSystem = &FileSystem::system();
+    std::unique_ptr<test::RecordingOperator> recorder;
+};
+
+TEST_F(SiteExtrasTest, NoneChosenWritesOnlyThePages) {
+    board();
+    ASSERT_TRUE(run().allWritten());
+    EXPECT_EQ(app.listing("www"), ".keep 001.html 002.html 003.html 004.html idxfilebase.html");
+    EXPECT_EQ(app.read("www/idxfilebase.html").find("files"), std::string::npos);
+}
+
+TEST_F(SiteExtrasTest, AreaPagesChangeOnlyWithTotals) {
+    board();
+    ASSERT_TRUE(run().allWritten());
+    const std::string plain = app.read("www/001.html");
+    extras = SiteExtras{false, 7, true, true};
+    ASSERT_TRUE(run().allWritten());
+    EXPECT_EQ(app.read("www/001.html"), plain);
+
+    extras.totals = true;
+    ASSERT_TRUE(run().allWritten());
+    const std::string withTotals = app.read("www/001.html");
+    const std::string heading = "<h1>Games</h></center>\r\n";
+    const std::string line = "<center>5 files, 6,900 bytes, newest 2026-12-30</center>";
+    const size_t under = at(withTotals, heading) + heading.size();
+    EXPECT_EQ(withTotals.substr(under, 130), line + std::string(128 - line.size(), ' ') + "\r\n");
+    // Apart from the line, the page is the plain one.
+    EXPECT_EQ(withTotals.substr(0, under) + withTotals.substr(under + 130), plain);
+}
+
+TEST_F(SiteExtrasTest, TotalsOnTheIndexPage) {
+    board();
+    extras.totals = true;
+    ASSERT_TRUE(run().allWritten());
+    const std::string index = app.read("www/idxfilebase.html");
+    EXPECT_NE(
+        at(index,
+           crlfLines({
+               R"(<b><a href="001.html">Games</a></b> (5 files, 6,900 bytes, newest 2026-12-30)<br>)",
+               R"(<b><a href="002.html">Tools</a></b> (1 file)<br>)",
+               // A list that cannot be read has no totals to show.
+               R"(<b><a href="003.html">Gone</a></b><br>)",
+               R"(<b><a href="004.html">Docs</a></b> (2 files, 11 bytes, newest 2026-12-22)<br>)",
+               "<br><b>All areas: 8 files, 6,911 bytes, newest 2026-12-30</b><br>",
+           })),
+        std::string::npos)
+        << index;
+    EXPECT_EQ(at(index, "newfiles.html"), std::string::npos);
+    EXPECT_EQ(at(index, "search.js"), std::string::npos);
+}
+
+TEST_F(SiteExtrasTest, NewFilesAreThoseWithinTheDaysNewestFirstByArea) {
+    board();
+    extras.newFilesDays = 7;
+    ASSERT_TRUE(run().allWritten());
+    const std::string page = app.read("www/newfiles.html");
+    const size_t games = at(page, R"(<h2><a href="001.html">Games</a></h2>)");
+    const size_t new1 = at(page, R"(<A HREF="/files/games/new1.zip">)");
+    const size_t edge = at(page, R"(<A HREF="/files/games/edge.zip">)");
+    const size_t docs = at(page, R"(<h2><a href="004.html">Docs</a></h2>)");
+    const size_t today = at(page, R"(<A HREF="/files/docs/today.zip">)");
+    ASSERT_NE(today, std::string::npos) << page;
+    EXPECT_LT(games, new1);
+    EXPECT_LT(new1, edge);
+    EXPECT_LT(edge, docs);
+    EXPECT_LT(docs, today);
+    for (const char* notNew :
+         {"old.zip", "future.zip", "nodate.zip", "day8.zip", "tool.zip", "Tools", "Gone"}) {
+        EXPECT_EQ(at(page, notNew), std::string::npos) << notNew;
+    }
+    EXPECT_NE(at(page, R"(<A HREF="001.html#%201%20">Entry</A>)"), std::string::npos);
+    EXPECT_NE(at(page, R"(<A HREF="001.html#%202%20">Entry</A>)"), std::string::npos);
+    EXPECT_NE(at(page, "<PRE>a &quot;fresh&quot; game &lt;b&gt;\nwith a second line</PRE>"),
+              std::string::npos);
+    EXPECT_NE(at(page, "Number of new files: 3 "), std::string::npos);
+
+    const std::string index = app.read("www/idxfilebase.html");
+    EXPECT_NE(
+        at(index, R"(<b><a href="newfiles.html">New Files</a></b> (the last 7 days)<br><br>)"),
+        std::string::npos);
+}
+
+TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
+    app.write("gacfg.dat", crlfLines({"Games \"A\"", "games.bbs", "E", "/files/", "001.html",  //
+                                      "Gone", "missing.bbs", "N", "/gone/", "002.html"}));
+    app.write("games.bbs", crlfLines({entry("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game"),
+                                      Continued, entry("NODATE.ZIP", "", "", "")}));
+    extras.feed = true;
+    ASSERT_TRUE(run().allWritten());
+    EXPECT_EQ(app.read("www/files.json"),
+              R"({
+  "site": "Night Owl BBS",
+  "generated": "2026-12-22",
+  "areas": [
+  {"number": 1, "name": "Games \"A\"", "page": "001.html", "files": [
+    {"entry": 1, "name": "new1.zip", "link": "/files/new1.zip", "size": 1000, "date": "2026-12-20", "description": "a \"fresh\" game\nwith a second line"},
+    {"entry": 2, "name": "nodate.zip", "link": "/files/nodate.zip", "size": null, "date": null, "description": ""}
+  ]},
+  {"number": 2, "name": "Gone", "page": "002.html", "files": []}
+  ]
+}
+)");
+    // Without new files there is no feed to write.
+    EXPECT_FALSE(app.exists("www/newfiles.atom"));
+}
+
+TEST_F(SiteExtrasTest, FeedOfTheNewFilesNewestFirstOverAllAreas) {
+    board();
+    settings.siteUrl = "http://owl.example/bbs";
+    extras.newFilesDays = 7;
+    extras.feed = true;
+    ASSERT_TRUE(run().allWritten());
+    const std::string feed = app.read("www/newfiles.atom");
+    EXPECT_TRUE(
+        feed.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                         "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n"
+                         "  <id>http://owl.example/bbs/newfiles.atom</id>\n"
+                         "  <title>Night Owl BBS: new files</title>\n"
+                         "  <updated>2026-12-22T00:00:00Z</updated>\n"))
+        << feed;
+    const size_t today = at(feed, "<title>today.zip (Docs)</title>");
+    const size_t new1 = at(feed, "<title>new1.zip (Games)</title>");
+    const size_t edge = at(feed, "<title>edge.zip (Games)</title>");
+    ASSERT_NE(edge, std::string::npos) << feed;
+    EXPECT_LT(today, new1);
+    EXPECT_LT(new1, edge);
+    EXPECT_EQ(at(feed, "old.zip"), std::string::npos);
+    EXPECT_NE(
+        at(feed,
+           R"(<link rel="alternate" type="application/octet-stream" href="http://owl.example/files/games/new1.zip"/>)"),
+        std::string::npos);
+    EXPECT_NE(
+        at(feed,
+           R"(<link rel="related" type="text/html" href="http://owl.example/bbs/001.html#%201%20"/>)"),
+        std::string::npos);
+    EXPECT_NE(at(feed, "<id>tag:owl.example,2000:/files/games/new1.zip@2026-12-20</id>"),
+              std::string::npos);
+    EXPECT_NE(at(feed,
+                 "<summary>a &quot;fresh&quot; game &lt;b&gt;\nwith a second line\n1,000 "
+                 "bytes</summary>"),
+              std::string::npos);
+
+    const std::string index = app.read("www/idxfilebase.html");
+    EXPECT_NE(at(index, R"(<a href="newfiles.atom" type="application/atom+xml">Feed</a>)"),
+              std::string::npos);
+}
+
+TEST_F(SiteExtrasTest, SearchIndexOfEveryEntryAndTheScriptBeside) {
+    app.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/", "001.html",  //
+                                      "Tools", "tools.bbs", "N", "/tools/", "002.html"}));
+    app.write("games.bbs",
+              crlfLines({entry("NEW1.ZIP", "1000", "12-20-26", "A\tfresh  game"), Continued}));
+    app.write("tools.bbs", crlfLines({"TOOL.ZIP     A tool", "OTHER.ZIP"}));
+    extras.search = true;
+    ASSERT_TRUE(run().allWritten());
+    EXPECT_EQ(app.read("www/searchindex.txt"),
+              "kolvane-search 1\n"
+              "a\t001.html\tGames\n"
+              "1\tnew1.zip\ta fresh game with a second line\n"
+              "a\t002.html\tTools\n"
+              "1\ttool.zip\ta tool\n"
+              "2\tother.zip\t\n");
+    EXPECT_NE(at(app.read("www/search.js"), "searchindex.txt"), std::string::npos);
+    // Without a script the placeholder stays empty: the page is the one without search.
+    EXPECT_NE(at(app.read("www/idxfilebase.html"),
+                 "<div id=\"kolvane-search\"></div><script src=\"search.js\" defer></script>\r\n"),
+              std::string::npos);
+}
+
+struct FailedFileCase {
+    const char* name;
+    const char* fileName;
+};
+
+void PrintTo(const FailedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SiteFileFailures : public SiteExtrasTest,
+                         public testing::WithParamInterface<FailedFileCase> {};
+
+TEST_P(SiteFileFailures, AreNamedAndTheOtherFilesWritten) {
+    board();
+    extras = SiteExtras{true, 7, true, true};
+    test::FaultyFileSystem faulty(test::FaultyFileSystem::Fault::CreateFails, 0,
+                                  GetParam().fileName);
+    fileSystem = &faulty;
+    const RunOutcome outcome = run();
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].what(), (app / "www" / GetParam().fileName).string());
+    EXPECT_EQ(outcome.failures[0].reason(), "Permission denied");
+    std::string expected;
+    for (const char* name :
+         {".keep", "001.html", "002.html", "003.html", "004.html", "files.json", "idxfilebase.html",
+          "newfiles.atom", "newfiles.html", "search.js", "searchindex.txt"}) {
+        if (std::string_view(name) != GetParam().fileName) {
+            expected += expected.empty() ? name : std::string(" ") + name;
+        }
+    }
+    EXPECT_EQ(app.listing("www"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SiteFileFailures,
+                         testing::Values(FailedFileCase{"NewFilesPage", "newfiles.html"},
+                                         FailedFileCase{"FilesJson", "files.json"},
+                                         FailedFileCase{"Feed", "newfiles.atom"},
+                                         FailedFileCase{"SearchIndex", "searchindex.txt"},
+                                         FailedFileCase{"SearchScript", "search.js"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SiteExtrasTest, AreaPageThatFillsTheDiskIsNamedWithTotals) {
+    board();
+    extras.totals = true;
+    test::FaultyFileSystem faulty(test::FaultyFileSystem::Fault::AppendFails, 100, "001.html");
+    fileSystem = &faulty;
+    const RunOutcome outcome = run();
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].what(), (app / "www" / "001.html").string());
+    EXPECT_FALSE(app.exists("www/001.html"));
+    EXPECT_TRUE(app.exists("www/002.html"));
+}
+
+}  // namespace
+}  // namespace kolvane
