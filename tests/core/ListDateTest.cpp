@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedCases.h"
+
 namespace kolvane {
 namespace {
 
+using test::PrintTo;
 struct DateCase {
     const char* name;
     const char* text;
     const char* iso;  // nullptr: no date
 };
-
-void PrintTo(const DateCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ListDates : public testing::TestWithParam<DateCase> {};
 
@@ -53,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"TextAfterIt", "09-01-97 x", nullptr},
         DateCase{"LeadingBlank", " 09-01-97", nullptr}, DateCase{"Empty", "", nullptr},
         DateCase{"Blanks", "         ", nullptr}, DateCase{"Letters", "yesterday", nullptr}),
-    [](const testing::TestParamInfo<DateCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(IsoDates, OnlyTheExactForm) {
     EXPECT_EQ(isoDate(*readIsoDate("1997-09-01")), "1997-09-01");

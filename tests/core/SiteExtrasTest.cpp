@@ -2,6 +2,8 @@
 // files written beside them, on a board whose dates lie around the run's date.
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedCases.h"
+
 #include "core/run/GenerationRun.h"
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
@@ -11,6 +13,7 @@ namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::PrintTo;
 using test::TempFolder;
 
 // An Extended entry line: name, size field, date field and description in their
@@ -245,10 +248,6 @@ struct FailedFileCase {
     const char* fileName;
 };
 
-void PrintTo(const FailedFileCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class SiteFileFailures : public SiteExtrasTest,
                          public testing::WithParamInterface<FailedFileCase> {};
 
@@ -279,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SiteFileFailures,
                                          FailedFileCase{"Feed", "newfiles.atom"},
                                          FailedFileCase{"SearchIndex", "searchindex.txt"},
                                          FailedFileCase{"SearchScript", "search.js"}),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST_F(SiteExtrasTest, AreaPageThatFillsTheDiskIsNamedWithTotals) {
     board();
