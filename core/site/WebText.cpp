@@ -70,7 +70,8 @@ std::string fileLink(std::string_view virtualPath, std::string_view fileName) {
     std::string link(virtualPath);
     for (char c : fileName) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '%' || c == '#' || c == '?' || byte <= 0x20 || byte == 0x7F) {
+        if (c == '%' || c == '#' || c == '?' || c == ':' || c == '/' || c == '\\' || byte <= 0x20 ||
+            byte == 0x7F) {
             link += '%';
             link += HexDigits[byte >> 4];
             link += HexDigits[byte & 0xF];

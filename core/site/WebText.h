@@ -15,7 +15,8 @@ void appendJsonString(std::string& out, std::string_view utf8);
 void appendXmlText(std::string& out, std::string_view utf8);
 
 // The link of a listed file: `virtualPath` as stored, then the file name with % # ?
-// and blanks percent-encoded, so that the name reaches the server whole.
+// : / \ and blanks percent-encoded, so that the name reaches the server whole and
+// names no other place, as on the area pages.
 std::string fileLink(std::string_view virtualPath, std::string_view fileName);
 
 }  // namespace kolvane

@@ -20,6 +20,8 @@ TEST(WebText, XmlTextEscapesMarkupAndDropsWhatXmlForbids) {
 TEST(WebText, FileLinksKeepTheNameWhole) {
     EXPECT_EQ(fileLink("/files/", "game1.zip"), "/files/game1.zip");
     EXPECT_EQ(fileLink("/files/", "a#b?c%d e"), "/files/a%23b%3Fc%25d%20e");
+    EXPECT_EQ(fileLink("/files/", "javascript:x"), "/files/javascript%3Ax");
+    EXPECT_EQ(fileLink("/files/", "../..\\up"), "/files/..%2F..%5Cup");
     EXPECT_EQ(fileLink("/f/", "caf\xc3\xa9.zip"), "/f/caf\xc3\xa9.zip");
 }
 
