@@ -123,7 +123,7 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
         entryOpen_ = false;
         return;
     }
-    EntryFields<Char> entry{fileName(line), {}, {}, {}};
+    EntryFields<Char> entry{fileName(line), {}, {}, {}, {}};
     const size_t d = static_cast<size_t>(descriptionColumn(area.format));
     if (hasDetailCells(area.format)) {
         entry.dateField = field(line, d - 10, 9);
@@ -153,10 +153,10 @@ void ListReader::writeLenientLine(std::basic_string_view<Char> line, PageWriter&
             return;
         case LineKind::Entry:
             entrySeen_ = true;
-            writeEntry(EntryFields<Char>{read.entry.name, read.entry.sizeField,
-                                         read.entry.dateField, read.entry.description,
-                                         read.entry.dateField},
-                       page, area);
+            writeEntry(
+                EntryFields<Char>{read.entry.name, read.entry.sizeField, read.entry.dateField,
+                                  read.entry.description, read.entry.dateField},
+                page, area);
             return;
     }
 }
@@ -214,14 +214,13 @@ void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
     // The site counts the sizes the page shows. A date comes from the file on disk
     // where the list has none and the files folder was read with details.
     const bool sizeFromDisk = diskDetails && (!listDetails || !hasDigit(entry.sizeField));
-    const bool dateFromDisk = file != nullptr && !file->date.empty() &&
-                              (!listDetails || !hasDigit(entry.dateField));
+    const bool dateFromDisk =
+        file != nullptr && !file->date.empty() && (!listDetails || !hasDigit(entry.dateField));
     const std::string diskSize = sizeFromDisk ? std::to_string(file->size) : std::string();
     const Text<Char> listSize = listDetails ? entry.sizeField : Text<Char>();
     const Text<Char> listDate = listDetails ? entry.wideDate : Text<Char>();
     if (sizeFromDisk && dateFromDisk) {
-        tellEntry(entry, std::string_view(diskSize), std::string_view(file->date),
-                  *area.entrySink);
+        tellEntry(entry, std::string_view(diskSize), std::string_view(file->date), *area.entrySink);
     } else if (sizeFromDisk) {
         tellEntry(entry, std::string_view(diskSize), listDate, *area.entrySink);
     } else if (dateFromDisk) {

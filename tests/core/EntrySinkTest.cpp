@@ -1,0 +1,130 @@
+// What the list reader tells the site of every entry besides writing the page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "core/lists/ListReader.h"
+#include "tests/core/StringFile.h"
+#include "tests/core/TestFiles.h"
+
+namespace kolvane {
+namespace {
+
+using test::crlfLines;
+using test::TempFolder;
+
+// An Extended entry line with its fields in their columns.
+std::string line(std::string name, std::string size, std::string date, std::string_view text) {
+    name.resize(14, ' ');
+    size.insert(0, 7 - std::min<size_t>(7, size.size()), ' ');
+    date.resize(11, ' ');
+    return name + size + " " + date + std::string(text);
+}
+
+// One line per call: "number|name|size|date|description", "+text".
+class RecordingSink final : public EntrySink {
+public:
+    void entry(const ListedEntry& e) override {
+        told.push_back(std::to_string(e.number) + "|" + std::string(e.name) + "|" +
+                       std::string(e.sizeField) + "|" + std::string(e.dateText) + "|" +
+                       std::string(e.description));
+    }
+    void continuation(std::string_view text) override { told.push_back("+" + std::string(text)); }
+
+    std::vector<std::string> told;
+};
+
+class EntrySinkTest : public testing::Test {
+protected:
+    std::vector<std::string> read(std::string_view listBytes, ListFormat format) {
+        folder.write("list.bbs", listBytes);
+        area.format = format;
+        area.entrySink = &sink;
+        LineSource list;
+        EXPECT_TRUE(list.open(folder / "list.bbs", LineSource::CtrlZ::EndsTheFile).isOk());
+        test::StringFile file;
+        PageWriter writer(file);
+        ListReader().writeAreaEntries(list, writer, area);
+        return sink.told;
+    }
+
+    const AreaFiles& files(bool withDetails) {
+        areaFiles = AreaFiles::read(folder / "files", withDetails);
+        area.files = &areaFiles;
+        return areaFiles;
+    }
+
+    // MM-DD-YY of the file's last change, as the files folder gives it.
+    std::string dateOf(std::string_view name) const {
+        const auto written = std::filesystem::last_write_time(folder / "files" / name);
+        const std::time_t time =
+            std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+        std::tm local{};
+        localtime_r(&time, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%m-%d-%y", &local);
+        return text;
+    }
+
+    TempFolder folder;
+    AreaListing area{"/f/", std::nullopt, false, U'.', {}, nullptr, nullptr};
+    AreaFiles areaFiles;
+    RecordingSink sink;
+};
+
+TEST_F(EntrySinkTest, EntriesByTheColumnsWithTheirContinuationsUpToABlankLine) {
+    const std::string continued = std::string(31, ' ') + "| second line";
+    EXPECT_EQ(read(crlfLines({line("GAME1.ZIP", "123456", "2026-12-15", "A game"), continued,
+                              line("TOOL.ZIP", "", "", "Undated"), "", continued,
+                              line("CAF\x90.ZIP", "10", "01-Sep-97", "Caf\x82")}),
+                   ListFormat::Extended),
+              (std::vector<std::string>{"1|game1.zip| 123456|2026-12-15|a game", "+ second line",
+                                        "2|tool.zip|       |          |undated",
+                                        // A continuation after a blank line belongs to no entry.
+                                        "3|caf\xc3\xa9.zip|     10|01-sep-97 |caf\xc3\xa9"}));
+}
+
+TEST_F(EntrySinkTest, NormalListsHaveNoSizeOrDate) {
+    EXPECT_EQ(read(crlfLines({"GAME1.ZIP    A game", " +two levels"}), ListFormat::Normal),
+              (std::vector<std::string>{"1|game1.zip|||a game", "+two levels"}));
+}
+
+TEST_F(EntrySinkTest, SizesAndDatesFromTheFilesFolder) {
+    folder.write("files/GAME1.ZIP", std::string(1500, 'x'));
+    folder.write("files/tool.zip", "abc");
+    const std::string game = dateOf("GAME1.ZIP");
+    const std::string list = crlfLines({line("GAME1.ZIP", "n/a", "", "A game"),
+                                        line("TOOL.ZIP", "12", "01-Sep-97", "Tool"),
+                                        line("GONE.ZIP", "99", "", "Not there")});
+
+    files(true);
+    area.reading.details = DetailSource::Disk;
+    EXPECT_EQ(read(list, ListFormat::Extended),
+              (std::vector<std::string>{"1|game1.zip|1500|" + game + "|a game",
+                                        // What the list gives stays, as on the page.
+                                        "2|tool.zip|     12|01-sep-97 |tool",
+                                        "3|gone.zip|     99|          |not there"}));
+
+    // Sizes come from the files only with details from disk; a missing date comes
+    // from the file wherever the folder was read with them.
+    sink.told.clear();
+    area.reading.details = DetailSource::List;
+    EXPECT_EQ(read(list, ListFormat::Extended),
+              (std::vector<std::string>{"1|game1.zip|    n/a|" + game + "|a game",
+                                        "2|tool.zip|     12|01-sep-97 |tool",
+                                        "3|gone.zip|     99|          |not there"}));
+}
+
+TEST_F(EntrySinkTest, HiddenEntriesAndTheirContinuationsAreNotTold) {
+    folder.write("files/game1.zip", "");
+    files(false);
+    area.reading.missing = MissingFile::Hide;
+    EXPECT_EQ(read(crlfLines({"GONE.ZIP     Not there", " +its line", "GAME1.ZIP    A game",
+                              " +two levels"}),
+                   ListFormat::Normal),
+              (std::vector<std::string>{"1|game1.zip|||a game", "+two levels"}));
+}
+
+}  // namespace
+}  // namespace kolvane
