@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
 
 #include "core/base/DeferredRemoval.h"
 #include "core/base/TemporaryName.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
@@ -141,18 +141,9 @@ TEST(FileSystem, ATargetThatIsNoRegularFileIsReplacedByThePage) {
     EXPECT_EQ(folder.listing(), "page.html real.html");
 }
 
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST(FileSystem, TemporaryFilesOfEndedProcessesAreRemovedForTheNamedTargetsOnly) {
     TempFolder folder;
-    const std::string dead = std::to_string(endedProcess());
+    const std::string dead = std::to_string(test::endedProcessId());
     const std::string alive = std::to_string(::getppid());
     folder.write("page.html", "page");
     folder.write(".page.html." + dead + ".17", "left by a killed run");

@@ -1,12 +1,11 @@
 #include "core/run/GenerationRun.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/run/Messages.h"
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
@@ -513,12 +512,7 @@ TEST_F(GenerationRunTest, ListFileOfALinuxBoardThroughTheRun) {
 TEST_F(GenerationRunTest, TemporaryFilesThatAKilledRunLeftAreRemoved) {
     areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
     app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
-    const pid_t ended = ::fork();
-    if (ended == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(ended, nullptr, 0);
-    const std::string killed = std::to_string(ended);
+    const std::string killed = std::to_string(test::endedProcessId());
     app.write("www/.001.html." + killed + ".5", "half a page");
     app.write("www/.idxfilebase.html." + killed + ".6", "half an index");
     app.write("www/.notes.txt." + killed + ".7", "not a page of this run");

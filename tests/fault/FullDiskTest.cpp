@@ -6,15 +6,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "core/run/Messages.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/ProgramSettings.h"
 #include "tests/core/FaultyFileSystem.h"
-#include "tests/fault/ChildProcess.h"
 #include "tests/fault/FaultBoard.h"
 #include "tests/fault/RecordedRun.h"
 #include "tests/fault/ScopedMount.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/NamedCases.h"
 
 namespace kolvane::test {
@@ -176,7 +177,7 @@ class BatchCommandOutOfRoom : public testing::Test {
 protected:
     // Writes the site once with a short list in area 2, then gives area 2 a list
     // whose page does not fit and runs the batch command again in blue.
-    void runOutOfRoom(const std::filesystem::path& webRoot, ChildLimits limits,
+    void runOutOfRoom(const std::filesystem::path& webRoot, std::optional<rlim_t> fileSizeLimit,
                       const char* reason) {
         board_.setWebRoot(webRoot.string() + "\\");
         board_.setList(2, extendedList(3));
@@ -188,6 +189,8 @@ protected:
         ASSERT_EQ(oldNames.size(), 4u);
 
         board_.setList(2, extendedList(3000));
+        ChildOptions limits;
+        limits.fileSizeLimit = fileSizeLimit;
         ChildProcess child(KOLVANE_GEN,
                            {"--app-folder", board_.appFolder().string(), "--color", "blue"},
                            board_.folder() / "second", limits);
@@ -216,7 +219,7 @@ TEST_F(BatchCommandOutOfRoom, FullTmpfsExitsOneAndKeepsTheOldPage) {
 
 TEST_F(BatchCommandOutOfRoom, FileSizeLimitExitsOneAndKeepsTheOldPage) {
     std::filesystem::create_directories(board_.folder() / "limited");
-    runOutOfRoom(board_.folder() / "limited", ChildLimits{256 * 1024}, std::strerror(EFBIG));
+    runOutOfRoom(board_.folder() / "limited", 256 * 1024, std::strerror(EFBIG));
 }
 
 TEST(SettingsOnAFullTmpfs, SavesFailWithNoSpaceAndLeaveTheOldFiles) {

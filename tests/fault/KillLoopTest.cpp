@@ -12,9 +12,9 @@
 
 #include "core/settings/AreaBase.h"
 #include "core/settings/ProgramSettings.h"
-#include "tests/fault/ChildProcess.h"
 #include "tests/fault/FaultBoard.h"
 #include "tests/fault/SaveLoopVersions.h"
+#include "tests/support/ChildProcess.h"
 
 namespace kolvane::test {
 namespace {

@@ -1,5 +1,6 @@
 // Runs one of the built programs as a child process, its output kept in files, so
-// that a test can kill it at a moment of its choosing or limit what it may write.
+// that a test can read what it wrote, kill it at a moment of its choosing or limit
+// what it may write.
 #pragma once
 
 #include <sys/resource.h>
@@ -12,7 +13,11 @@
 
 namespace kolvane::test {
 
-struct ChildLimits {
+struct ChildOptions {
+    // "NAME=value" sets NAME in the child's environment, "NAME" alone removes it.
+    std::vector<std::string> environment;
+    // Empty: the test's own.
+    std::filesystem::path workingFolder;
     // RLIMIT_FSIZE; writes beyond it fail with EFBIG (SIGXFSZ is ignored).
     std::optional<rlim_t> fileSizeLimit;
 };
@@ -22,7 +27,7 @@ public:
     // Starts `program` with `args`; stdout and stderr go to `outputPrefix` followed
     // by ".out" and ".err".
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                 const std::filesystem::path& outputPrefix, ChildLimits limits = {});
+                 const std::filesystem::path& outputPrefix, const ChildOptions& options = {});
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     // Kills and reaps a child that is still running.
@@ -45,6 +50,20 @@ private:
 
 // Runs `program` to its end and returns its exit code.
 int runToEnd(const std::filesystem::path& program, const std::vector<std::string>& args,
-             const std::filesystem::path& outputPrefix, ChildLimits limits = {});
+             const std::filesystem::path& outputPrefix, const ChildOptions& options = {});
+
+struct ChildResult {
+    int exitCode = -1;  // -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` to its end, its output kept in a temporary folder of its own.
+ChildResult runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment = {},
+                     const std::filesystem::path& workingFolder = {});
+
+// The id of a process that has ended and been reaped: no process holds it for a while.
+pid_t endedProcessId();
 
 }  // namespace kolvane::test
