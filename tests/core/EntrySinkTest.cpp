@@ -5,8 +5,9 @@
 #include <ctime>
 
 #include "core/lists/ListReader.h"
-#include "tests/core/StringFile.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/StringFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {

@@ -7,7 +7,8 @@
 #include "core/run/GenerationRun.h"
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
-#include "tests/core/TestFiles.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {
