@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -12,6 +13,7 @@
 #include "core/run/GenerationRun.h"
 #include "core/settings/ProgramSettings.h"
 #include "ui/AboutWindow.h"
+#include "ui/AccessKeys.h"
 #include "ui/AreaConfigWindow.h"
 #include "ui/CreditsPanel.h"
 #include "ui/PageConfigWindow.h"
@@ -48,6 +50,7 @@ const ToolbarButton ToolbarButtons[] = {
 MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface)
     : appFolder_(std::move(appFolder)) {
     setObjectName("MainWindow");
+    ignoreUnknownAccessKeys(*QCoreApplication::instance());
     setContextMenuPolicy(Qt::PreventContextMenu);
     buildMenuBar();
     buildToolbar();

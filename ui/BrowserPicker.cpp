@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -82,6 +83,7 @@ BrowserPicker::BrowserPicker(PickerPlaces places, QWidget* owner)
     folders_->setIndentation(8);
     // The folders along the path are always open: no branch marks to click.
     folders_->setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
+    folders_->installEventFilter(this);
 
     files_ = new QListWidget(this);
     files_->setObjectName("File1");
@@ -141,6 +143,21 @@ void BrowserPicker::open(const QString& folder) {
 
     files_->clear();
     files_->addItems(programNames(openFolder_));
+}
+
+bool BrowserPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != folders_ || event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool opens =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    QTreeWidgetItem* folder = folders_->currentItem();
+    if (!opens || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || folder == nullptr) {
+        return false;
+    }
+    open(folder->data(0, PathRole).toString());
+    return true;
 }
 
 void BrowserPicker::driveChosen(int index) {

@@ -32,6 +32,10 @@ signals:
     // without one, and the selected file's name, if any.
     void browserChosen(const QString& path);
 
+protected:
+    // Enter and Space on a folder open it, as a double click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A folder that cannot be read opens with empty lists.
     void open(const QString& folder);

@@ -182,6 +182,8 @@ private slots:
     void confirm_data();
     void confirm();
     void cancelKeepsFolderAndSelection();
+    void keysOnAFolder_data();
+    void keysOnAFolder();
     void driveOpensItsCurrentFolder();
     void unreadableDriveLeavesThePickerUsable();
     void browseButtonOpensOnePicker();
@@ -392,6 +394,46 @@ void BrowserPickerTest::browseButtonOpensOnePicker() {
     QCOMPARE(window.findChildren<BrowserPicker*>().size(), 1);
     QVERIFY(shown->isVisible());
     QCOMPARE(QDir(shown->openFolder()).canonicalPath(), target);
+}
+
+void BrowserPickerTest::keysOnAFolder_data() {
+    QTest::addColumn<Qt::Key>("move");  // from the open folder to another
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("opened");  // beside the first folder; empty: it stays open
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Return on a sub-folder") << Qt::Key_Down << Qt::Key_Return << none << "browsers";
+    QTest::newRow("keypad Enter on a sub-folder")
+        << Qt::Key_Down << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "browsers";
+    QTest::newRow("Space on a sub-folder") << Qt::Key_Down << Qt::Key_Space << none << "browsers";
+    QTest::newRow("Return on the folder above") << Qt::Key_Up << Qt::Key_Return << none << "..";
+    QTest::newRow("moving alone opens nothing") << Qt::Key_Down << Qt::Key_Down << none << "";
+    QTest::newRow("Ctrl+Space opens nothing")
+        << Qt::Key_Down << Qt::Key_Space << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+}
+
+void BrowserPickerTest::keysOnAFolder() {
+    QFETCH(Qt::Key, move);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, opened);
+    PickerFolders folders;
+    Picker picker(folders.places());
+    QTreeWidget* list = folderList(picker.picker);
+    list->setFocus();
+
+    QTest::keyClick(list, move);
+    QTest::keyClick(list, key, modifiers);
+
+    const QString first = qtPath(folders.folder.path());
+    const QString expected =
+        opened.isEmpty() ? first : QDir::cleanPath(QDir(first).filePath(opened));
+    QCOMPARE(picker.picker.openFolder(), QDir::toNativeSeparators(expected));
+    if (opened == "browsers") {
+        QCOMPARE(itemsOf(fileList(picker.picker)), (QStringList{"surf.sh", "webview"}));
+    }
+    QCOMPARE(picker.chosen.count(), 0);
 }
 
 QTEST_MAIN(BrowserPickerTest)

@@ -21,10 +21,12 @@ void answer(QInputDialog* dialog, const PromptAnswer& answer) {
         QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
         return;
     }
+    auto* field = dialog->findChild<QLineEdit*>();
     if (answer.action == PromptAnswer::Action::Type) {
-        auto* field = dialog->findChild<QLineEdit*>();
         field->clear();
         QTest::keyClicks(field, answer.typed);
+    } else if (answer.action == PromptAnswer::Action::Press) {
+        QTest::keyClicks(field, answer.typed, answer.modifiers);
     }
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }

@@ -10,13 +10,18 @@
 namespace kolvane {
 
 struct PromptAnswer {
-    enum class Action { TakeDefault, Type, Cancel };
+    // Press: `typed` is pressed with `modifiers` into the field as it stands, then OK.
+    enum class Action { TakeDefault, Type, Cancel, Press };
     Action action = Action::TakeDefault;
     QString typed;  // replaces the field's text before OK
+    Qt::KeyboardModifiers modifiers;
 
     static PromptAnswer takeDefault() { return {}; }
-    static PromptAnswer type(QString text) { return {Action::Type, std::move(text)}; }
-    static PromptAnswer cancel() { return {Action::Cancel, {}}; }
+    static PromptAnswer type(QString text) { return {Action::Type, std::move(text), {}}; }
+    static PromptAnswer cancel() { return {Action::Cancel, {}, {}}; }
+    static PromptAnswer press(QString keys, Qt::KeyboardModifiers modifiers) {
+        return {Action::Press, std::move(keys), modifiers};
+    }
 };
 
 struct SeenPrompt {

@@ -35,7 +35,7 @@ void TextPromptDialogTest::answer() {
     QFETCH(int, action);
     QFETCH(QString, typed);
     PromptAnswerer answerer;
-    answerer.answerNext({PromptAnswer{PromptAnswer::Action(action), typed}});
+    answerer.answerNext({PromptAnswer{PromptAnswer::Action(action), typed, {}}});
 
     const std::string answer =
         askInDialog({MessageId::Unnamed, "Enter The phisical path &n filename:", "Create New Area",

@@ -1,0 +1,89 @@
+#include "ui/AccessKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace kolvane {
+namespace {
+
+bool isAltCharacter(const QKeyEvent& key) {
+    // Ctrl with Alt is AltGr on some systems, which types characters of its own.
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    return modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+           !key.text().isEmpty() && key.text().front().isPrint();
+}
+
+// Qt hands the keys of an owned tool window to its owner's shortcuts, the main window's
+// menu bar, and none to the tool window's own access keys; such a window takes its
+// access keys here.
+QWidget* ownedToolWindow(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    QWidget* window = widget != nullptr ? widget->window() : QApplication::activeWindow();
+    const bool owned =
+        window != nullptr && window->windowType() == Qt::Tool && window->parentWidget() != nullptr;
+    return owned ? window : nullptr;
+}
+
+QAbstractButton* buttonWithAccessKey(QWidget* window, Qt::Key key) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const QKeySequence accessKey = QKeySequence::mnemonic(button->text());
+        if (!accessKey.isEmpty() && accessKey[0].key() == key && button->isVisibleTo(window) &&
+            button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Access keys are shortcuts and are taken before the key press reaches a control; a
+// press that still carries Alt and a character is one that no access key wanted.
+class UnknownAccessKeys : public QObject {
+public:
+    explicit UnknownAccessKeys(QObject* application) : QObject(application) { setObjectName(Name); }
+
+    static constexpr const char* Name = "UnknownAccessKeys";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool shortcut = event->type() == QEvent::ShortcutOverride;
+        if (!shortcut && event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!isAltCharacter(*key)) {
+            return false;
+        }
+        QWidget* toolWindow = ownedToolWindow(watched);
+        if (shortcut) {
+            // Taken as a key press, so that the owner's shortcuts do not see it.
+            if (toolWindow != nullptr) {
+                key->accept();
+                return true;
+            }
+            return false;
+        }
+        if (toolWindow != nullptr) {
+            if (QAbstractButton* button =
+                    buttonWithAccessKey(toolWindow, static_cast<Qt::Key>(key->key()))) {
+                button->setFocus(Qt::ShortcutFocusReason);
+                button->click();
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void ignoreUnknownAccessKeys(QCoreApplication& application) {
+    if (application.findChild<QObject*>(UnknownAccessKeys::Name, Qt::FindDirectChildrenOnly) !=
+        nullptr) {
+        return;
+    }
+    application.installEventFilter(new UnknownAccessKeys(&application));
+}
+
+}  // namespace kolvane
