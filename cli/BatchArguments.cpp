@@ -42,7 +42,7 @@ const char* const BatchHelp =
     "  --version          print the program's version and exit\n"
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written; 2 a usage error,\n"
-    "or the program is not set up (no pcfg.dat).\n";
+    "the program is not set up (no pcfg.dat), or lists.ini has an error.\n";
 
 namespace {
 

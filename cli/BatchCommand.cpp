@@ -84,7 +84,8 @@ int runBatchCommand(const std::vector<std::string>& args,
     BatchOperator batchOperator(out, err, arguments.preview);
     const RunOutcome outcome =
         GenerationRun(batchOperator, setup).run(arguments.pageOptions, settings);
-    if (outcome.end == RunOutcome::End::SetupMissing) {
+    if (outcome.end == RunOutcome::End::SetupMissing ||
+        outcome.end == RunOutcome::End::ReadingsInvalid) {
         return BatchUsageError;
     }
 

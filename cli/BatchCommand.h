@@ -13,7 +13,8 @@ namespace kolvane {
 enum BatchExitCode {
     BatchSuccess = 0,
     BatchPagesFailed = 1,  // a page or the index page could not be written
-    BatchUsageError = 2,   // also: the program is not set up; nothing was written then
+    BatchUsageError = 2,   // also: the program is not set up or lists.ini has an error;
+                           // nothing was written then
 };
 
 // `args` are the words after the program's name; `defaultAppFolder` is used without

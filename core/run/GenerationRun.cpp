@@ -23,18 +23,28 @@
 
 namespace kolvane {
 
+std::filesystem::path GenerationRun::filesFolder(const ListReading& reading,
+                                                 const std::filesystem::path& listPath) const {
+    if (reading.filesFolder.empty()) {
+        return listPath.parent_path();
+    }
+    return resolveStoredPath(reading.filesFolder, setup_.appFolder);
+}
+
 GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setup)
     : operator_(operatorInterface), setup_(std::move(setup)) {}
 
 RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings& settings) {
     RunOutcome outcome;
-    if (!readyToWrite(options, outcome)) {
+    ListReadings readings;
+    if (!readyToWrite(options, readings, outcome)) {
         return outcome;
     }
     RunPlan plan{
         makePageFrame(options, settings), setup_.appFolder / AreaBaseFileName,
         outputFolder(settings.webRoot), AreaListing{},
-        std::make_shared<SiteExtrasRun>(setup_.extras, setup_.today.value_or(localToday()))};
+        std::make_shared<SiteExtrasRun>(setup_.extras, setup_.today.value_or(localToday())),
+        std::move(readings)};
     plan.listing.separateArchives = options.separateArchives;
     plan.listing.decimalMark = setup_.decimalMark;
 
@@ -55,10 +65,17 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     return outcome;
 }
 
-bool GenerationRun::readyToWrite(const PageOptions& options, RunOutcome& outcome) {
+bool GenerationRun::readyToWrite(const PageOptions& options, ListReadings& readings,
+                                 RunOutcome& outcome) {
     if (!programSettingsPresent(setup_.appFolder / ProgramSettingsFileName)) {
         operator_.showMessage(setupFirstMessage());
         outcome.end = RunOutcome::End::SetupMissing;
+        return false;
+    }
+    if (const Status read = readListReadings(setup_.appFolder / ListReadingsFileName, readings);
+        !read.isOk()) {
+        operator_.showMessage(listReadingsInvalidMessage(read));
+        outcome.end = RunOutcome::End::ReadingsInvalid;
         return false;
     }
     operator_.hidePageConfiguration();
@@ -118,14 +135,22 @@ void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunP
     int entryCount = 0;
     LineSource list;
     // A list that cannot be opened gives a page of the foot alone, without a message.
-    if (list.open(resolveStoredPath(record.listPath, setup_.appFolder),
-                  LineSource::CtrlZ::EndsTheFile)
-            .isOk()) {
+    const std::filesystem::path listPath = resolveStoredPath(record.listPath, setup_.appFolder);
+    if (list.open(listPath, LineSource::CtrlZ::EndsTheFile).isOk()) {
         writeAreaHead(page, plan.frame, record.name);
         extras.beginEntries(page);
         plan.listing.virtualPath = record.virtualPath;
         plan.listing.entrySink = extras.entrySink();
+        plan.listing.reading = plan.readings.readingFor(record.listPath);
+        AreaFiles files;
+        plan.listing.files = nullptr;
+        if (plan.listing.reading.needsFilesFolder()) {
+            files = AreaFiles::read(filesFolder(plan.listing.reading, listPath),
+                                    plan.listing.reading.details == DetailSource::Disk);
+            plan.listing.files = &files;
+        }
         entryCount = listReader.writeAreaEntries(list, page, plan.listing);
+        plan.listing.files = nullptr;
         list.close();
     }
     writeAreaFoot(page, plan.frame, entryCount);

@@ -14,6 +14,7 @@
 #include "core/lists/ListReader.h"
 #include "core/run/OperatorInterface.h"
 #include "core/settings/AreaRecord.h"
+#include "core/settings/ListReadings.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/site/PageFrame.h"
 #include "core/site/PageOptions.h"
@@ -33,8 +34,9 @@ struct RunSetup {
 
 struct RunOutcome {
     enum class End {
-        SetupMissing,   // pcfg.dat missing or short: nothing written
-        IndexDeclined,  // the operator did not want to go on without an index page
+        SetupMissing,     // pcfg.dat missing or short: nothing written
+        ReadingsInvalid,  // lists.ini cannot be read: nothing written
+        IndexDeclined,    // the operator did not want to go on without an index page
         Finished,
     };
     End end = End::Finished;
@@ -60,11 +62,12 @@ private:
         AreaListing listing;
         // Held apart, since a plan is copied where the run needs one per thread.
         std::shared_ptr<SiteExtrasRun> extras;
+        ListReadings readings;
     };
 
     // The setup check and the questions before any page is written; false when the
     // run ends there.
-    bool readyToWrite(const PageOptions& options, RunOutcome& outcome);
+    bool readyToWrite(const PageOptions& options, ListReadings& readings, RunOutcome& outcome);
     // The temporary files that a killed run left beside the pages of this one.
     void removeLeftovers(const RunPlan& plan) const;
     void writeAreaPages(RunPlan& plan, RunOutcome& outcome);
@@ -72,6 +75,9 @@ private:
     void writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
                        ListReader& listReader, RunOutcome& outcome);
     std::filesystem::path indexPagePath(const RunPlan& plan) const;
+    // Where an area's files are: the reading's folder, else the list's own.
+    std::filesystem::path filesFolder(const ListReading& reading,
+                                      const std::filesystem::path& listPath) const;
     void writeIndex(const RunPlan& plan, RunOutcome& outcome);
     // The closing messages and, with an index page, the preview.
     void finish(const PageOptions& options, const ProgramSettings& settings, const RunPlan& plan,

@@ -16,6 +16,7 @@ enum class MessageId {
     PreviewQuestion,
     BrowserMissing,
     PagesFailed,
+    ListReadingsInvalid,
 
     // The boxes of the configuration windows.
     DiscardChangesQuestion,

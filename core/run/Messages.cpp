@@ -32,6 +32,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::BrowserMissing, BrowserMissingText, nullptr, Ok, None, MessageAnswer::Ok, nullptr,
      0},
     {MessageId::PagesFailed, PagesFailedText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::ListReadingsInvalid, ListReadingsInvalidText, nullptr, Ok, Stop, MessageAnswer::Ok,
+     nullptr, 0},
     {MessageId::DiscardChangesQuestion, DiscardChangesText, "Discard changes", YesNo, Stop,
      MessageAnswer::No, nullptr, 0},
     {MessageId::SettingsNotSaved, SettingsNotSavedText, nullptr, Ok, Stop, MessageAnswer::Ok,
@@ -110,6 +112,10 @@ MessageBox pagesFailedMessage(const std::vector<Status>& failures) {
         box.text += "\nand " + std::to_string(failures.size() - shown) + " more";
     }
     return box;
+}
+
+MessageBox listReadingsInvalidMessage(const Status& failure) {
+    return messageBox(MessageId::ListReadingsInvalid, failure);
 }
 
 MessageBox discardChangesQuestion() {

@@ -24,6 +24,8 @@ inline constexpr const char* BrowserMissingText =
     "Can't find your Web-browser, Check the Program Configuration!";
 inline constexpr const char* PagesFailedText = "Some pages could not be written:";
 inline constexpr int PagesFailedListLimit = 20;
+inline constexpr const char* ListReadingsInvalidText =
+    "The reading file lists.ini has an error; no page was written:";
 
 inline constexpr const char* DiscardChangesText = "Do you realy want to lose changes ?";
 inline constexpr const char* SettingsNotSavedText = "Could not save the program settings:";
@@ -46,6 +48,8 @@ MessageBox browserMissingMessage();
 // One line per failed page ("path: reason"), at most PagesFailedListLimit, then
 // "and N more".
 MessageBox pagesFailedMessage(const std::vector<Status>& failures);
+// The line of lists.ini that stops the run, and why.
+MessageBox listReadingsInvalidMessage(const Status& failure);
 
 // The configuration windows' boxes.
 MessageBox discardChangesQuestion();

@@ -219,6 +219,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetupMissing,
                          testing::Values(std::nullopt,
                                          std::optional<std::string>(crlfLines({"a", "b", "c"}))));
 
+TEST_F(BatchCommandTest, AReadingFileWithAnErrorExits2AndWritesNothing) {
+    board.write("site/001.html", "yesterday's page");
+    board.write("lists.ini", crlfLines({"[*]", "read = lenient", "", "[lists\\games.bbs]",
+                                        "encoding = ebcdic"}));
+    EXPECT_EQ(run({}), BatchUsageError);
+    EXPECT_EQ(err.str(), std::string("kolvane-gen: ") + ListReadingsInvalidText +
+                             "\nkolvane-gen: " + (board / "lists.ini").string() +
+                             ":5: \"ebcdic\" is no value of encoding (auto, cp437, cp850, cp866, "
+                             "cp1251, koi8-r, latin1, utf-8)\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(board.listing("site"), "001.html");
+    EXPECT_EQ(board.read("site/001.html"), "yesterday's page");
+}
+
 TEST_F(BatchCommandTest, MissingAppFolderIsNotSetUp) {
     EXPECT_EQ(run({"--app-folder", (board / "nowhere").string()}), BatchUsageError);
     EXPECT_EQ(err.str(), "kolvane-gen: You must Setup the Program first!\n");

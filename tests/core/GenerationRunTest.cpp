@@ -529,5 +529,76 @@ TEST_F(GenerationRunTest, SecondRunWritesTheSamePages) {
     EXPECT_EQ(app.read("www/001.html"), first);
 }
 
+TEST_F(GenerationRunTest, AReadingFileWithAnErrorStopsTheRunBeforeAnyPage) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
+    app.write("lists.ini", crlfLines({"[*]", "read = lenient", "links = dsk"}));
+    const RunOutcome outcome = run({No});
+    EXPECT_EQ(outcome.end, RunOutcome::End::ReadingsInvalid);
+    ASSERT_EQ(recorder->boxes.size(), 1u);
+    EXPECT_EQ(recorder->boxes[0].id, MessageId::ListReadingsInvalid);
+    EXPECT_EQ(recorder->boxes[0].text, std::string(ListReadingsInvalidText) + "\n" +
+                                           (app / "lists.ini").string() +
+                                           ":3: \"dsk\" is no value of links (text, disk)");
+    EXPECT_EQ(app.listing("www"), ".keep");
+}
+
+// The board's three layouts, read without lists.ini and with one that says what the
+// defaults say.
+TEST_F(GenerationRunTest, AReadingFileOfTheDefaultsLeavesEveryPageAsItWas) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"},
+           {"Utilities", "lists\\utils.bbs", "E", "002.html"},
+           {"Demos", "lists\\demos.lst", "L", "003.html"}});
+    const std::filesystem::path board = EXAMPLE_BOARD;
+    std::filesystem::copy(board / "lists", app / "lists");
+    run({No});
+    const std::string pages[] = {app.read("www/001.html"), app.read("www/002.html"),
+                                 app.read("www/003.html"), app.read("www/idxfilebase.html")};
+    for (const std::string& text :
+         {std::string(), crlfLines({"# as before", "[*]", "read = exact", "case = lower"}),
+          crlfLines({"[lists\\games.bbs]", "read = exact", "[*]", "case = lower"})}) {
+        app.write("lists.ini", text);
+        EXPECT_EQ(run({No}).end, RunOutcome::End::Finished);
+        EXPECT_EQ(app.read("www/001.html"), pages[0]) << text;
+        EXPECT_EQ(app.read("www/002.html"), pages[1]) << text;
+        EXPECT_EQ(app.read("www/003.html"), pages[2]) << text;
+        EXPECT_EQ(app.read("www/idxfilebase.html"), pages[3]) << text;
+    }
+}
+
+TEST_F(GenerationRunTest, EachListIsReadAsItsSectionSaysWithItsFilesFolder) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"},
+           {"More games", "lists\\more.bbs", "N", "002.html"},
+           {"Old games", "old\\files.bbs", "N", "003.html"}});
+    const std::string list = crlfLines({" New games:", "Game1.ZIP    A game", "GONE.ZIP     Gone"});
+    app.write("lists/games.bbs", list);
+    app.write("lists/more.bbs", list);
+    app.write("old/files.bbs", list);
+    app.write("files/games/GAME1.zip", "");
+    app.write("old/game1.zip", "");
+    app.write("lists.ini",
+              crlfLines({"[*]", "read = lenient", "case = keep", "", "[lists\\games.bbs]",
+                         "links = disk", "files = files\\games", "missing = hide", "",
+                         "[old\\files.bbs]", "links = disk", "missing = mark"}));
+    run({No});
+    const std::string games = app.read("www/001.html");
+    EXPECT_NE(games.find("<A HREF=\"/files/GAME1.zip\"><FONT FACE=ARIAL SIZE=3><B>Game1.ZIP</B>"),
+              std::string::npos)
+        << games;
+    EXPECT_EQ(games.find("GONE"), std::string::npos);
+    EXPECT_NE(games.find("Number of files in current area: 1 "), std::string::npos);
+
+    // [*] alone: lenient and as written, links as shown, no files folder read.
+    const std::string more = app.read("www/002.html");
+    EXPECT_NE(more.find("<A HREF=\"/files/Game1.ZIP\">"), std::string::npos) << more;
+    EXPECT_NE(more.find("<A HREF=\"/files/GONE.ZIP\">"), std::string::npos);
+    EXPECT_NE(more.find("Number of files in current area: 2 "), std::string::npos);
+
+    // Without a folder of its own the list's own folder holds the files.
+    const std::string old = app.read("www/003.html");
+    EXPECT_NE(old.find("<A HREF=\"/files/game1.zip\">"), std::string::npos) << old;
+    EXPECT_NE(old.find("<B>GONE.ZIP</B> (offline)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kolvane
