@@ -41,8 +41,10 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         return outcome;
     }
     RunPlan plan{
-        makePageFrame(options, settings), setup_.appFolder / AreaBaseFileName,
-        outputFolder(settings.webRoot), AreaListing{},
+        makePageFrame(options, settings),
+        setup_.appFolder / AreaBaseFileName,
+        outputFolder(settings.webRoot),
+        AreaListing{},
         std::make_shared<SiteExtrasRun>(setup_.extras, setup_.today.value_or(localToday())),
         std::move(readings)};
     plan.listing.separateArchives = options.separateArchives;
