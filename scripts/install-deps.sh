@@ -3,7 +3,8 @@
 # missing, so it is quick on a machine that has everything.
 #   install-deps.sh build   compiler, CMake, GoogleTest, Qt 6 Widgets, the INI library
 #   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing,
-#                           locale sources for the number-settings tests
+#                           locale sources for the number-settings tests, the feed parser
+#                           of the browser test
 set -euo pipefail
 
 what="${1:-build}"
@@ -11,7 +12,7 @@ what="${1:-build}"
 packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev qt6-base-dev clang-format
           fonts-liberation)
 if [[ "$what" == test ]]; then
-    packages+=(clang libclang-rt-14-dev nginx chromium locales)
+    packages+=(clang libclang-rt-14-dev nginx chromium locales python3-feedparser)
     # A Node.js from another source brings its own npm, and Debian's npm conflicts with it.
     if ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

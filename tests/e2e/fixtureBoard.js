@@ -49,7 +49,8 @@ const siteName = 'Kolvane Test BBS';
 const webmasterEmail = 'sysop@example.org';
 
 // Lines are CP437 unless marked utf8. `entries` is what a visitor sees, in page
-// order; `size` is the listed size, and the area's file is made that long.
+// order; `size` is the listed size, and the area's file is made that long; `iso` is
+// the listed date as files.json and the new-files page give it.
 const areas = [
   {
     number: '001', name: 'Door Games', format: 'N', virtualPath: '/files/games/',
@@ -83,12 +84,12 @@ const areas = [
       { text: extendedLine('ZIPPER.EXE', 500, '24-Dec-99', '╚═╝ TINY') },
     ],
     entries: [
-      { name: 'game1.zip', size: 123456, date: '01-sep-97', times: ['1.7', '0.9', '0.4', '0.2'],
+      { name: 'game1.zip', size: 123456, date: '01-sep-97', iso: '1997-09-01', times: ['1.7', '0.9', '0.4', '0.2'],
         description: 'a nice game', more: ['with two levels'] },
-      { name: '<b>&"<script>', size: 21600, date: '02-oct-98', times: ['0.3', '0.2', '0.1', '0.0'],
+      { name: '<b>&"<script>', size: 21600, date: '02-oct-98', iso: '1998-10-02', times: ['0.3', '0.2', '0.1', '0.0'],
         description: '<script>window.__kolvaneinjected=1</script> <b>bold</b> tom &amp; jerry say "hi" <<< great game >>>',
         more: ['<img src=x onerror="window.__kolvaneinjected=2"> & <i>more</i>'] },
-      { name: 'zipper.exe', size: 500, date: '24-dec-99', times: ['0.0', '0.0', '0.0', '0.0'],
+      { name: 'zipper.exe', size: 500, date: '24-dec-99', iso: '1999-12-24', times: ['0.0', '0.0', '0.0', '0.0'],
         description: '╚═╝ tiny' },
     ],
   },
@@ -101,9 +102,9 @@ const areas = [
       { text: filesLstLine('RÉSUMÉ.TXT', 2048, '04-Jan-00', 'A UTF-8 line: naïve, Ærø, Ω'), utf8: true },
     ],
     entries: [
-      { name: 'café.zip', size: 1457664, date: '03-nov-96', times: ['20.2', '10.1', '4.6', '2.4'],
+      { name: 'café.zip', size: 1457664, date: '03-nov-96', iso: '1996-11-03', times: ['20.2', '10.1', '4.6', '2.4'],
         description: 'menu du café ▓▒░ "crêpes"', more: ['and more'] },
-      { name: 'résumé.txt', size: 2048, date: '04-jan-00', times: ['0.0', '0.0', '0.0', '0.0'],
+      { name: 'résumé.txt', size: 2048, date: '04-jan-00', iso: '2000-01-04', times: ['0.0', '0.0', '0.0', '0.0'],
         description: 'a utf-8 line: naïve, ærø, Ω' },
     ],
   },

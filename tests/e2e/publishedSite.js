@@ -4,6 +4,7 @@
 'use strict';
 
 const { spawnSync } = require('node:child_process');
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { parseArgs } = require('node:util');
@@ -11,6 +12,7 @@ const { chromium } = require('playwright-core');
 
 const board = require('./fixtureBoard.js');
 const checks = require('./pageChecks.js');
+const extras = require('./siteExtras.js');
 const { WebServer } = require('./webServer.js');
 
 const { values: options } = parseArgs({
@@ -39,9 +41,10 @@ async function check(name, body) {
   }
 }
 
-function publish(appFolder, webRoot) {
-  const run = spawnSync(options.generator, ['--app-folder', appFolder, '--decimal-mark', '.'],
-    { cwd: options.work, encoding: 'utf8', timeout: 60_000 });
+function publish(appFolder, webRoot, extraArguments = [], environment = {}) {
+  const run = spawnSync(options.generator,
+    ['--app-folder', appFolder, '--decimal-mark', '.', ...extraArguments],
+    { cwd: options.work, encoding: 'utf8', timeout: 60_000, env: { ...process.env, ...environment } });
   process.stdout.write(run.stdout ?? '');
   process.stderr.write(run.stderr ?? '');
   if (run.error) throw run.error;
@@ -106,6 +109,45 @@ async function visit(origin) {
   }
 }
 
+// The same board again with every extra, over the pages of the plain run.
+async function visitExtras(origin, appFolder, webRoot) {
+  publish(appFolder, webRoot, extras.extrasArguments, { KOLVANE_TODAY: extras.runDate });
+  const browser = await chromium.launch({ executablePath: chromiumProgram, args: chromiumFlags, timeout: 60_000 });
+  try {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    context.setDefaultTimeout(15_000);
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await check('extras: the index shows the totals the lists hold and links the new files and feed', async () => {
+      const response = await page.goto(`${origin}/idxfilebase.html`);
+      assert.equal(response.status(), 200);
+      await page.locator('#kolvane-search-field').waitFor();
+      await page.screenshot({ path: path.join(options.screenshots, 'index-extras.png'), fullPage: true });
+      await extras.assertIndexTotals(page);
+    });
+    await check('extras: each area page shows its totals under the heading',
+      () => extras.assertAreaTotals(page, origin, board));
+    await check('extras: newfiles.html lists exactly the entries within the days, with working links', async () => {
+      await extras.assertNewFilesPage(page, origin, board);
+      await page.goto(`${origin}/newfiles.html`);
+      await page.screenshot({ path: path.join(options.screenshots, 'newfiles.png'), fullPage: true });
+    });
+    await check('extras: newfiles.atom parses as Atom with the new files, newest first',
+      () => extras.assertFeed(webRoot, board));
+    await check('extras: files.json parses and matches the lists; its links answer',
+      () => extras.assertFilesJson(page, origin, board));
+    await check('extras: the search field finds entries as one types; a hit opens its entry', async () => {
+      await extras.assertSearch(page, origin);
+      assert.deepEqual(pageErrors, [], 'script errors');
+    });
+    await check('extras: without script the index page works as before',
+      () => extras.assertWithoutScript(browser, origin, board));
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   const root = path.join(options.work, 'board');
   fs.mkdirSync(options.work, { recursive: true });
@@ -117,6 +159,7 @@ async function main() {
   stopOnSignal = () => server.stop();
   try {
     await visit(server.origin);
+    await visitExtras(server.origin, appFolder, webRoot);
   } finally {
     await server.stop();
   }
