@@ -2,10 +2,10 @@
 // as the default app folder, the environment, exit codes) and the example board.
 #include <gtest/gtest.h>
 
-#include "tests/cli/TestLocales.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLocales.h"
 
 namespace kolvane {
 namespace {

@@ -6,8 +6,8 @@
 #include <clocale>
 #include <optional>
 
-#include "tests/cli/TestLocales.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/TestLocales.h"
 
 namespace kolvane {
 namespace {

@@ -121,10 +121,6 @@ struct LongLineCase {
     std::vector<size_t> cut;
 };
 
-void PrintTo(const LongLineCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LongLines : public testing::TestWithParam<LongLineCase> {};
 
 TEST_P(LongLines, AreCutAndTheNextLineFollows) {
@@ -179,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Settings,
                      {repeated(LineSource::LongestLine - 1, 'x') + "\r", "next"},
                      {1}}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(LineSource, DevicesAreNoFiles) {
     for (const char* device : {"/dev/zero", "/dev/null"}) {

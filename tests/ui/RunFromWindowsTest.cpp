@@ -10,9 +10,9 @@
 #include <map>
 
 #include "core/run/Messages.h"
-#include "tests/cli/TestLocales.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLocales.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/PageConfigWindow.h"
 

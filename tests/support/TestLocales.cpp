@@ -1,8 +1,10 @@
-#include "tests/cli/TestLocales.h"
-
-#include <stdlib.h>
+#include "tests/support/TestLocales.h"
 
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "tests/support/TempFolder.h"
 
 namespace kolvane::test {
 
@@ -18,11 +20,13 @@ bool haveUtf8TestLocale(const std::string& name) {
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    std::string scratch = (folder / ".build-XXXXXX").string();
-    if (error || ::mkdtemp(scratch.data()) == nullptr) {
+    std::unique_ptr<TempFolder> scratch;
+    try {
+        scratch = std::make_unique<TempFolder>(folder);  // beside the target, for the rename
+    } catch (const std::runtime_error&) {
         return false;
     }
-    const std::filesystem::path built = std::filesystem::path(scratch) / target.filename();
+    const std::filesystem::path built = *scratch / target.filename().string();
     // localedef exits non-zero for mere warnings in some locale sources, so the
     // result is judged by what it left behind.
     const std::string command =
@@ -32,7 +36,6 @@ bool haveUtf8TestLocale(const std::string& name) {
         // Whoever renames first wins; a parallel test's copy is as good.
         std::filesystem::rename(built, target, error);
     }
-    std::filesystem::remove_all(scratch, error);
     return std::filesystem::exists(target / "LC_NUMERIC");
 }
 
