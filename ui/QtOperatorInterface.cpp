@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QProcess>
 
-#include "core/base/ProgramVersion.h"
 #include "ui/CreditsPanel.h"
 #include "ui/TextPromptDialog.h"
 #include "ui/WindowLook.h"
@@ -81,7 +80,7 @@ QtOperatorInterface::QtOperatorInterface(const RunWindows& windows) : windows_(w
 MessageAnswer QtOperatorInterface::showMessage(const MessageBox& box) {
     QMessageBox dialog;
     dialog.setObjectName("MessageBox");
-    dialog.setWindowTitle(qtText(box.title.empty() ? ApplicationTitle : box.title));
+    dialog.setWindowTitle(qtText(shownTitle(box.title)));
     // The texts hold "<OK>", which must not be read as markup.
     dialog.setTextFormat(Qt::PlainText);
     dialog.setText(qtText(box.text));

@@ -3,7 +3,7 @@
 #include <QInputDialog>
 #include <QLabel>
 
-#include "core/base/ProgramVersion.h"
+#include "core/run/MessageBox.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -11,7 +11,7 @@ namespace kolvane {
 std::string askInDialog(const TextPrompt& prompt, QWidget* owner) {
     QInputDialog dialog(owner);
     dialog.setObjectName("TextPrompt");
-    dialog.setWindowTitle(qtText(prompt.title.empty() ? ApplicationTitle : prompt.title));
+    dialog.setWindowTitle(qtText(shownTitle(prompt.title)));
     dialog.setInputMode(QInputDialog::TextInput);
     // The dialog makes its label the input line's buddy, which would read the "&" of
     // "&n filename" as an access key.
