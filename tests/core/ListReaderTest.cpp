@@ -254,7 +254,7 @@ TEST_P(ListCuts, CutsTheFieldsByColumn) {
     EXPECT_EQ(fields.name, c.fileName);
     EXPECT_EQ(fields.link, c.link.empty() ? c.fileName : c.link);
     EXPECT_EQ(fields.description, c.description);
-    if (descriptionColumn(c.format) > 30) {
+    if (hasDetailCells(c.format)) {
         EXPECT_EQ(fields.date, c.date);
         EXPECT_EQ(fields.size, c.size);
         EXPECT_EQ(fields.times.size(), 4u);

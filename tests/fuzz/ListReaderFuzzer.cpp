@@ -32,7 +32,7 @@ std::string shown(const std::u32string& text) {
 void readInFormat(const std::filesystem::path& listFile, std::optional<ListFormat> format,
                   const std::vector<std::string>& lines, size_t expectedEntries) {
     AreaPageShape shape;
-    shape.details = descriptionColumn(format) > 30;
+    shape.details = hasDetailCells(format);
     ProgramSettings settings;
     settings.siteName = shape.siteName;
     settings.webmasterEmail = shape.webmasterEmail;
