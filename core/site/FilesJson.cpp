@@ -41,13 +41,7 @@ Status writeFilesJson(const std::filesystem::path& file, const SiteFacts& facts,
         json << (area.filesJson.empty() ? "]}" : "\n  ]}");
     }
     json << "\n  ]\n}\n";
-    if (Status written = json.flush(); !written.isOk()) {
-        return failedPage(file, written);
-    }
-    if (Status committed = out->commit(); !committed.isOk()) {
-        return failedPage(file, committed);
-    }
-    return Status::ok();
+    return finishPage(file, json.flush(), *out);
 }
 
 }  // namespace kolvane

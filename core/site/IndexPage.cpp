@@ -82,13 +82,7 @@ Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& f
     }
     page.markupLine("</BODY></HTML>");
 
-    if (Status written = page.flush(); !written.isOk()) {
-        return failedPage(indexPage, written);
-    }
-    if (Status committed = file->commit(); !committed.isOk()) {
-        return failedPage(indexPage, committed);
-    }
-    return Status::ok();
+    return finishPage(indexPage, page.flush(), *file);
 }
 
 }  // namespace kolvane

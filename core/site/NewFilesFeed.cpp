@@ -163,13 +163,7 @@ Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& fac
         feed << text;
     }
     feed << "</feed>\n";
-    if (Status written = feed.flush(); !written.isOk()) {
-        return failedPage(file, written);
-    }
-    if (Status committed = out->commit(); !committed.isOk()) {
-        return failedPage(file, committed);
-    }
-    return Status::ok();
+    return finishPage(file, feed.flush(), *out);
 }
 
 }  // namespace kolvane

@@ -101,13 +101,7 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
     page.markupLine("</center>");
     page.markupLine("</BODY></HTML>");
 
-    if (Status written = page.flush(); !written.isOk()) {
-        return failedPage(file, written);
-    }
-    if (Status committed = out->commit(); !committed.isOk()) {
-        return failedPage(file, committed);
-    }
-    return Status::ok();
+    return finishPage(file, page.flush(), *out);
 }
 
 }  // namespace kolvane

@@ -110,13 +110,7 @@ Status writeSearchIndex(const std::filesystem::path& file,
             return failedPage(file, copied);
         }
     }
-    if (Status written = index.flush(); !written.isOk()) {
-        return failedPage(file, written);
-    }
-    if (Status committed = out->commit(); !committed.isOk()) {
-        return failedPage(file, committed);
-    }
-    return Status::ok();
+    return finishPage(file, index.flush(), *out);
 }
 
 Status writeSearchScript(const std::filesystem::path& file, FileSystem& fileSystem) {

@@ -4,12 +4,26 @@
 
 #include <filesystem>
 
+#include "core/base/FileSystem.h"
 #include "core/base/Status.h"
 
 namespace kolvane {
 
 inline Status failedPage(const std::filesystem::path& page, const Status& failure) {
     return Status::failure(page.string(), failure.reason());
+}
+
+// The last step of a page: what its writer's last flush gave, then the file committed
+// in its place; the first failure is reported as the page's.
+inline Status finishPage(const std::filesystem::path& page, const Status& flushed,
+                         WritableFile& file) {
+    if (!flushed.isOk()) {
+        return failedPage(page, flushed);
+    }
+    if (Status committed = file.commit(); !committed.isOk()) {
+        return failedPage(page, committed);
+    }
+    return Status::ok();
 }
 
 }  // namespace kolvane
