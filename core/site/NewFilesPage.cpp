@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/base/ProgramVersion.h"
 #include "core/site/IndexPage.h"
 #include "core/site/SiteFiles.h"
 #include "core/text/TextCodec.h"
@@ -89,17 +88,7 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
     page.markup("<p><center>Number of new files:");
     page.number(count);
     page.markupLine("</center>");
-    if (frame.createIndex) {
-        page.markupLine(
-            "<br><br><h4><b><a href=\"idxfilebase.html\">Back to The Index Page</a></b></h>");
-    }
-    if (frame.emailLink) {
-        writeMailLine(page, frame);
-    }
-    page.markup("<br><br><br><center>Pages created with Kolvane /Pro ");
-    page.text(ProgramVersion);
-    page.markupLine("</center>");
-    page.markupLine("</BODY></HTML>");
+    writePageEnd(page, frame);
 
     return finishPage(file, page.flush(), *out);
 }

@@ -48,6 +48,10 @@ void writeAreaFoot(PageWriter& page, const PageFrame& frame, int entryCount) {
     page.markup("<center>Number of files in current area:");
     page.number(entryCount);
     page.endLine();
+    writePageEnd(page, frame);
+}
+
+void writePageEnd(PageWriter& page, const PageFrame& frame) {
     if (frame.createIndex) {
         page.markupLine(
             "<br><br><h4><b><a href=\"idxfilebase.html\">Back to The Index Page</a></b></h>");

@@ -27,6 +27,9 @@ void writePageTop(PageWriter& page, const PageFrame& frame);
 // The four head lines of an area page.
 void writeAreaHead(PageWriter& page, const PageFrame& frame, const std::string& areaName);
 void writeAreaFoot(PageWriter& page, const PageFrame& frame, int entryCount);
+// What the area pages and the new files page end with: the link back to the index
+// page, the mail line, the program's line and the end of the document.
+void writePageEnd(PageWriter& page, const PageFrame& frame);
 void writeMailLine(PageWriter& page, const PageFrame& frame);
 
 }  // namespace kolvane
