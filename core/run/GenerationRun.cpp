@@ -18,7 +18,7 @@
 #include "core/site/IndexPage.h"
 #include "core/site/PageFrame.h"
 #include "core/text/LineSource.h"
-#include "core/writing/FailedPage.h"
+#include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
@@ -127,9 +127,8 @@ void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunP
         resolveStoredPath(plan.folder + record.pageFile, setup_.appFolder);
     AreaPageExtras extras = plan.extras->areaPage(areaNumber, record, pagePath.parent_path());
     std::unique_ptr<WritableFile> file;
-    Status created = setup_.fileSystem->createReplacing(pagePath, Durability::Flushed, file);
-    if (!created.isOk()) {
-        outcome.failures.push_back(failedPage(pagePath, created));
+    if (Status created = createPage(*setup_.fileSystem, pagePath, file); !created.isOk()) {
+        outcome.failures.push_back(std::move(created));
         return;
     }
 

@@ -3,16 +3,15 @@
 #include "core/base/BufferedOutput.h"
 #include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
-#include "core/writing/FailedPage.h"
+#include "core/writing/PageFile.h"
 
 namespace kolvane {
 
 Status writeFilesJson(const std::filesystem::path& file, const SiteFacts& facts,
                       const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
-    if (Status created = fileSystem.createReplacing(file, Durability::Flushed, out);
-        !created.isOk()) {
-        return failedPage(file, created);
+    if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
+        return created;
     }
     BufferedOutput json(*out);
     std::string text = "{\n  \"site\": ";

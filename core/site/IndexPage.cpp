@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/settings/AreaBaseReader.h"
-#include "core/writing/FailedPage.h"
+#include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
@@ -46,9 +46,8 @@ Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& f
                       const std::filesystem::path& areaBaseFile, FileSystem& fileSystem,
                       const IndexExtras& extras) {
     std::unique_ptr<WritableFile> file;
-    if (Status created = fileSystem.createReplacing(indexPage, Durability::Flushed, file);
-        !created.isOk()) {
-        return failedPage(indexPage, created);
+    if (Status created = createPage(fileSystem, indexPage, file); !created.isOk()) {
+        return created;
     }
     PageWriter page(*file);
     writePageTop(page, frame);

@@ -6,7 +6,7 @@
 #include "core/base/ProgramVersion.h"
 #include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
-#include "core/writing/FailedPage.h"
+#include "core/writing/PageFile.h"
 
 namespace kolvane {
 
@@ -94,9 +94,8 @@ void link(std::string& out, std::string_view relation, std::string_view type,
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
                          const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
-    if (Status created = fileSystem.createReplacing(file, Durability::Flushed, out);
-        !created.isOk()) {
-        return failedPage(file, created);
+    if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
+        return created;
     }
     const std::string base = linkBase(facts.siteUrl);
     const std::string tag = "tag:" + tagAuthority(facts) + ",2000:";

@@ -4,7 +4,7 @@
 #include "core/site/IndexPage.h"
 #include "core/site/SiteFiles.h"
 #include "core/text/TextCodec.h"
-#include "core/writing/FailedPage.h"
+#include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
@@ -53,9 +53,8 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
                          const SiteFacts& facts, const std::vector<AreaCollection*>& areas,
                          FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
-    if (Status created = fileSystem.createReplacing(file, Durability::Flushed, out);
-        !created.isOk()) {
-        return failedPage(file, created);
+    if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
+        return created;
     }
     PageWriter page(*out);
     writePageTop(page, frame);

@@ -2,7 +2,7 @@
 
 #include "core/base/BufferedOutput.h"
 #include "core/site/SiteFiles.h"
-#include "core/writing/FailedPage.h"
+#include "core/writing/PageFile.h"
 
 namespace kolvane {
 
@@ -94,9 +94,8 @@ constexpr std::string_view SearchScript =
 Status writeSearchIndex(const std::filesystem::path& file,
                         const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
-    if (Status created = fileSystem.createReplacing(file, Durability::Flushed, out);
-        !created.isOk()) {
-        return failedPage(file, created);
+    if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
+        return created;
     }
     BufferedOutput index(*out);
     index << "kolvane-search 1\n";
