@@ -18,6 +18,7 @@
 #include "ui/CreditsPanel.h"
 #include "ui/PageConfigWindow.h"
 #include "ui/ProgramConfigWindow.h"
+#include "ui/SiteExtrasWindow.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
@@ -75,6 +76,7 @@ MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& 
 
     pageConfig_ = new PageConfigWindow(this);
     connect(pageConfig_, &PageConfigWindow::startRequested, this, &MainWindow::startRun);
+    siteExtras_ = new SiteExtrasWindow(this);
 
     runWindows_ = RunWindows{pageConfig_, creditsPanel_, programConfig_, areaConfig_};
 
@@ -92,6 +94,8 @@ void MainWindow::buildMenuBar() {
             &MainWindow::showProgramConfiguration);
     connect(configuration->addAction("&Areabase"), &QAction::triggered, this,
             &MainWindow::showAreaConfiguration);
+    connect(configuration->addAction("Site &Extras"), &QAction::triggered, this,
+            &MainWindow::showSiteExtras);
 
     bar->addAction(QString());
     connect(bar->addAction("&Start"), &QAction::triggered, this,
@@ -158,6 +162,10 @@ void MainWindow::showPageConfiguration() {
     showWindow(pageConfig_);
 }
 
+void MainWindow::showSiteExtras() {
+    showWindow(siteExtras_);
+}
+
 void MainWindow::showHelp() {
     const std::string helpPage = (appFolder_ / HelpPageFileName).string();
     openInBrowser(*operator_, programConfig_->settings().browserPath, helpPage);
@@ -175,6 +183,7 @@ void MainWindow::startRun() {
     RunSetup setup;
     setup.appFolder = appFolder_;
     setup.decimalMark = systemDecimalMark();
+    setup.extras = siteExtras_->extras();
     GenerationRun run(*operator_, setup);
     run.run(pageConfig_->options(), programConfig_->settings());
 }

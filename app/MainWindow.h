@@ -19,6 +19,7 @@ class AreaConfigWindow;
 class CreditsPanel;
 class PageConfigWindow;
 class ProgramConfigWindow;
+class SiteExtrasWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     void showProgramConfiguration();
     void showAreaConfiguration();
     void showPageConfiguration();
+    void showSiteExtras();
     void showHelp();
     void showAbout();
     void startRun();
@@ -65,6 +67,7 @@ private:
     ProgramConfigWindow* programConfig_ = nullptr;
     AreaConfigWindow* areaConfig_ = nullptr;
     PageConfigWindow* pageConfig_ = nullptr;
+    SiteExtrasWindow* siteExtras_ = nullptr;
     QPointer<AboutWindow> about_;
     // Before the interface, which holds on to it.
     RunWindows runWindows_;

@@ -71,6 +71,8 @@ void MainWindowCommandsTest::menuOpensItsWindow_data() {
     QTest::newRow("Configuration, Program Settings")
         << int(Qt::Key_C) << int(Qt::Key_P) << "ProgramConfigWindow";
     QTest::newRow("Configuration, Areabase") << int(Qt::Key_C) << int(Qt::Key_A) << "Form3";
+    QTest::newRow("Configuration, Site Extras")
+        << int(Qt::Key_C) << int(Qt::Key_E) << "SiteExtrasWindow";
     QTest::newRow("Start") << int(Qt::Key_S) << int(Qt::Key_unknown) << "Form4";
     QTest::newRow("Help, About") << int(Qt::Key_H) << int(Qt::Key_A) << "AboutWindow";
 }

@@ -3,9 +3,12 @@
 // manager. Not part of the program; only for looking at the windows.
 //   kolvane_window_showcase APP_FOLDER [WINDOW]
 // WINDOW: program, area, page, about, picker, add-prompt, remove-prompt, lose-question,
-// page-picture (the Page Configuration window with "Back ground Picture" chosen).
+// page-picture (the Page Configuration window with "Back ground Picture" chosen),
+// extras (the Site Extras window beside the Page Configuration window).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
 #include <map>
@@ -36,6 +39,11 @@ const std::map<QString, void (*)(MainWindow&)> Openings = {
      [](MainWindow& main) {
          main.runToolbarCommand("Start");
          click(main, "Form4", "Option2");
+     }},
+    {"extras",
+     [](MainWindow& main) {
+         main.runToolbarCommand("Start");
+         main.findChild<QMenuBar*>()->actions().front()->menu()->actions().at(2)->trigger();
      }},
     {"about", [](MainWindow& main) { main.runToolbarCommand("About"); }},
     {"picker",
