@@ -109,7 +109,7 @@ void StartupTest::menuBarEntries() {
     for (QAction* entry : entries[0]->menu()->actions()) {
         configuration << entry->text();
     }
-    QCOMPARE(configuration, (QStringList{"&Program Settings", "&Areabase"}));
+    QCOMPARE(configuration, (QStringList{"&Program Settings", "&Areabase", "Site &Extras"}));
     QStringList help;
     for (QAction* entry : entries[6]->menu()->actions()) {
         help << entry->text();
