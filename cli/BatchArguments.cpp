@@ -190,12 +190,16 @@ private:
     }
 
     void apply(const FlagName& flag, const std::string& value) {
-        BatchArguments& a = result_.arguments;
-        PageOptions& o = a.pageOptions;
-        if (flag.takesValue && !firstTime(flag.flag, flag.name)) {
-            return;
+        if (!flag.takesValue) {
+            applySwitch(flag.flag);
+        } else if (firstTime(flag.flag, flag.name)) {
+            applyValue(flag.flag, value);
         }
-        switch (flag.flag) {
+    }
+
+    void applyValue(Flag flag, const std::string& value) {
+        BatchArguments& a = result_.arguments;
+        switch (flag) {
             case Flag::AppFolder:
                 if (value.empty()) {
                     fail("option --app-folder needs a folder");
@@ -205,11 +209,11 @@ private:
                 return;
             case Flag::Color:
             case Flag::Picture:
-                applyBackground(flag.flag, value);
+                applyBackground(flag, value);
                 return;
             case Flag::Logo:
-                o.logoOn = true;
-                o.logoPath = value;
+                a.pageOptions.logoOn = true;
+                a.pageOptions.logoPath = value;
                 return;
             case Flag::DecimalMark:
                 a.decimalMark = singleCharacter(value);
@@ -217,27 +221,35 @@ private:
                     fail("option --decimal-mark takes one character, not \"" + value + "\"");
                 }
                 return;
-            case Flag::NoEmail:
-                o.emailLink = false;
-                return;
-            case Flag::NoIndex:
-                o.createIndex = false;
-                return;
-            case Flag::NoSeparators:
-                o.separateArchives = false;
-                return;
-            case Flag::Preview:
-                a.preview = true;
-                return;
-            case Flag::Totals:
-                a.extras.totals = true;
-                return;
             case Flag::NewFiles:
                 a.extras.newFilesDays = dayCount(value);
                 if (!a.extras.newFilesDays) {
                     fail("option --new-files takes a number of days from 0 to " +
                          std::to_string(MaxNewFilesDays) + ", not \"" + value + "\"");
                 }
+                return;
+            default:
+                return;
+        }
+    }
+
+    void applySwitch(Flag flag) {
+        BatchArguments& a = result_.arguments;
+        switch (flag) {
+            case Flag::NoEmail:
+                a.pageOptions.emailLink = false;
+                return;
+            case Flag::NoIndex:
+                a.pageOptions.createIndex = false;
+                return;
+            case Flag::NoSeparators:
+                a.pageOptions.separateArchives = false;
+                return;
+            case Flag::Preview:
+                a.preview = true;
+                return;
+            case Flag::Totals:
+                a.extras.totals = true;
                 return;
             case Flag::Feed:
                 a.extras.feed = true;
@@ -250,6 +262,8 @@ private:
                 return;
             case Flag::Help:
                 a.help = true;
+                return;
+            default:
                 return;
         }
     }

@@ -35,6 +35,27 @@ void writeSummary(std::ostream& out, const RunOutcome& outcome,
     out << '\n';
 }
 
+// The folder the run reads and writes in; empty, with the reason told on `err`, when
+// there is none.
+std::filesystem::path appFolderOf(const BatchArguments& arguments,
+                                  const std::filesystem::path& defaultAppFolder,
+                                  std::ostream& err) {
+    if (!arguments.appFolder) {
+        if (defaultAppFolder.empty()) {
+            writeBatchMessage(err, "cannot find the program's folder; give --app-folder");
+        }
+        return defaultAppFolder;
+    }
+    std::error_code error;
+    const std::filesystem::path appFolder = std::filesystem::absolute(*arguments.appFolder, error);
+    if (error) {
+        writeBatchMessage(err, arguments.appFolder->string() + ": " + error.message());
+        return {};
+    }
+    // "--app-folder ." names pages /board/site/001.html, not /board/./site/001.html.
+    return appFolder.lexically_normal();
+}
+
 }  // namespace
 
 int runBatchCommand(const std::vector<std::string>& args,
@@ -55,19 +76,8 @@ int runBatchCommand(const std::vector<std::string>& args,
         return BatchSuccess;
     }
 
-    std::filesystem::path appFolder = defaultAppFolder;
-    if (arguments.appFolder) {
-        std::error_code error;
-        appFolder = std::filesystem::absolute(*arguments.appFolder, error);
-        if (error) {
-            writeBatchMessage(err, arguments.appFolder->string() + ": " + error.message());
-            return BatchUsageError;
-        }
-        // "--app-folder ." names pages /board/site/001.html, not /board/./site/001.html.
-        appFolder = appFolder.lexically_normal();
-    }
+    const std::filesystem::path appFolder = appFolderOf(arguments, defaultAppFolder, err);
     if (appFolder.empty()) {
-        writeBatchMessage(err, "cannot find the program's folder; give --app-folder");
         return BatchUsageError;
     }
 
