@@ -6,6 +6,7 @@
 
 #include "core/lists/ListReader.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ListLine.h"
 #include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -13,15 +14,8 @@ namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::extendedLine;
 using test::TempFolder;
-
-// An Extended entry line with its fields in their columns.
-std::string line(std::string name, std::string size, std::string date, std::string_view text) {
-    name.resize(14, ' ');
-    size.insert(0, 7 - std::min<size_t>(7, size.size()), ' ');
-    date.resize(11, ' ');
-    return name + size + " " + date + std::string(text);
-}
 
 // One line per call: "number|name|size|date|description", "+text".
 class RecordingSink final : public EntrySink {
@@ -76,9 +70,9 @@ protected:
 
 TEST_F(EntrySinkTest, EntriesByTheColumnsWithTheirContinuationsUpToABlankLine) {
     const std::string continued = std::string(31, ' ') + "| second line";
-    EXPECT_EQ(read(crlfLines({line("GAME1.ZIP", "123456", "2026-12-15", "A game"), continued,
-                              line("TOOL.ZIP", "", "", "Undated"), "", continued,
-                              line("CAF\x90.ZIP", "10", "01-Sep-97", "Caf\x82")}),
+    EXPECT_EQ(read(crlfLines({extendedLine("GAME1.ZIP", "123456", "2026-12-15", "A game"),
+                              continued, extendedLine("TOOL.ZIP", "", "", "Undated"), "", continued,
+                              extendedLine("CAF\x90.ZIP", "10", "01-Sep-97", "Caf\x82")}),
                    ListFormat::Extended),
               (std::vector<std::string>{"1|game1.zip| 123456|2026-12-15|a game", "+ second line",
                                         "2|tool.zip|       |          |undated",
@@ -95,9 +89,9 @@ TEST_F(EntrySinkTest, SizesAndDatesFromTheFilesFolder) {
     folder.write("files/GAME1.ZIP", std::string(1500, 'x'));
     folder.write("files/tool.zip", "abc");
     const std::string game = dateOf("GAME1.ZIP");
-    const std::string list = crlfLines({line("GAME1.ZIP", "n/a", "", "A game"),
-                                        line("TOOL.ZIP", "12", "01-Sep-97", "Tool"),
-                                        line("GONE.ZIP", "99", "", "Not there")});
+    const std::string list = crlfLines({extendedLine("GAME1.ZIP", "n/a", "", "A game"),
+                                        extendedLine("TOOL.ZIP", "12", "01-Sep-97", "Tool"),
+                                        extendedLine("GONE.ZIP", "99", "", "Not there")});
 
     files(true);
     area.reading.details = DetailSource::Disk;

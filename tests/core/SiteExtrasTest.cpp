@@ -8,23 +8,16 @@
 #include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ListLine.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
+using test::extendedLine;
 using test::PrintTo;
 using test::TempFolder;
-
-// An Extended entry line: name, size field, date field and description in their
-// columns; a ten-character date runs into the column after the date field.
-std::string entry(std::string name, std::string size, std::string date, std::string_view text) {
-    name.resize(14, ' ');
-    size.insert(0, 7 - std::min<size_t>(7, size.size()), ' ');
-    date.resize(11, ' ');
-    return name + size + " " + date + std::string(text);
-}
 
 const std::string Continued = std::string(31, ' ') + "| with a second line";
 
@@ -50,15 +43,16 @@ protected:
                              "Tools", "tools.bbs",   "N", "/files/tools/", "002.html",  //
                              "Gone",  "missing.bbs", "E", "/files/gone/",  "003.html",  //
                              "Docs",  "docs.bbs",    "E", "/files/docs/",  "004.html"}));
-        app.write("games.bbs",
-                  crlfLines({entry("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game <b>"),
-                             Continued, entry("EDGE.ZIP", "2000", "2026-12-15", "Seven days old"),
-                             entry("OLD.ZIP", "3000", "01-Sep-97", "Old one"),
-                             entry("FUTURE.ZIP", "500", "12-30-26", "From the future"),
-                             entry("NODATE.ZIP", "400", "", "Undated")}));
+        app.write(
+            "games.bbs",
+            crlfLines({extendedLine("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game <b>"),
+                       Continued, extendedLine("EDGE.ZIP", "2000", "2026-12-15", "Seven days old"),
+                       extendedLine("OLD.ZIP", "3000", "01-Sep-97", "Old one"),
+                       extendedLine("FUTURE.ZIP", "500", "12-30-26", "From the future"),
+                       extendedLine("NODATE.ZIP", "400", "", "Undated")}));
         app.write("tools.bbs", crlfLines({"TOOL.ZIP     A tool"}));
-        app.write("docs.bbs", crlfLines({entry("DAY8.ZIP", "10", "14-dec-26", "Eight days"),
-                                         entry("TODAY.ZIP", "1", "22.12.26", "Of today")}));
+        app.write("docs.bbs", crlfLines({extendedLine("DAY8.ZIP", "10", "14-dec-26", "Eight days"),
+                                         extendedLine("TODAY.ZIP", "1", "22.12.26", "Of today")}));
     }
 
     RunOutcome run() {
@@ -160,8 +154,9 @@ TEST_F(SiteExtrasTest, NewFilesAreThoseWithinTheDaysNewestFirstByArea) {
 TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
     app.write("gacfg.dat", crlfLines({"Games \"A\"", "games.bbs", "E", "/files/", "001.html",  //
                                       "Gone", "missing.bbs", "N", "/gone/", "002.html"}));
-    app.write("games.bbs", crlfLines({entry("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game"),
-                                      Continued, entry("NODATE.ZIP", "", "", "")}));
+    app.write("games.bbs",
+              crlfLines({extendedLine("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game"),
+                         Continued, extendedLine("NODATE.ZIP", "", "", "")}));
     extras.feed = true;
     ASSERT_TRUE(run().allWritten());
     EXPECT_EQ(app.read("www/files.json"),
@@ -225,8 +220,9 @@ TEST_F(SiteExtrasTest, FeedOfTheNewFilesNewestFirstOverAllAreas) {
 TEST_F(SiteExtrasTest, SearchIndexOfEveryEntryAndTheScriptBeside) {
     app.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/", "001.html",  //
                                       "Tools", "tools.bbs", "N", "/tools/", "002.html"}));
-    app.write("games.bbs",
-              crlfLines({entry("NEW1.ZIP", "1000", "12-20-26", "A\tfresh  game"), Continued}));
+    app.write(
+        "games.bbs",
+        crlfLines({extendedLine("NEW1.ZIP", "1000", "12-20-26", "A\tfresh  game"), Continued}));
     app.write("tools.bbs", crlfLines({"TOOL.ZIP     A tool", "OTHER.ZIP"}));
     extras.search = true;
     ASSERT_TRUE(run().allWritten());

@@ -2,6 +2,7 @@
 
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaNumbers.h"
+#include "tests/support/ListLine.h"
 
 namespace kolvane::test {
 
@@ -49,12 +50,9 @@ void FaultBoard::writeAreaBase() {
 std::string extendedList(int count) {
     std::string list;
     for (int k = 0; k < count; ++k) {
-        std::string name = "FILE" + std::to_string(k) + ".ZIP";
-        name.resize(13, ' ');
-        std::string size = std::to_string(1000 + k * 37);
-        size.insert(0, size.size() < 7 ? 7 - size.size() : 0, ' ');
-        list +=
-            name + " " + size + " 01-Sep-97  Entry " + std::to_string(k) + " of a long list\r\n";
+        list += extendedLine("FILE" + std::to_string(k) + ".ZIP", std::to_string(1000 + k * 37),
+                             "01-Sep-97", "Entry " + std::to_string(k) + " of a long list") +
+                "\r\n";
     }
     return list;
 }
