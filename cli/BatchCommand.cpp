@@ -10,8 +10,6 @@
 #include "core/run/Messages.h"
 #include "core/run/RunDate.h"
 #include "core/settings/ProgramSettings.h"
-#include "core/settings/StoredPath.h"
-#include "core/site/IndexPage.h"
 
 namespace kolvane {
 
@@ -95,6 +93,7 @@ int runBatchCommand(const std::vector<std::string>& args,
     const RunOutcome outcome =
         GenerationRun(batchOperator, setup).run(arguments.pageOptions, settings);
     if (outcome.end == RunOutcome::End::SetupMissing ||
+        outcome.end == RunOutcome::End::WebRootRefused ||
         outcome.end == RunOutcome::End::ReadingsInvalid) {
         return BatchUsageError;
     }
@@ -104,9 +103,7 @@ int runBatchCommand(const std::vector<std::string>& args,
     for (size_t i = PagesFailedListLimit; i < outcome.failures.size(); ++i) {
         writeBatchMessage(err, outcome.failures[i].message());
     }
-    const std::filesystem::path indexPage =
-        resolveStoredPath(outputFolder(settings.webRoot) + IndexPageFileName, appFolder);
-    writeSummary(out, outcome, indexPage);
+    writeSummary(out, outcome, outcome.indexPage);
     return outcome.allWritten() ? BatchSuccess : BatchPagesFailed;
 }
 

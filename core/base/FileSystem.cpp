@@ -312,8 +312,17 @@ public:
     Status createReplacing(const std::filesystem::path& target, Durability durability,
                            std::unique_ptr<WritableFile>& file) override {
         file.reset();
+        // A folder in the file's place is found before anything is written, with the
+        // reason the system gives for writing to one; a name ending in a separator
+        // names a folder, or nothing.
+        struct stat info {};
+        const bool found = ::lstat(target.c_str(), &info) == 0;
+        const int notFound = errno;
+        if (found && S_ISDIR(info.st_mode)) {
+            return Status::fromErrno(target.string(), EISDIR);
+        }
         if (target.filename().empty()) {
-            return Status::failure(target.string(), "no file name");
+            return Status::fromErrno(target.string(), found ? EISDIR : notFound);
         }
         const std::filesystem::path folder =
             target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();

@@ -14,6 +14,7 @@
 #include "core/run/Messages.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
+#include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
 #include "core/site/IndexPage.h"
 #include "core/site/PageFrame.h"
@@ -36,17 +37,19 @@ GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setu
 
 RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings& settings) {
     RunOutcome outcome;
+    const std::filesystem::path webRoot = webRootFolder(settings.webRoot, setup_.appFolder);
     ListReadings readings;
-    if (!readyToWrite(options, readings, outcome)) {
+    if (!readyToWrite(options, webRoot, readings, outcome)) {
         return outcome;
     }
     RunPlan plan{
         makePageFrame(options, settings),
         setup_.appFolder / AreaBaseFileName,
-        outputFolder(settings.webRoot),
+        webRoot,
         AreaListing{},
         std::make_shared<SiteExtrasRun>(setup_.extras, setup_.today.value_or(localToday())),
         std::move(readings)};
+    outcome.indexPage = webRoot / IndexPageFileName;
     plan.listing.separateArchives = options.separateArchives;
     plan.listing.decimalMark = setup_.decimalMark;
 
@@ -56,10 +59,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         writeIndex(plan, outcome);
     }
     plan.extras->writeFiles(
-        settings, plan.frame,
-        [&](const char* fileName) {
-            return resolveStoredPath(plan.folder + fileName, setup_.appFolder);
-        },
+        settings, plan.frame, [&](const char* fileName) { return plan.webRoot / fileName; },
         *setup_.fileSystem, outcome.failures);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     awaitDeferredRemovals();
@@ -67,11 +67,17 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     return outcome;
 }
 
-bool GenerationRun::readyToWrite(const PageOptions& options, ListReadings& readings,
-                                 RunOutcome& outcome) {
-    if (!programSettingsPresent(setup_.appFolder / ProgramSettingsFileName)) {
+bool GenerationRun::readyToWrite(const PageOptions& options, const std::filesystem::path& webRoot,
+                                 ListReadings& readings, RunOutcome& outcome) {
+    // An empty web root, as after a hand edit, is no setup: it would name the root.
+    if (!programSettingsPresent(setup_.appFolder / ProgramSettingsFileName) || webRoot.empty()) {
         operator_.showMessage(setupFirstMessage());
         outcome.end = RunOutcome::End::SetupMissing;
+        return false;
+    }
+    if (isFileSystemRoot(webRoot)) {
+        operator_.showMessage(webRootIsFileSystemRootMessage(webRoot));
+        outcome.end = RunOutcome::End::WebRootRefused;
         return false;
     }
     if (const Status read = readListReadings(setup_.appFolder / ListReadingsFileName, readings);
@@ -97,11 +103,14 @@ void GenerationRun::removeLeftovers(const RunPlan& plan) const {
     const auto add = [&pagesByFolder](const std::filesystem::path& page) {
         pagesByFolder[page.parent_path()].insert(page.filename().string());
     };
-    add(indexPagePath(plan));
+    add(plan.webRoot / IndexPageFileName);
     AreaRecord record;
     AreaBaseReader areaBase(plan.areaBaseFile);
     while (areaBase.next(record)) {
-        add(resolveStoredPath(plan.folder + record.pageFile, setup_.appFolder));
+        // Only the folders of pages the run will write.
+        if (std::filesystem::path page; pageInWebRoot(plan.webRoot, record.pageFile, page).isOk()) {
+            add(page);
+        }
     }
     for (const auto& [folder, names] : pagesByFolder) {
         removeLeftoverTemporaries(folder, names);
@@ -123,8 +132,17 @@ void GenerationRun::writeAreaPages(RunPlan& plan, RunOutcome& outcome) {
 
 void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
                                   ListReader& listReader, RunOutcome& outcome) {
-    const std::filesystem::path pagePath =
-        resolveStoredPath(plan.folder + record.pageFile, setup_.appFolder);
+    // Whatever stops the page is found before its list is read, which would change
+    // the separator before the next area's first entry.
+    std::filesystem::path pagePath;
+    if (Status placed = pageInWebRoot(plan.webRoot, record.pageFile, pagePath); !placed.isOk()) {
+        outcome.failures.push_back(std::move(placed));
+        return;
+    }
+    if (holdsControlCharacter(record.listPath)) {
+        outcome.failures.push_back(Status::failure(pagePath.string(), ListPathControlReason));
+        return;
+    }
     AreaPageExtras extras = plan.extras->areaPage(areaNumber, record, pagePath.parent_path());
     std::unique_ptr<WritableFile> file;
     if (Status created = createPage(*setup_.fileSystem, pagePath, file); !created.isOk()) {
@@ -171,12 +189,8 @@ void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunP
     operator_.pageWritten(WrittenPage{areaNumber, record.name, entryCount, pagePath});
 }
 
-std::filesystem::path GenerationRun::indexPagePath(const RunPlan& plan) const {
-    return resolveStoredPath(plan.folder + IndexPageFileName, setup_.appFolder);
-}
-
 void GenerationRun::writeIndex(const RunPlan& plan, RunOutcome& outcome) {
-    Status written = writeIndexPage(indexPagePath(plan), plan.frame, plan.areaBaseFile,
+    Status written = writeIndexPage(plan.webRoot / IndexPageFileName, plan.frame, plan.areaBaseFile,
                                     *setup_.fileSystem, plan.extras->indexExtras());
     outcome.indexWritten = written.isOk();
     if (!written.isOk()) {
@@ -196,7 +210,7 @@ void GenerationRun::finish(const PageOptions& options, const ProgramSettings& se
         return;
     }
     if (outcome.indexWritten && operator_.showMessage(previewQuestion()) == MessageAnswer::Yes) {
-        preview(indexPagePath(plan), settings);
+        preview(plan.webRoot / IndexPageFileName, settings);
     }
 }
 

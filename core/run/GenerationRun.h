@@ -34,7 +34,8 @@ struct RunSetup {
 
 struct RunOutcome {
     enum class End {
-        SetupMissing,     // pcfg.dat missing or short: nothing written
+        SetupMissing,     // pcfg.dat missing or short, or no web root: nothing written
+        WebRootRefused,   // the web root is the root of the file system: nothing written
         ReadingsInvalid,  // lists.ini cannot be read: nothing written
         IndexDeclined,    // the operator did not want to go on without an index page
         Finished,
@@ -42,7 +43,8 @@ struct RunOutcome {
     End end = End::Finished;
     int pagesWritten = 0;
     bool indexWritten = false;
-    std::vector<Status> failures;  // pages, the index page included, not written
+    std::vector<Status> failures;     // pages, the index page included, not written
+    std::filesystem::path indexPage;  // where the index page goes, once the run writes
 
     bool allWritten() const { return failures.empty(); }
 };
@@ -58,7 +60,7 @@ private:
     struct RunPlan {
         PageFrame frame;
         std::filesystem::path areaBaseFile;
-        std::string folder;  // the output folder, as stored
+        std::filesystem::path webRoot;  // in the system's form
         AreaListing listing;
         // Held apart, since a plan is copied where the run needs one per thread.
         std::shared_ptr<SiteExtrasRun> extras;
@@ -67,14 +69,14 @@ private:
 
     // The setup check and the questions before any page is written; false when the
     // run ends there.
-    bool readyToWrite(const PageOptions& options, ListReadings& readings, RunOutcome& outcome);
+    bool readyToWrite(const PageOptions& options, const std::filesystem::path& webRoot,
+                      ListReadings& readings, RunOutcome& outcome);
     // The temporary files that a killed run left beside the pages of this one.
     void removeLeftovers(const RunPlan& plan) const;
     void writeAreaPages(RunPlan& plan, RunOutcome& outcome);
     // One area's page; a failure is reported in `outcome`, the run goes on.
     void writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
                        ListReader& listReader, RunOutcome& outcome);
-    std::filesystem::path indexPagePath(const RunPlan& plan) const;
     // Where an area's files are: the reading's folder, else the list's own.
     std::filesystem::path filesFolder(const ListReading& reading,
                                       const std::filesystem::path& listPath) const;

@@ -17,6 +17,9 @@ enum class MessageId {
     BrowserMissing,
     PagesFailed,
     ListReadingsInvalid,
+    WebRootIsFileSystemRoot,
+    WebRootLockedWaiting,
+    WebRootLocked,
 
     // The boxes of the configuration windows.
     DiscardChangesQuestion,

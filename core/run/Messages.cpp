@@ -34,6 +34,11 @@ constexpr MessageRow Messages[] = {
     {MessageId::PagesFailed, PagesFailedText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
     {MessageId::ListReadingsInvalid, ListReadingsInvalidText, nullptr, Ok, Stop, MessageAnswer::Ok,
      nullptr, 0},
+    {MessageId::WebRootIsFileSystemRoot, WebRootIsFileSystemRootText, nullptr, Ok, Stop,
+     MessageAnswer::Ok, nullptr, 0},
+    {MessageId::WebRootLockedWaiting, WebRootLockedWaitingText, nullptr, Ok, None,
+     MessageAnswer::Ok, nullptr, 0},
+    {MessageId::WebRootLocked, WebRootLockedText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
     {MessageId::DiscardChangesQuestion, DiscardChangesText, "Discard changes", YesNo, Stop,
      MessageAnswer::No, nullptr, 0},
     {MessageId::SettingsNotSaved, SettingsNotSavedText, nullptr, Ok, Stop, MessageAnswer::Ok,
@@ -116,6 +121,28 @@ MessageBox pagesFailedMessage(const std::vector<Status>& failures) {
 
 MessageBox listReadingsInvalidMessage(const Status& failure) {
     return messageBox(MessageId::ListReadingsInvalid, failure);
+}
+
+namespace {
+
+MessageBox namingWebRoot(MessageId id, const std::filesystem::path& webRoot) {
+    MessageBox box = messageBox(id);
+    box.text += "\n" + webRoot.string();
+    return box;
+}
+
+}  // namespace
+
+MessageBox webRootIsFileSystemRootMessage(const std::filesystem::path& webRoot) {
+    return namingWebRoot(MessageId::WebRootIsFileSystemRoot, webRoot);
+}
+
+MessageBox webRootLockedWaitingMessage(const std::filesystem::path& webRoot) {
+    return namingWebRoot(MessageId::WebRootLockedWaiting, webRoot);
+}
+
+MessageBox webRootLockedMessage(const std::filesystem::path& webRoot) {
+    return namingWebRoot(MessageId::WebRootLocked, webRoot);
 }
 
 MessageBox discardChangesQuestion() {

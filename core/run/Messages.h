@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <vector>
 
 #include "core/base/Status.h"
@@ -26,6 +27,13 @@ inline constexpr const char* PagesFailedText = "Some pages could not be written:
 inline constexpr int PagesFailedListLimit = 20;
 inline constexpr const char* ListReadingsInvalidText =
     "The reading file lists.ini has an error; no page was written:";
+inline constexpr const char* WebRootIsFileSystemRootText =
+    "The web root is the root of the file system! Choose a folder of its own for the pages "
+    "in the Program Configuration.";
+inline constexpr const char* WebRootLockedWaitingText =
+    "Another run is writing the pages of this web root; this run waits until it ends.";
+inline constexpr const char* WebRootLockedText =
+    "Another run is writing the pages of this web root; nothing was written.";
 
 inline constexpr const char* DiscardChangesText = "Do you realy want to lose changes ?";
 inline constexpr const char* SettingsNotSavedText = "Could not save the program settings:";
@@ -50,6 +58,11 @@ MessageBox browserMissingMessage();
 MessageBox pagesFailedMessage(const std::vector<Status>& failures);
 // The line of lists.ini that stops the run, and why.
 MessageBox listReadingsInvalidMessage(const Status& failure);
+// Each names the web root on a line of its own.
+MessageBox webRootIsFileSystemRootMessage(const std::filesystem::path& webRoot);
+// The lock is the web root folder itself, held while a run writes into it.
+MessageBox webRootLockedWaitingMessage(const std::filesystem::path& webRoot);
+MessageBox webRootLockedMessage(const std::filesystem::path& webRoot);
 
 // The configuration windows' boxes.
 MessageBox discardChangesQuestion();

@@ -1,5 +1,6 @@
 #include "core/site/IndexPage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/settings/AreaBaseReader.h"
@@ -40,6 +41,26 @@ void writeExtrasHead(PageWriter& page, const IndexExtras& extras) {
     }
 }
 
+// The operator's page file name as it stands, but a control character, which names
+// no file and would break the link, percent-encoded.
+void writeLinkTarget(PageWriter& page, std::string_view target) {
+    while (!target.empty()) {
+        const auto control = std::find_if(target.begin(), target.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        const auto plain = static_cast<size_t>(control - target.begin());
+        page.text(target.substr(0, plain));
+        if (plain == target.size()) {
+            break;
+        }
+        constexpr char Hex[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(target[plain]);
+        const char code[3] = {'%', Hex[byte >> 4], Hex[byte & 0xF]};
+        page.markup(std::string_view(code, 3));
+        target.remove_prefix(plain + 1);
+    }
+}
+
 }  // namespace
 
 Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& frame,
@@ -59,7 +80,7 @@ Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& f
     AreaTotals board;
     for (size_t area = 0; areaBase.next(record); ++area) {
         page.markup("<b><a href=\"");
-        page.text(pageLink(record.pageFile));
+        writeLinkTarget(page, pageLink(record.pageFile));
         page.markup("\">");
         page.text(record.name);
         if (area < extras.totals.size() && extras.totals[area]) {

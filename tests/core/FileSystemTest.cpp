@@ -183,7 +183,11 @@ TEST(FileSystem, CreateFailuresCarryTheSystemsReason) {
     for (const Case& c : {Case{folder / "missing" / "page.html", "No such file or directory"},
                           Case{folder / "file" / "page.html", "Not a directory"},
                           Case{folder / std::string(300, 'x'), "File name too long"},
-                          Case{folder.path() / "", "no file name"}}) {
+                          // A folder in the file's place: found before anything is written.
+                          Case{folder.path() / "", "Is a directory"},
+                          Case{folder.path(), "Is a directory"},
+                          Case{folder / "missing" / "", "No such file or directory"},
+                          Case{folder / "file" / "", "Not a directory"}}) {
         Status status = FileSystem::system().createReplacing(c.target, Durability::Flushed, file);
         EXPECT_FALSE(status.isOk()) << c.target;
         EXPECT_EQ(status.reason(), c.reason) << c.target;
@@ -193,12 +197,13 @@ TEST(FileSystem, CreateFailuresCarryTheSystemsReason) {
 
 TEST(FileSystem, CommitOverAFolderFailsAndRemovesTheTemporaryFile) {
     TempFolder folder;
-    folder.write("page.html/inside", "x");
     std::unique_ptr<WritableFile> file;
     ASSERT_TRUE(FileSystem::system()
                     .createReplacing(folder / "page.html", Durability::Flushed, file)
                     .isOk());
     ASSERT_TRUE(file->append("text").isOk());
+    // The folder comes after the file was created.
+    folder.write("page.html/inside", "x");
     Status status = file->commit();
     EXPECT_FALSE(status.isOk());
     EXPECT_EQ(folder.listing(), "page.html");

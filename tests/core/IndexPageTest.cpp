@@ -94,6 +94,21 @@ TEST_F(IndexPageTest, LinkTargetIsTheLastEightCharacters) {
                                        End);
 }
 
+// Such a page is not written, but its link stays one link without a raw control
+// character.
+TEST_F(IndexPageTest, ControlCharactersInThePageFileArePercentEncoded) {
+    using namespace std::string_literals;
+    folder.write("gacfg.dat", areaRecord("Nul", "003.h\0ml"s) + areaRecord("Tab", "0\t2.html") +
+                                  areaRecord("Delete", "\x7f" "1.html"));
+    EXPECT_EQ(write(frame(false)), Top +
+                                       crlfLines({
+                                           R"(<b><a href="003.h%00ml">Nul</a></b><br>)",
+                                           R"(<b><a href="0%092.html">Tab</a></b><br>)",
+                                           R"(<b><a href="%7F1.html">Delete</a></b><br>)",
+                                       }) +
+                                       End);
+}
+
 TEST_F(IndexPageTest, AreaNamesAreWrittenUnchanged) {
     folder.write("gacfg.dat", areaRecord("<i>Games & More</i>", "001.html"));
     EXPECT_EQ(write(frame(false)),
