@@ -180,14 +180,14 @@ TEST(FileSystem, CreateFailuresCarryTheSystemsReason) {
         std::filesystem::path target;
         const char* reason;
     };
-    for (const Case& c : {Case{folder / "missing" / "page.html", "No such file or directory"},
-                          Case{folder / "file" / "page.html", "Not a directory"},
-                          Case{folder / std::string(300, 'x'), "File name too long"},
-                          // A folder in the file's place: found before anything is written.
-                          Case{folder.path() / "", "Is a directory"},
-                          Case{folder.path(), "Is a directory"},
-                          Case{folder / "missing" / "", "No such file or directory"},
-                          Case{folder / "file" / "", "Not a directory"}}) {
+    for (const Case& c :
+         {Case{folder / "missing" / "page.html", "No such file or directory"},
+          Case{folder / "file" / "page.html", "Not a directory"},
+          Case{folder / std::string(300, 'x'), "File name too long"},
+          // A folder in the file's place: found before anything is written.
+          Case{folder.path() / "", "Is a directory"}, Case{folder.path(), "Is a directory"},
+          Case{folder / "missing" / "", "No such file or directory"},
+          Case{folder / "file" / "", "Not a directory"}}) {
         Status status = FileSystem::system().createReplacing(c.target, Durability::Flushed, file);
         EXPECT_FALSE(status.isOk()) << c.target;
         EXPECT_EQ(status.reason(), c.reason) << c.target;

@@ -99,7 +99,9 @@ TEST_F(IndexPageTest, LinkTargetIsTheLastEightCharacters) {
 TEST_F(IndexPageTest, ControlCharactersInThePageFileArePercentEncoded) {
     using namespace std::string_literals;
     folder.write("gacfg.dat", areaRecord("Nul", "003.h\0ml"s) + areaRecord("Tab", "0\t2.html") +
-                                  areaRecord("Delete", "\x7f" "1.html"));
+                                  areaRecord("Delete",
+                                             "\x7f"
+                                             "1.html"));
     EXPECT_EQ(write(frame(false)), Top +
                                        crlfLines({
                                            R"(<b><a href="003.h%00ml">Nul</a></b><br>)",
