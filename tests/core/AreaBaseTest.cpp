@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/AreaBaseReader.h"
-#include "tests/core/FaultyFileSystem.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 

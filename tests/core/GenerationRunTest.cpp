@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/run/Messages.h"
-#include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"

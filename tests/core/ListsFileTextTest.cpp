@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "tests/core/FaultyFileSystem.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
 

@@ -5,8 +5,8 @@
 #include "tests/support/NamedCases.h"
 
 #include "core/run/GenerationRun.h"
-#include "tests/core/FaultyFileSystem.h"
 #include "tests/core/RecordingOperator.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ListLine.h"
 #include "tests/support/TempFolder.h"

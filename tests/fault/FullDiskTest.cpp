@@ -11,11 +11,11 @@
 #include "core/run/Messages.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/ProgramSettings.h"
-#include "tests/core/FaultyFileSystem.h"
 #include "tests/fault/FaultBoard.h"
 #include "tests/fault/RecordedRun.h"
 #include "tests/fault/ScopedMount.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/NamedCases.h"
 
 namespace kolvane::test {
