@@ -10,13 +10,13 @@ const char* const BatchUsage =
     "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
-    "                   [--totals] [--new-files DAYS] [--feed] [--search]\n";
+    "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n";
 
 const char* const BatchHelp =
     "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
-    "                   [--totals] [--new-files DAYS] [--feed] [--search]\n"
+    "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
     "\n"
     "Writes the page of every file area in gacfg.dat, and the index page, into the web\n"
     "root named in pcfg.dat.\n"
@@ -39,10 +39,14 @@ const char* const BatchHelp =
     "  --feed             files.json of every entry; with --new-files also the Atom\n"
     "                     feed newfiles.atom\n"
     "  --search           a search field on the index page over the entries of all areas\n"
+    "  --no-wait          while another run writes into the web root, exit at once\n"
+    "                     (status 1) instead of waiting for it\n"
     "  --version          print the program's version and exit\n"
     "\n"
-    "Exit status: 0 every page written; 1 a page could not be written; 2 a usage error,\n"
-    "the program is not set up (no pcfg.dat), or lists.ini has an error.\n";
+    "Exit status: 0 every page written; 1 a page could not be written, or --no-wait and\n"
+    "another run holds the web root; 2 a usage error, the program is not set up (no\n"
+    "pcfg.dat, or no web root), the web root is the root of the file system, or lists.ini\n"
+    "has an error.\n";
 
 namespace {
 
@@ -60,6 +64,7 @@ enum class Flag {
     NewFiles,
     Feed,
     Search,
+    NoWait,
     Version,
     Help
 };
@@ -84,6 +89,7 @@ constexpr FlagName Flags[] = {
     {"--new-files", Flag::NewFiles, true},
     {"--feed", Flag::Feed, false},
     {"--search", Flag::Search, false},
+    {"--no-wait", Flag::NoWait, false},
     {"--version", Flag::Version, false},
     {"--help", Flag::Help, false},
     {"-h", Flag::Help, false},
@@ -256,6 +262,9 @@ private:
                 return;
             case Flag::Search:
                 a.extras.search = true;
+                return;
+            case Flag::NoWait:
+                a.waitForOtherRun = false;
                 return;
             case Flag::Version:
                 a.version = true;

@@ -19,6 +19,7 @@ struct BatchArguments {
     SiteExtras extras;
     std::optional<char32_t> decimalMark;
     bool preview = false;
+    bool waitForOtherRun = true;
     bool help = false;
     bool version = false;
 };

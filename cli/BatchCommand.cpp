@@ -83,6 +83,7 @@ int runBatchCommand(const std::vector<std::string>& args,
     setup.appFolder = appFolder;
     setup.decimalMark = arguments.decimalMark.value_or(systemDecimalMark());
     setup.extras = arguments.extras;
+    setup.waitForOtherRun = arguments.waitForOtherRun;
     if (Status dated = dateFromEnvironment(setup.today); !dated.isOk()) {
         writeBatchMessage(err, dated.message());
         return BatchUsageError;
@@ -96,6 +97,9 @@ int runBatchCommand(const std::vector<std::string>& args,
         outcome.end == RunOutcome::End::WebRootRefused ||
         outcome.end == RunOutcome::End::ReadingsInvalid) {
         return BatchUsageError;
+    }
+    if (outcome.end == RunOutcome::End::WebRootLocked) {
+        return BatchPagesFailed;
     }
 
     // The run's message names the first failures only, as fits a screen; a log

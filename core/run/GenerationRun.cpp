@@ -53,6 +53,12 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     plan.listing.separateArchives = options.separateArchives;
     plan.listing.decimalMark = setup_.decimalMark;
 
+    // Two runs into one web root would leave a site of pages of both, and the one
+    // would take the other's temporary files for leftovers.
+    FolderLock lock;
+    if (!lockWebRoot(webRoot, lock, outcome)) {
+        return outcome;
+    }
     removeLeftovers(plan);
     writeAreaPages(plan, outcome);
     if (options.createIndex) {
@@ -63,6 +69,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         *setup_.fileSystem, outcome.failures);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     awaitDeferredRemovals();
+    lock.release();
     finish(options, settings, plan, outcome);
     return outcome;
 }
@@ -95,6 +102,24 @@ bool GenerationRun::readyToWrite(const PageOptions& options, const std::filesyst
         return false;
     }
     operator_.showMessage(takesTimeMessage());
+    return true;
+}
+
+bool GenerationRun::lockWebRoot(const std::filesystem::path& webRoot, FolderLock& lock,
+                                RunOutcome& outcome) {
+    // A web root that cannot be opened has nothing to lock; its pages fail on their own.
+    if (lock.tryLock(webRoot) != FolderLock::Outcome::Busy) {
+        return true;
+    }
+    if (!setup_.waitForOtherRun) {
+        operator_.showMessage(webRootLockedMessage(webRoot));
+        outcome.end = RunOutcome::End::WebRootLocked;
+        return false;
+    }
+    operator_.showMessage(webRootLockedWaitingMessage(webRoot));
+    if (!lock.wait()) {
+        lock.release();  // a failed wait: write as without a lock
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/FileSystem.h"
+#include "core/base/FolderLock.h"
 #include "core/base/Status.h"
 #include "core/lists/ListReader.h"
 #include "core/run/OperatorInterface.h"
@@ -30,6 +31,8 @@ struct RunSetup {
     SiteExtras extras;  // none by default
     // The date the new files count back from; none: the machine's local date.
     std::optional<CalendarDate> today;
+    // While another run writes into the same web root: wait for it, or end at once.
+    bool waitForOtherRun = true;
 };
 
 struct RunOutcome {
@@ -38,6 +41,7 @@ struct RunOutcome {
         WebRootRefused,   // the web root is the root of the file system: nothing written
         ReadingsInvalid,  // lists.ini cannot be read: nothing written
         IndexDeclined,    // the operator did not want to go on without an index page
+        WebRootLocked,    // another run writes into the web root, not waited for
         Finished,
     };
     End end = End::Finished;
@@ -71,6 +75,8 @@ private:
     // run ends there.
     bool readyToWrite(const PageOptions& options, const std::filesystem::path& webRoot,
                       ListReadings& readings, RunOutcome& outcome);
+    // Holds the web root for this run alone; false when the run ends without it.
+    bool lockWebRoot(const std::filesystem::path& webRoot, FolderLock& lock, RunOutcome& outcome);
     // The temporary files that a killed run left beside the pages of this one.
     void removeLeftovers(const RunPlan& plan) const;
     void writeAreaPages(RunPlan& plan, RunOutcome& outcome);
