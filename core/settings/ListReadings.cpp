@@ -118,6 +118,9 @@ struct Parse {
     size_t served = 0;  // lines handed to the parser; the current one is lines[served - 1]
     ListReadings readings;
     std::vector<Problem> problems;
+    // The parser cuts section names at 50 bytes, shorter than many list paths; the
+    // name is taken whole from the line instead.
+    std::string section;
     std::string lastSection;
     std::string lastKey;
 
@@ -138,11 +141,18 @@ char* serveLine(char* buffer, int size, void* stream) {
         return buffer;
     }
     std::memcpy(buffer, line.c_str(), line.size() + 1);
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line[start] == '[') {
+        if (const size_t end = line.find(']', start); end != std::string::npos) {
+            parse.section = line.substr(start + 1, end - start - 1);
+        }
+    }
     return buffer;
 }
 
-int takeKey(void* user, const char* section, const char* key, const char* value) {
+int takeKey(void* user, const char* cutSection, const char* key, const char* value) {
     auto& parse = *static_cast<Parse*>(user);
+    const char* section = cutSection[0] == '\0' ? cutSection : parse.section.c_str();
     const std::string_view raw = parse.lines[parse.served - 1];
     const bool continued = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t') &&
                            parse.lastSection == section && parse.lastKey == key &&

@@ -103,6 +103,16 @@ TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
     EXPECT_EQ(readingOf("encoding", "KOI8-R").encoding, ListEncoding::Koi8R);
 }
 
+TEST(ListReadings, ALongListPathNamesItsSectionWhole) {
+    TempFolder folder;
+    const std::string path = "real\\temperature-system_farmanager-style-cp866-pipe.files.bbs";
+    const ListReadings readings =
+        readText(folder, "[" + path + "]\nencoding = cp866\n[" + path.substr(0, 50) +
+                             "]\nencoding = koi8-r\n");
+    EXPECT_EQ(readings.readingFor(path).encoding, ListEncoding::Cp866);
+    EXPECT_EQ(readings.readingFor(path.substr(0, 50)).encoding, ListEncoding::Koi8R);
+}
+
 TEST(ListReadings, SectionNamesAndFoldersInWindows1252AreReadAsTheAreaBaseReadsThem) {
     TempFolder folder;
     const ListReadings readings = readText(folder, "[lists\\caf\xe9.bbs]\nfiles = d\xe9p\xf4t\n");
