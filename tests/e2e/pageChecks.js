@@ -119,7 +119,7 @@ async function assertDownloads(page, origin, board, area) {
   const footLinks = [`${origin}/idxfilebase.html`, `mailto:${board.webmasterEmail}`];
   const fileLinks = [...new Set(hrefs.filter((href) => !footLinks.includes(href)))];
   const named = fileLinks.map((href) => decodeURIComponent(new URL(href).pathname)).sort();
-  const expected = area.entries.map((entry) => area.virtualPath + entry.name).sort();
+  const expected = area.entries.map((entry) => area.virtualPath + (entry.file ?? entry.name)).sort();
   const stray = fileLinks.filter((href) => new URL(href).origin !== origin || /[?#]/.test(href));
   assert.deepEqual({ links: named, stray }, { links: expected, stray: [] });
 }

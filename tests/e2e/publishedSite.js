@@ -11,6 +11,7 @@ const { parseArgs } = require('node:util');
 const { chromium } = require('playwright-core');
 
 const board = require('./fixtureBoard.js');
+const lenientBoard = require('./lenientBoard.js');
 const checks = require('./pageChecks.js');
 const extras = require('./siteExtras.js');
 const { WebServer } = require('./webServer.js');
@@ -41,7 +42,7 @@ async function check(name, body) {
   }
 }
 
-function publish(appFolder, webRoot, extraArguments = [], environment = {}) {
+function publish(appFolder, webRoot, extraArguments = [], environment = {}, areas = board.areas) {
   const run = spawnSync(options.generator,
     ['--app-folder', appFolder, '--decimal-mark', '.', ...extraArguments],
     { cwd: options.work, encoding: 'utf8', timeout: 60_000, env: { ...process.env, ...environment } });
@@ -49,7 +50,7 @@ function publish(appFolder, webRoot, extraArguments = [], environment = {}) {
   process.stderr.write(run.stderr ?? '');
   if (run.error) throw run.error;
   if (run.status !== 0) throw new Error(`kolvane-gen exited with ${run.status ?? run.signal}`);
-  for (const page of [...board.areas.map((a) => `${a.number}.html`), 'idxfilebase.html']) {
+  for (const page of [...areas.map((a) => `${a.number}.html`), 'idxfilebase.html']) {
     if (!fs.existsSync(path.join(webRoot, page))) throw new Error(`kolvane-gen wrote no ${page}`);
   }
 }
@@ -148,6 +149,33 @@ async function visitExtras(origin, appFolder, webRoot) {
   }
 }
 
+// The lenient board last: its index page takes the place of the first board's.
+async function visitLenient(origin, root) {
+  const { appFolder, webRoot } = lenientBoard.writeBoard(root);
+  const area = lenientBoard.area;
+  publish(appFolder, webRoot, [], {}, [area]);
+  const browser = await chromium.launch({ executablePath: chromiumProgram, args: chromiumFlags, timeout: 60_000 });
+  try {
+    const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1024, height: 768 } });
+    context.setDefaultTimeout(15_000);
+    const page = await context.newPage();
+    const seen = { dialogs: [], pageErrors: [] };
+    page.on('pageerror', (error) => seen.pageErrors.push(error.message));
+    const label = `lenient area ${area.number} ${area.name}`;
+    await check(`${label}: the index links it and the page shows its files, not its header`, async () => {
+      await page.goto(`${origin}/idxfilebase.html`);
+      await checks.openAreaFromIndex(page, origin, area);
+      await page.screenshot({ path: path.join(options.screenshots, `${area.number}-lenient.png`), fullPage: true });
+      await checks.assertAreaPage(page, lenientBoard, area);
+      await checks.assertNoListMarkup(page, seen);
+    });
+    await check(`${label}: every download link answers 200 with the file spelt as on disk`,
+      () => checks.assertDownloads(page, origin, lenientBoard, area));
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   const root = path.join(options.work, 'board');
   fs.mkdirSync(options.work, { recursive: true });
@@ -160,6 +188,7 @@ async function main() {
   try {
     await visit(server.origin);
     await visitExtras(server.origin, appFolder, webRoot);
+    await visitLenient(server.origin, root);
   } finally {
     await server.stop();
   }
