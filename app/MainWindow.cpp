@@ -15,6 +15,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/AccessKeys.h"
 #include "ui/AreaConfigWindow.h"
+#include "ui/CheckListsWindow.h"
 #include "ui/CreditsPanel.h"
 #include "ui/PageConfigWindow.h"
 #include "ui/ProgramConfigWindow.h"
@@ -96,6 +97,8 @@ void MainWindow::buildMenuBar() {
             &MainWindow::showAreaConfiguration);
     connect(configuration->addAction("Site &Extras"), &QAction::triggered, this,
             &MainWindow::showSiteExtras);
+    connect(configuration->addAction("Check &Lists"), &QAction::triggered, this,
+            &MainWindow::showCheckLists);
 
     bar->addAction(QString());
     connect(bar->addAction("&Start"), &QAction::triggered, this,
@@ -156,6 +159,14 @@ void MainWindow::showProgramConfiguration() {
 
 void MainWindow::showAreaConfiguration() {
     showWindow(areaConfig_);
+}
+
+// The check holds this thread until every list is read, as a run does.
+void MainWindow::showCheckLists() {
+    if (checkLists_ == nullptr) {
+        checkLists_ = new CheckListsWindow(appFolder_, this);
+    }
+    checkLists_->checkAndShow();
 }
 
 void MainWindow::showPageConfiguration() {

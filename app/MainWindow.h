@@ -16,6 +16,7 @@ namespace kolvane {
 
 class AboutWindow;
 class AreaConfigWindow;
+class CheckListsWindow;
 class CreditsPanel;
 class PageConfigWindow;
 class ProgramConfigWindow;
@@ -58,6 +59,7 @@ private:
     void showAreaConfiguration();
     void showPageConfiguration();
     void showSiteExtras();
+    void showCheckLists();
     void showHelp();
     void showAbout();
     void startRun();
@@ -69,6 +71,7 @@ private:
     PageConfigWindow* pageConfig_ = nullptr;
     SiteExtrasWindow* siteExtras_ = nullptr;
     QPointer<AboutWindow> about_;
+    CheckListsWindow* checkLists_ = nullptr;  // made on its first opening
     // Before the interface, which holds on to it.
     RunWindows runWindows_;
     std::unique_ptr<OperatorInterface> operator_;

@@ -10,13 +10,15 @@ const char* const BatchUsage =
     "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
-    "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n";
+    "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
+    "       kolvane-gen --check [--app-folder DIR]\n";
 
 const char* const BatchHelp =
     "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
     "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
+    "       kolvane-gen --check [--app-folder DIR]\n"
     "\n"
     "Writes the page of every file area in gacfg.dat, and the index page, into the web\n"
     "root named in pcfg.dat.\n"
@@ -41,12 +43,15 @@ const char* const BatchHelp =
     "  --search           a search field on the index page over the entries of all areas\n"
     "  --no-wait          while another run writes into the web root, exit at once\n"
     "                     (status 1) instead of waiting for it\n"
+    "  --check            write no page: read every area's list as lists.ini says and\n"
+    "                     print what the pages would get wrong, LIST:LINE: kind: text\n"
     "  --version          print the program's version and exit\n"
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written, or --no-wait and\n"
     "another run holds the web root; 2 a usage error, the program is not set up (no\n"
     "pcfg.dat, or no web root), the web root is the root of the file system, or lists.ini\n"
-    "has an error.\n";
+    "has an error. With --check: 0 no findings; 1 findings; 2 a usage error or a\n"
+    "lists.ini it cannot read.\n";
 
 namespace {
 
@@ -65,6 +70,7 @@ enum class Flag {
     Feed,
     Search,
     NoWait,
+    Check,
     Version,
     Help
 };
@@ -90,6 +96,7 @@ constexpr FlagName Flags[] = {
     {"--feed", Flag::Feed, false},
     {"--search", Flag::Search, false},
     {"--no-wait", Flag::NoWait, false},
+    {"--check", Flag::Check, false},
     {"--version", Flag::Version, false},
     {"--help", Flag::Help, false},
     {"-h", Flag::Help, false},
@@ -158,6 +165,14 @@ public:
                 value = words[++i];
             }
             apply(*flag, value.value_or(std::string()));
+            if (flag->flag != Flag::AppFolder && flag->flag != Flag::Check &&
+                flag->flag != Flag::Help && flag->flag != Flag::Version && pageFlag_.empty()) {
+                pageFlag_ = flag->name;
+            }
+        }
+        if (result_.ok() && result_.arguments.check && !pageFlag_.empty()) {
+            fail("option --check writes no page, so " + std::string(pageFlag_) +
+                 " has no meaning with it");
         }
         return std::move(result_);
     }
@@ -266,6 +281,9 @@ private:
             case Flag::NoWait:
                 a.waitForOtherRun = false;
                 return;
+            case Flag::Check:
+                a.check = true;
+                return;
             case Flag::Version:
                 a.version = true;
                 return;
@@ -278,6 +296,7 @@ private:
     }
 
     ParsedArguments result_;
+    std::string_view pageFlag_;  // the first flag that sets something of the pages
     bool seen_[static_cast<int>(Flag::Help) + 1] = {};
 };
 

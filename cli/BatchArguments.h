@@ -20,6 +20,7 @@ struct BatchArguments {
     std::optional<char32_t> decimalMark;
     bool preview = false;
     bool waitForOtherRun = true;
+    bool check = false;  // check the lists instead of writing the pages
     bool help = false;
     bool version = false;
 };

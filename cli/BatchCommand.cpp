@@ -7,6 +7,7 @@
 #include "core/base/ProgramVersion.h"
 #include "core/base/SystemDecimalMark.h"
 #include "core/run/GenerationRun.h"
+#include "core/run/ListsCheck.h"
 #include "core/run/Messages.h"
 #include "core/run/RunDate.h"
 #include "core/settings/ProgramSettings.h"
@@ -54,6 +55,23 @@ std::filesystem::path appFolderOf(const BatchArguments& arguments,
     return appFolder.lexically_normal();
 }
 
+// Findings on stdout as they come, the summaries after them; a settings error, which
+// ends the check before any list is read, on stderr.
+int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ostream& err) {
+    const ListsCheckOutcome outcome = checkLists(
+        appFolder, [&out](const std::filesystem::path& list, const ListFinding& finding) {
+            out << findingLine(list, finding) << '\n';
+        });
+    if (!outcome.settings.isOk()) {
+        writeBatchMessage(err, outcome.settings.message());
+        return BatchUsageError;
+    }
+    for (const AreaCheckSummary& area : outcome.areas) {
+        out << summaryLine(area) << '\n';
+    }
+    return outcome.findings() == 0 ? BatchSuccess : BatchFindings;
+}
+
 }  // namespace
 
 int runBatchCommand(const std::vector<std::string>& args,
@@ -77,6 +95,10 @@ int runBatchCommand(const std::vector<std::string>& args,
     const std::filesystem::path appFolder = appFolderOf(arguments, defaultAppFolder, err);
     if (appFolder.empty()) {
         return BatchUsageError;
+    }
+
+    if (arguments.check) {
+        return runCheck(appFolder, out, err);
     }
 
     RunSetup setup;

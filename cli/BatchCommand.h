@@ -13,6 +13,7 @@ namespace kolvane {
 enum BatchExitCode {
     BatchSuccess = 0,
     BatchPagesFailed = 1,  // a page or the index page could not be written
+    BatchFindings = 1,     // --check: something to tell in the lists
     BatchUsageError = 2,   // also: the program is not set up or lists.ini has an error;
                            // nothing was written then
 };

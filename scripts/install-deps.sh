@@ -9,7 +9,7 @@ set -euo pipefail
 
 what="${1:-build}"
 # qt6-base-dev brings the OpenGL headers its CMake files look for (libgl-dev).
-packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev qt6-base-dev clang-format
+packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev libuchardet-dev qt6-base-dev clang-format
           fonts-liberation)
 if [[ "$what" == test ]]; then
     packages+=(clang libclang-rt-14-dev nginx chromium locales python3-feedparser)

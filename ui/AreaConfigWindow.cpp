@@ -12,13 +12,15 @@
 #include "core/settings/AreaNumbers.h"
 #include "core/settings/RemovalAnswer.h"
 #include "ui/HiddenListComboBox.h"
+#include "ui/ListReadingWindow.h"
 #include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
 namespace kolvane {
 
 const QPoint AreaConfigWindow::Place(155, 98);
-const QSize AreaConfigWindow::ClientSize(257, 285);
+// One row below the designed area for the reading of the list.
+const QSize AreaConfigWindow::ClientSize(257, 317);
 
 namespace {
 
@@ -86,6 +88,9 @@ AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder,
     QPushButton* add = placedButton(this, "&Add area", "Command1", QRect(8, 256, 73, 25));
     QPushButton* remove = placedButton(this, "Remove Area", "Command2", QRect(88, 256, 81, 25));
     QPushButton* close = placedButton(this, "&Close", "Command3", QRect(176, 256, 73, 25));
+    QPushButton* reading =
+        placedButton(this, "List &Reading...", "ReadingButton", QRect(8, 288, 241, 25));
+    readingWindow_ = new ListReadingWindow(appFolder, operator_, this);
 
     pageFiles_ = hiddenList(this, "Combo4");
     formats_ = hiddenList(this, "Combo5");
@@ -95,6 +100,7 @@ AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder,
     connect(add, &QPushButton::clicked, this, &AreaConfigWindow::addArea);
     connect(remove, &QPushButton::clicked, this, &AreaConfigWindow::removeArea);
     connect(close, &QPushButton::clicked, this, &AreaConfigWindow::saveAndClose);
+    connect(reading, &QPushButton::clicked, this, &AreaConfigWindow::showReading);
 
     fillFromFile();
     normal_->setChecked(true);
@@ -137,6 +143,20 @@ void AreaConfigWindow::showArea(int index) {
     } else if (format == "L") {
         filesLst_->setChecked(true);
     }
+}
+
+// The list of the area chosen in Combo1, as stored; what is typed into Combo2 is taken
+// nowhere, as everywhere in this window.
+void AreaConfigWindow::showReading() {
+    std::optional<std::string> listPath;
+    const int selected = areas_->currentIndex();
+    if (selected >= 0) {
+        const int number = areaNumberFromDisplay(areas_->itemText(selected).toStdString());
+        if (number >= 1 && number <= listPaths_->count()) {
+            listPath = listPaths_->itemText(number - 1).toStdString();
+        }
+    }
+    readingWindow_->showFor(listPath);
 }
 
 void AreaConfigWindow::addArea() {

@@ -16,6 +16,8 @@ class QRadioButton;
 
 namespace kolvane {
 
+class ListReadingWindow;
+
 class AreaConfigWindow : public QWidget {
     Q_OBJECT
 
@@ -32,12 +34,15 @@ public:
     const std::filesystem::path& areaBaseFile() const { return areaBaseFile_; }
     // The working copy as the five lists hold it.
     AreaBase workingCopy() const;
+    // The reading of the selected area's list, shown by "List Reading...".
+    ListReadingWindow* readingWindow() const { return readingWindow_; }
 
 private:
     void showArea(int index);
     void addArea();
     void removeArea();
     void saveAndClose();
+    void showReading();
 
     // Appends the areas of gacfg.dat as it is on disk.
     void fillFromFile();
@@ -58,6 +63,7 @@ private:
     QRadioButton* normal_;     // Option1
     QRadioButton* extended_;   // Option2
     QRadioButton* filesLst_;   // Option3
+    ListReadingWindow* readingWindow_;
 };
 
 }  // namespace kolvane

@@ -48,6 +48,8 @@ AreaFiles AreaFiles::read(const std::filesystem::path& folder, bool withDetails)
         const std::filesystem::directory_entry& entry = *entries;
         AreaFile file;
         decodeUtf8(entry.path().filename().native(), file.name);
+        std::error_code notKnown;  // the type comes with the folder's listing
+        file.folder = entry.is_directory(notKnown);
         if (withDetails) {
             std::error_code ignored;  // a file gone meanwhile keeps no size
             const std::uintmax_t size = entry.file_size(ignored);

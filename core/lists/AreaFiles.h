@@ -14,7 +14,8 @@ namespace kolvane {
 struct AreaFile {
     std::u32string name;  // as on disk
     std::uintmax_t size = 0;
-    std::string date;  // MM-DD-YY of the last change, local time
+    std::string date;     // MM-DD-YY of the last change, local time
+    bool folder = false;  // an entry may name a folder, but none needs to
 };
 
 class AreaFiles {
@@ -29,6 +30,15 @@ public:
     const AreaFile* find(std::string_view asciiName) const;
 
     size_t size() const { return count_; }
+    // Every file, in no order.
+    template <typename Visit>
+    void forEach(Visit visit) const {
+        for (const auto& [folded, files] : byFoldedName_) {
+            for (const AreaFile& file : files) {
+                visit(file);
+            }
+        }
+    }
 
 private:
     // The file of `name`, whose copy stands in scratch_.

@@ -26,6 +26,8 @@ enum class MessageId {
     SettingsNotSaved,
     AreaBaseFull,
     AreaBaseNotSaved,
+    ListReadingsNotSaved,
+    ListReadingsUnreadable,
 
     // The prompts of the Area Configuration window.
     AreaNamePrompt,

@@ -46,6 +46,10 @@ constexpr MessageRow Messages[] = {
     {MessageId::AreaBaseFull, AreaBaseFullText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
     {MessageId::AreaBaseNotSaved, AreaBaseNotSavedText, nullptr, Ok, Stop, MessageAnswer::Ok,
      nullptr, 0},
+    {MessageId::ListReadingsNotSaved, ListReadingsNotSavedText, nullptr, Ok, Stop,
+     MessageAnswer::Ok, nullptr, 0},
+    {MessageId::ListReadingsUnreadable, ListReadingsUnreadableText, nullptr, Ok, Stop,
+     MessageAnswer::Ok, nullptr, 0},
 };
 
 TextPrompt createAreaPrompt(MessageId id, std::string text, std::string defaultAnswer) {

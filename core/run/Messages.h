@@ -39,6 +39,8 @@ inline constexpr const char* DiscardChangesText = "Do you realy want to lose cha
 inline constexpr const char* SettingsNotSavedText = "Could not save the program settings:";
 inline constexpr const char* AreaBaseFullText = "The area base is full: 999 areas.";
 inline constexpr const char* AreaBaseNotSavedText = "Could not save the area base:";
+inline constexpr const char* ListReadingsNotSavedText = "Could not save the list readings:";
+inline constexpr const char* ListReadingsUnreadableText = "The list readings cannot be read:";
 inline constexpr const char* CreateAreaTitle = "Create New Area";
 
 // The box of `id` as the table holds it (an empty Unnamed box for an id with no row).

@@ -22,6 +22,10 @@ TEST(Messages, EveryBoxCarriesItsOwnId) {
         {MessageId::SettingsNotSaved, settingsNotSavedMessage(Status::failure("f", "r"))},
         {MessageId::AreaBaseFull, areaBaseFullMessage()},
         {MessageId::AreaBaseNotSaved, areaBaseNotSavedMessage(Status::failure("f", "r"))},
+        {MessageId::ListReadingsNotSaved,
+         messageBox(MessageId::ListReadingsNotSaved, Status::failure("f", "r"))},
+        {MessageId::ListReadingsUnreadable,
+         messageBox(MessageId::ListReadingsUnreadable, Status::failure("f", "r"))},
     };
     for (const auto& [id, box] : boxes) {
         EXPECT_EQ(box.id, id) << box.text;

@@ -109,7 +109,9 @@ void StartupTest::menuBarEntries() {
     for (QAction* entry : entries[0]->menu()->actions()) {
         configuration << entry->text();
     }
-    QCOMPARE(configuration, (QStringList{"&Program Settings", "&Areabase", "Site &Extras"}));
+    // The designed two, then the other windows' settings and the check of the lists.
+    QCOMPARE(configuration, (QStringList{"&Program Settings", "&Areabase", "Site &Extras",
+                                         "Check &Lists"}));
     QStringList help;
     for (QAction* entry : entries[6]->menu()->actions()) {
         help << entry->text();

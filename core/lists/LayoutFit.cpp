@@ -1,0 +1,162 @@
+#include "core/lists/LayoutFit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/lists/ListLines.h"
+
+namespace kolvane {
+
+namespace {
+
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+bool isLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+// Columns `first` to `last` (from 1), as much of them as the line holds.
+std::u32string_view columns(std::u32string_view line, size_t first, size_t last) {
+    if (first > line.size()) {
+        return {};
+    }
+    return line.substr(first - 1, last - first + 1);
+}
+
+bool allBlank(std::u32string_view text) {
+    return std::all_of(text.begin(), text.end(), isBlank);
+}
+
+// A name of one word in the name columns, and nothing else up to column `through`.
+bool nameFits(std::u32string_view line, size_t through) {
+    if (line.empty() || isBlank(line[0])) {
+        return false;
+    }
+    size_t end = 0;
+    while (end < line.size() && !isBlank(line[end])) {
+        ++end;
+    }
+    return end <= NameColumns && allBlank(columns(line, end + 1, through));
+}
+
+// A whole number in the field, ending at its last column.
+bool sizeFits(std::u32string_view field, size_t width) {
+    if (field.size() != width || !isDigit(field.back())) {
+        return false;
+    }
+    const size_t digits = field.find_first_not_of(U' ');
+    return std::all_of(field.begin() + static_cast<long>(digits), field.end(), isDigit);
+}
+
+bool detailsFit(std::u32string_view line, size_t d) {
+    return nameFits(line, d - 19) && sizeFits(columns(line, d - 18, d - 12), 7) &&
+           (line.size() < d - 11 || isBlank(line[d - 12])) &&
+           isListDate(columns(line, d - 10, d - 2)) && allBlank(columns(line, d - 1, d));
+}
+
+}  // namespace
+
+bool isListDate(std::u32string_view field) {
+    while (!field.empty() && field.front() == U' ') {
+        field.remove_prefix(1);
+    }
+    while (!field.empty() && field.back() == U' ') {
+        field.remove_suffix(1);
+    }
+    constexpr std::u32string_view Months = U"janfebmaraprmayjunjulaugsepoctnovdec";
+    int numbers[3] = {};
+    int digits[3] = {};
+    int month = 0;  // a month written as a name
+    int parts = 0;
+    for (size_t i = 0; i < field.size() && parts < 3; ++parts) {
+        const size_t start = i;
+        if (isDigit(field[i])) {
+            while (i < field.size() && isDigit(field[i]) && i - start < 4) {
+                numbers[parts] = numbers[parts] * 10 + static_cast<int>(field[i++] - U'0');
+            }
+            digits[parts] = static_cast<int>(i - start);
+        } else {
+            std::u32string name;
+            while (i < field.size() && isLetter(field[i])) {
+                name += static_cast<char32_t>(field[i++] | 0x20);
+            }
+            const size_t at = Months.find(name);
+            if (parts != 1 || name.size() != 3 || at == std::u32string_view::npos || at % 3 != 0) {
+                return false;
+            }
+            month = static_cast<int>(at / 3) + 1;
+        }
+        if (i < field.size() && (field[i] == U'-' || field[i] == U'/' || field[i] == U'.')) {
+            ++i;
+        } else if (i < field.size()) {
+            return false;
+        }
+        if (parts == 2 && i < field.size()) {
+            return false;
+        }
+    }
+    if (parts != 3) {
+        return false;
+    }
+    auto valid = [](int m, int d) { return m >= 1 && m <= 12 && d >= 1 && d <= 31; };
+    if (month != 0) {
+        return digits[0] <= 2 && valid(month, numbers[0]);
+    }
+    if (digits[0] == 4) {
+        return valid(numbers[1], numbers[2]);
+    }
+    return digits[0] <= 2 && digits[1] <= 2 && (digits[2] == 2 || digits[2] == 4) &&
+           (valid(numbers[0], numbers[1]) || valid(numbers[1], numbers[0]));
+}
+
+std::optional<ListFormat> fittingLayout(std::u32string_view line) {
+    if (detailsFit(line, 34)) {
+        return ListFormat::FilesLst;
+    }
+    if (detailsFit(line, 33)) {
+        return ListFormat::Extended;
+    }
+    if (nameFits(line, NameColumns)) {
+        return ListFormat::Normal;
+    }
+    return std::nullopt;
+}
+
+void LayoutTally::add(std::u32string_view line, int lineNumber) {
+    ++lines_;
+    if (const std::optional<ListFormat> layout = fittingLayout(line)) {
+        const auto index = static_cast<size_t>(*layout);
+        if (counts_[index]++ == 0) {
+            firstLines_[index] = lineNumber;
+        }
+    }
+}
+
+std::optional<ListFormat> LayoutTally::betterThan(std::optional<ListFormat> letter) const {
+    const auto most = std::max_element(counts_.begin(), counts_.end());
+    const auto best = static_cast<ListFormat>(most - counts_.begin());
+    if (*most == 0 || *most * 2 < lines_ || best == letter || (letter && *most <= count(*letter))) {
+        return std::nullopt;
+    }
+    return best;
+}
+
+char layoutLetter(ListFormat layout) {
+    switch (layout) {
+        case ListFormat::Normal:
+            return 'N';
+        case ListFormat::Extended:
+            return 'E';
+        case ListFormat::FilesLst:
+            return 'L';
+    }
+    return '?';
+}
+
+}  // namespace kolvane

@@ -1,0 +1,439 @@
+#include "core/lists/ListCheck.h"
+
+#include <algorithm>
+
+#include "core/lists/ListLines.h"
+#include "core/text/LineSource.h"
+#include "core/text/TextCodec.h"
+
+namespace kolvane {
+
+namespace {
+
+// Of one kind in one list, the findings shown before the rest is only counted.
+constexpr int ShownPerKind = 10;
+
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+std::string utf8(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::u32string_view firstWord(std::u32string_view line) {
+    size_t end = 0;
+    while (end < line.size() && !isBlank(line[end])) {
+        ++end;
+    }
+    return line.substr(0, end);
+}
+
+std::u32string_view skipBlanks(std::u32string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// "[12]" and the like.
+bool startsWithCounter(std::u32string_view text) {
+    if (text.size() < 3 || text[0] != U'[') {
+        return false;
+    }
+    size_t i = 1;
+    while (i < text.size() && text[i] >= U'0' && text[i] <= U'9') {
+        ++i;
+    }
+    return i > 1 && i < text.size() && text[i] == U']';
+}
+
+// A name as a file system would take it: printable ASCII without the characters
+// DOS names cannot hold, with an extension. Directories without one are rare enough
+// in a list not to matter for telling a list from a text.
+bool looksLikeFileName(std::u32string_view name) {
+    if (name.size() >= 2 && name.front() == U'"' && name.back() == U'"') {
+        return name.size() > 2;
+    }
+    constexpr std::u32string_view NotInNames = U"\"*/:<>?\\|,;";
+    const bool plain = std::all_of(name.begin(), name.end(), [&](char32_t c) {
+        return c > U' ' && c < 0x7F && NotInNames.find(c) == std::u32string_view::npos;
+    });
+    const size_t dot = name.rfind(U'.');
+    return plain && dot != std::u32string_view::npos && dot > 0 && dot + 1 < name.size() &&
+           name.size() - dot - 1 <= 4;
+}
+
+// The name as the exact reading cuts it: the name columns, less at most ten
+// trailing blanks.
+std::u32string_view exactName(std::u32string_view line) {
+    size_t length = NameColumns;
+    for (int i = 0; i < 10; ++i) {
+        const size_t held = std::min(length, line.size());
+        if (held > 0 && line[held - 1] == U' ') {
+            --length;
+        }
+    }
+    return line.substr(0, std::min(length, line.size()));
+}
+
+bool startsWithRuleCharacter(std::u32string_view line) {
+    constexpr std::u32string_view RuleCharacters = U"=_*~";
+    return !line.empty() && (RuleCharacters.find(line[0]) != std::u32string_view::npos ||
+                             (line[0] >= 0x2500 && line[0] <= 0x257F));
+}
+
+}  // namespace
+
+// Why the lenient reading takes a line as text of the page; only the wording of the
+// finding depends on it, the reader's rules decide.
+enum class TextLine { Header, Comment, Rule, Title };
+
+struct ListCheck::LineReadings {
+    LineKind exact = LineKind::Entry;
+    LenientLine<char32_t> lenient{};
+    TextLine text = TextLine::Header;
+    std::u32string_view dateField;  // as the area's reading cuts it
+};
+
+ListCheck::LineReadings ListCheck::readLine(std::u32string_view line) {
+    LineReadings readings;
+    readings.exact = classifyLine(line).kind;
+    readings.lenient = readLenientLine(line, setup_.format, lenientEntrySeen_);
+    if (readings.lenient.kind == LineKind::Text) {
+        readings.text = line.empty() || isBlank(line[0]) ? TextLine::Header
+                        : line[0] == U'-'                ? TextLine::Comment
+                        : startsWithRuleCharacter(line)  ? TextLine::Rule
+                                                         : TextLine::Title;
+    }
+    if (readings.lenient.kind == LineKind::Entry) {
+        lenientEntrySeen_ = true;
+    }
+    const int d = descriptionColumn(setup_.format);
+    if (setup_.reading.read == ReadMode::Lenient) {
+        readings.dateField = readings.lenient.entry.dateField;
+    } else if (d > 30 && static_cast<size_t>(d - 10) <= line.size()) {
+        readings.dateField = line.substr(static_cast<size_t>(d - 11), 9);
+    }
+    return readings;
+}
+
+ListCheck::ListCheck(ListCheckSetup setup, Report report)
+    : setup_(std::move(setup)), report_(std::move(report)) {
+    // As the reader: every encoding keeps ASCII as it is.
+    if (setup_.reading.encoding != ListEncoding::Auto) {
+        decoder_ = std::make_unique<ListLineDecoder>(setup_.reading.encoding);
+    }
+}
+
+void ListCheck::report(int line, FindingKind kind, std::string text) {
+    ++findingCount_;
+    const auto index = static_cast<size_t>(kind);
+    if (++kindCounts_[index] <= ShownPerKind) {
+        report_(ListFinding{line, kind, std::move(text)});
+    } else if (firstUnshown_[index] == 0) {
+        firstUnshown_[index] = line;
+    }
+}
+
+// Every line of a list read in the wrong layout lacks its size and date, or has a date
+// that is none; the layout tells more, and is known at the end.
+void ListCheck::defer(FindingKind kind, std::string text) {
+    auto same = std::find_if(deferred_.begin(), deferred_.end(),
+                             [kind](const Deferred& d) { return d.kind == kind; });
+    if (same == deferred_.end()) {
+        same = deferred_.insert(deferred_.end(), Deferred{kind, 0, {}});
+    }
+    if (++same->count <= ShownPerKind + 1) {
+        same->first.push_back(ListFinding{lineNumber_, kind, std::move(text)});
+    }
+}
+
+void ListCheck::line(std::string_view bytes, bool cut) {
+    ++lineNumber_;
+    if (stopped_) {
+        return;
+    }
+    if (notAList(bytes)) {
+        stopped_ = true;
+        return;
+    }
+    if (cut) {
+        report(lineNumber_, FindingKind::CutLine,
+               "the line is longer than " + std::to_string(LineSource::LongestLine / 1024) +
+                   " KiB, and the reader leaves out the rest of it");
+    }
+    checkEncoding(bytes);
+    if (decoder_ && !isAscii(bytes)) {
+        decoder_->decode(bytes, line_);
+    } else {
+        decodeListLine(bytes, line_);
+    }
+    const std::u32string_view line = line_;
+
+    const LineReadings readings = readLine(line);
+    if (readings.lenient.kind == LineKind::Entry) {
+        ++lenientEntries_;
+        if (firstEntryLine_ == 0) {
+            firstEntryLine_ = lineNumber_;
+        }
+        fileNames_ += readings.lenient.entry.pastNameColumns && line.front() == U'"'
+                          ? !readings.lenient.entry.name.empty()
+                          : looksLikeFileName(readings.lenient.entry.name);
+    }
+    // Whatever the reading, the lines that keep to some columns tell the layout.
+    if (readings.exact == LineKind::Entry) {
+        layouts_.add(line, lineNumber_);
+    }
+    const bool exact = setup_.reading.read == ReadMode::Exact;
+    if ((exact ? readings.exact : readings.lenient.kind) != LineKind::Entry) {
+        return;
+    }
+    ++entryCount_;
+    if (exact && !checkExactEntry(line, readings)) {
+        return;
+    }
+    checkDate(readings.dateField);
+    checkFile(exact ? exactName(line) : readings.lenient.entry.name);
+}
+
+bool ListCheck::notAList(std::string_view bytes) {
+    int controls = 0;
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
+            report(lineNumber_, FindingKind::NotAList,
+                   "the list holds binary data (a zero byte); it is no file list");
+            return true;
+        }
+        // TAB, form feed and ESC (of ANSI colours) stand in text lists.
+        controls += byte < 0x20 && byte != '\t' && byte != '\f' && byte != 0x1B;
+    }
+    if (controls > 4) {
+        report(lineNumber_, FindingKind::NotAList,
+               "the list holds binary data (control bytes); it is no file list");
+        return true;
+    }
+    std::string_view text = bytes;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || seenText_) {
+        return false;
+    }
+    seenText_ = true;
+    std::string start(text.substr(0, 14));
+    for (char& c : start) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    for (std::string_view tag : {"<!doctype html", "<html", "<head", "<body", "<?xml"}) {
+        if (start.starts_with(tag)) {
+            report(lineNumber_, FindingKind::NotAList, "the list is an HTML page, not a file list");
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListCheck::checkEncoding(std::string_view bytes) {
+    if (isAscii(bytes)) {
+        return;
+    }
+    if (firstHighLine_ == 0) {
+        firstHighLine_ = lineNumber_;
+    }
+    guess_.feed(bytes);
+    if (isValidUtf8(bytes)) {
+        return;
+    }
+    allUtf8_ = false;
+    if (setup_.reading.encoding == ListEncoding::Utf8) {
+        report(lineNumber_, FindingKind::Encoding,
+               "the line is not valid UTF-8, the list's encoding");
+    }
+}
+
+bool ListCheck::checkExactEntry(std::u32string_view line, const LineReadings& readings) {
+    if (readings.lenient.kind == LineKind::Continuation) {
+        report(lineNumber_, FindingKind::Continuation,
+               "read as an entry, but it starts with a blank or a TAB after an entry, as a "
+               "continuation line does; read = lenient adds it to the entry before");
+        return false;
+    }
+    if (readings.lenient.kind == LineKind::Text) {
+        switch (readings.text) {
+            case TextLine::Header:
+                report(lineNumber_, FindingKind::Header,
+                       "read as an entry, but it starts with a blank before the first entry, "
+                       "as a header does; read = lenient takes it as text of the page");
+                return false;
+            case TextLine::Title:
+                // Every line of a list read in the wrong layout is one; the layout tells
+                // more, and is known at the end.
+                defer(FindingKind::Header,
+                      "read as an entry, but no size and date follow the name, as in a title "
+                      "or a column header; read = lenient takes it as text of the page");
+                return false;
+            case TextLine::Comment:
+                report(lineNumber_, FindingKind::Rule,
+                       "read as an entry, but it starts with \"-\", as a comment or a rule "
+                       "does; read = lenient takes it as text of the page");
+                return false;
+            case TextLine::Rule:
+                report(lineNumber_, FindingKind::Rule,
+                       "read as an entry, but it is a rule; read = lenient takes it as text of "
+                       "the page");
+                return false;
+        }
+    }
+
+    const std::u32string_view word = firstWord(line);
+    if (line.front() == U'"') {
+        const size_t close = line.find(U'"', 1);
+        const std::u32string_view quoted = line.substr(
+            1, close == std::u32string_view::npos ? std::u32string_view::npos : close - 1);
+        report(lineNumber_, FindingKind::QuotedName,
+               "the name \"" + utf8(quoted) +
+                   "\" is in double quotes, which the exact reading keeps in the name; read = "
+                   "lenient takes the name within them");
+    } else if (word.size() < NameColumns && word.size() < line.size() &&
+               line[word.size()] == U'\t' &&
+               !std::all_of(line.begin() + static_cast<long>(word.size()),
+                            line.begin() + static_cast<long>(std::min(line.size(), NameColumns)),
+                            isBlank)) {
+        report(lineNumber_, FindingKind::NameWithTab,
+               "a TAB follows the name " + utf8(word) +
+                   ", and the exact reading takes it and what follows up to column 13 into "
+                   "the name; read = lenient ends the name at the TAB");
+    } else if (word.size() > NameColumns) {
+        report(lineNumber_, FindingKind::LongName,
+               "the name " + utf8(word) + " has " + std::to_string(word.size()) +
+                   " characters, and the exact reading cuts it after column 13; read = lenient "
+                   "takes it whole");
+    }
+    if (const std::u32string_view after = skipBlanks(line.substr(word.size()));
+        startsWithCounter(after)) {
+        report(lineNumber_, FindingKind::Counter,
+               "the download counter " + utf8(after.substr(0, after.find(U']') + 1)) +
+                   " starts the description; read = lenient leaves it out");
+    }
+    return true;
+}
+
+void ListCheck::checkDate(std::u32string_view date) {
+    while (!date.empty() && isBlank(date.front())) {
+        date.remove_prefix(1);
+    }
+    while (!date.empty() && isBlank(date.back())) {
+        date.remove_suffix(1);
+    }
+    if (!date.empty() && !isListDate(date)) {
+        defer(FindingKind::Date,
+              "the date field \"" + utf8(date) + "\" is no date the reader knows");
+    }
+}
+
+void ListCheck::checkFile(std::u32string_view name) {
+    if (setup_.files == nullptr || name.empty()) {
+        return;
+    }
+    std::u32string target(name);
+    if (setup_.reading.letterCase == LetterCase::Lower) {
+        toLowerCase(target);
+    }
+    const AreaFile* file = setup_.files->find(target);
+    if (file != nullptr) {
+        named_.insert(file);
+    }
+    if (file == nullptr) {
+        report(lineNumber_, FindingKind::MissingFile,
+               setup_.reading.links == LinkTarget::Text
+                   ? "the link names " + utf8(target) + ", which is not in the files folder"
+                   : "no file in the files folder is named " + utf8(target) + ", in any case");
+    } else if (setup_.reading.links == LinkTarget::Text && file->name != target) {
+        report(lineNumber_, FindingKind::MissingFile,
+               "the link names " + utf8(target) + ", which is not in the files folder; " +
+                   utf8(file->name) + " is, and links = disk links to it");
+    }
+}
+
+void ListCheck::finish() {
+    if (!stopped_) {
+        finishList();
+    }
+    for (size_t kind = 0; kind < kindCounts_.size(); ++kind) {
+        if (kindCounts_[kind] > ShownPerKind) {
+            const int more = kindCounts_[kind] - ShownPerKind;
+            report_(ListFinding{firstUnshown_[kind], static_cast<FindingKind>(kind),
+                                std::to_string(more) + (more == 1 ? " more line" : " more lines") +
+                                    " like the ones above"});
+        }
+    }
+}
+
+void ListCheck::finishList() {
+    const ListEncoding used = setup_.reading.encoding != ListEncoding::Auto
+                                  ? setup_.reading.encoding
+                              : allUtf8_ ? ListEncoding::Utf8
+                                         : ListEncoding::Cp437;
+    if (const std::optional<ListEncoding> likely = guess_.likely(); likely && *likely != used) {
+        const std::string name(nameOf(*likely, ListEncodingNames));
+        report(firstHighLine_, FindingKind::Encoding,
+               "the text reads as " + name + " rather than " +
+                   std::string(nameOf(used, ListEncodingNames)) + "; encoding = " + name +
+                   " reads it so");
+    }
+
+    if (fileNames_ * 2 < lenientEntries_) {
+        report(firstEntryLine_, FindingKind::NotAList,
+               "only " + std::to_string(fileNames_) + " of " + std::to_string(lenientEntries_) +
+                   " lines that would be entries start with a file name; this is a text, not a "
+                   "file list");
+        return;
+    }
+
+    const std::optional<ListFormat> better = layouts_.betterThan(setup_.format);
+    if (!better) {
+        for (Deferred& deferred : deferred_) {
+            for (int i = 0; i < deferred.count; ++i) {
+                ListFinding& finding =
+                    deferred.first[std::min(static_cast<size_t>(i), deferred.first.size() - 1)];
+                report(finding.line, finding.kind, finding.text);
+            }
+        }
+    }
+    if (better) {
+        const std::string letter(1, layoutLetter(*better));
+        std::string own = "none";
+        if (setup_.format) {
+            own = std::to_string(layouts_.count(*setup_.format)) + " to those of " +
+                  std::string(1, layoutLetter(*setup_.format)) + ", the area's letter";
+        }
+        report(layouts_.firstLine(*better), FindingKind::Layout,
+               std::to_string(layouts_.count(*better)) + " of " + std::to_string(layouts_.lines()) +
+                   " entry lines keep to the columns of " + letter + ", " + own +
+                   "; the area reads better as " + letter);
+    }
+
+    if (setup_.files != nullptr) {
+        std::vector<std::string> unnamed;
+        setup_.files->forEach([&](const AreaFile& file) {
+            if (!file.folder && !named_.contains(&file)) {
+                unnamed.push_back(utf8(file.name));
+            }
+        });
+        std::sort(unnamed.begin(), unnamed.end());
+        for (const std::string& file : unnamed) {
+            if (file != setup_.listFileName) {
+                report(0, FindingKind::UnlistedFile,
+                       file + " is in the files folder, but no entry names it");
+            }
+        }
+    }
+}
+
+}  // namespace kolvane

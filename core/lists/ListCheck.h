@@ -1,0 +1,98 @@
+// The check of one list: reads its lines as the area's reading would and tells what
+// the pages will get wrong (lines taken as entries that are none, names cut short,
+// a layout letter or an encoding that does not fit, names without a file), without
+// writing a page. Streams like the reader: what it keeps grows with the files
+// folder, not with the list.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "core/lists/AreaFiles.h"
+#include "core/lists/CodePageGuess.h"
+#include "core/lists/LayoutFit.h"
+#include "core/lists/ListFinding.h"
+#include "core/lists/ListFormat.h"
+#include "core/lists/ListReading.h"
+#include "core/text/ListEncoding.h"
+
+namespace kolvane {
+
+struct ListCheckSetup {
+    std::optional<ListFormat> format;
+    ListReading reading;
+    // The files of the area's files folder; none: the folder is not looked into.
+    const AreaFiles* files = nullptr;
+    // The list's own name in the files folder, which no entry needs to name.
+    std::string listFileName;
+};
+
+class ListCheck {
+public:
+    using Report = std::function<void(const ListFinding&)>;
+
+    ListCheck(ListCheckSetup setup, Report report);
+
+    // The next line of the list, as the line source gave it; `cut`: it was longer than
+    // the reader takes.
+    void line(std::string_view bytes, bool cut);
+    // After the last line: what needs the whole list.
+    void finish();
+
+    int lineCount() const { return lineNumber_; }
+    // Entries as the area's reading takes them.
+    int entryCount() const { return entryCount_; }
+    int findingCount() const { return findingCount_; }
+
+private:
+    struct LineReadings;
+
+    LineReadings readLine(std::u32string_view line);
+    void report(int line, FindingKind kind, std::string text);
+    void defer(FindingKind kind, std::string text);
+    bool notAList(std::string_view bytes);
+    void checkEncoding(std::string_view bytes);
+    // False when the lenient reading takes the line as no entry: it is told why.
+    bool checkExactEntry(std::u32string_view line, const LineReadings& readings);
+    void checkDate(std::u32string_view date);
+    void checkFile(std::u32string_view name);
+    void finishList();
+
+    ListCheckSetup setup_;
+    Report report_;
+    int lineNumber_ = 0;
+    int entryCount_ = 0;
+    int findingCount_ = 0;
+    std::array<int, FindingKindNames.size()> kindCounts_{};
+    std::array<int, FindingKindNames.size()> firstUnshown_{};
+    bool stopped_ = false;   // the list is no list: its lines tell nothing more
+    bool seenText_ = false;  // a line other than blanks has come
+    bool lenientEntrySeen_ = false;
+    std::unique_ptr<ListLineDecoder> decoder_;
+    std::u32string line_;
+    // Encoding
+    CodePageGuess guess_;
+    int firstHighLine_ = 0;
+    bool allUtf8_ = true;
+    // Whether the lines are a file list at all, from the lenient reading's entries.
+    int lenientEntries_ = 0;
+    int fileNames_ = 0;
+    int firstEntryLine_ = 0;
+    LayoutTally layouts_;
+    // Findings told only when the layout letter fits the lines.
+    struct Deferred {
+        FindingKind kind;
+        int count;
+        std::vector<ListFinding> first;  // as many as are shown, and one more
+    };
+    std::vector<Deferred> deferred_;
+    std::unordered_set<const AreaFile*> named_;  // the files some entry names
+};
+
+}  // namespace kolvane

@@ -1,0 +1,134 @@
+#include "core/run/ListsCheck.h"
+
+#include "core/lists/AreaFiles.h"
+#include "core/lists/LayoutFit.h"
+#include "core/lists/ListCheck.h"
+#include "core/settings/AreaBase.h"
+#include "core/settings/AreaBaseReader.h"
+#include "core/settings/AreaNumbers.h"
+#include "core/settings/ListReadings.h"
+#include "core/settings/StoredPath.h"
+#include "core/text/LineSource.h"
+
+namespace kolvane {
+
+namespace {
+
+std::filesystem::path filesFolderOf(const ListReading& reading, const std::filesystem::path& list,
+                                    const std::filesystem::path& appFolder) {
+    if (reading.filesFolder.empty()) {
+        return list.parent_path();
+    }
+    return resolveStoredPath(reading.filesFolder, appFolder);
+}
+
+// The folder is looked into where the reading uses it or lists.ini names it; else
+// the check cannot know where the area's files are.
+bool looksIntoFolder(const ListReading& reading) {
+    return reading.needsFilesFolder() || !reading.filesFolder.empty();
+}
+
+void checkArea(const AreaRecord& record, const ListReadings& readings,
+               const std::filesystem::path& appFolder, AreaCheckSummary& summary,
+               const ReportFinding& report) {
+    summary.name = record.name;
+    summary.list = resolveStoredPath(record.listPath, appFolder);
+    summary.reading = readings.readingFor(record.listPath);
+    auto tell = [&](const ListFinding& finding) {
+        ++summary.findings;
+        report(summary.list, finding);
+    };
+
+    LineSource source;
+    if (Status opened = source.open(summary.list, LineSource::CtrlZ::EndsTheFile); !opened.isOk()) {
+        tell(ListFinding{0, FindingKind::Unreadable, "cannot be opened: " + opened.reason()});
+        return;
+    }
+
+    AreaFiles files;
+    ListCheckSetup setup{summary.format, summary.reading, nullptr,
+                         summary.list.filename().string()};
+    if (looksIntoFolder(summary.reading)) {
+        const std::filesystem::path folder =
+            filesFolderOf(summary.reading, summary.list, appFolder);
+        // The reading takes an unreadable folder as an empty one; the check says why.
+        std::error_code error;
+        std::filesystem::directory_iterator probe(folder, error);
+        if (error) {
+            tell(ListFinding{
+                0, FindingKind::Unreadable,
+                "the files folder " + folder.string() + " cannot be read: " + error.message()});
+        } else {
+            files = AreaFiles::read(folder, false);
+            setup.files = &files;
+        }
+    }
+
+    ListCheck check(std::move(setup),
+                    [&](const ListFinding& finding) { report(summary.list, finding); });
+    std::string line;
+    while (source.next(line)) {
+        check.line(line, source.lineCut());
+    }
+    check.finish();
+    summary.lines = check.lineCount();
+    summary.entries = check.entryCount();
+    summary.findings += check.findingCount();
+}
+
+}  // namespace
+
+int ListsCheckOutcome::findings() const {
+    int count = 0;
+    for (const AreaCheckSummary& area : areas) {
+        count += area.findings;
+    }
+    return count;
+}
+
+ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report) {
+    ListsCheckOutcome outcome;
+    ListReadings readings;
+    outcome.settings = readListReadings(appFolder / ListReadingsFileName, readings);
+    if (!outcome.settings.isOk()) {
+        return outcome;
+    }
+    AreaBaseReader areaBase(appFolder / AreaBaseFileName);
+    AreaRecord record;
+    std::optional<ListFormat> format;
+    for (int areaNumber = 1; areaBase.next(record); ++areaNumber) {
+        // As the run: a letter it does not know leaves the one before it in force.
+        if (const std::optional<ListFormat> letter = listFormatFromLetter(record.format)) {
+            format = letter;
+        }
+        AreaCheckSummary& summary = outcome.areas.emplace_back();
+        summary.areaNumber = areaNumber;
+        summary.format = format;
+        checkArea(record, readings, appFolder, summary, report);
+    }
+    return outcome;
+}
+
+std::string findingLine(const std::filesystem::path& list, const ListFinding& finding) {
+    return list.string() + ":" + std::to_string(finding.line) + ": " +
+           std::string(findingKindName(finding.kind)) + ": " + finding.text;
+}
+
+std::string summaryLine(const AreaCheckSummary& summary) {
+    std::string line = "area " + areaNumberText(summary.areaNumber) + " " + summary.name + ": ";
+    line += std::to_string(summary.lines) + (summary.lines == 1 ? " line, " : " lines, ");
+    line += std::to_string(summary.entries) + (summary.entries == 1 ? " entry, " : " entries, ");
+    if (summary.findings == 0) {
+        line += "no findings";
+    } else {
+        line +=
+            std::to_string(summary.findings) + (summary.findings == 1 ? " finding" : " findings");
+    }
+    line += " (" + summary.list.string() + ", ";
+    line +=
+        summary.format ? std::string(1, layoutLetter(*summary.format)) : std::string("no layout");
+    line += ", read = " + std::string(nameOf(summary.reading.read, ReadModeNames)) + ")";
+    return line;
+}
+
+}  // namespace kolvane

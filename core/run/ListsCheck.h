@@ -1,0 +1,47 @@
+// The check of every area's list: each list read with its reading from lists.ini,
+// no page written. What it finds goes to the caller finding by finding; what it
+// hands back is one summary per area.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Status.h"
+#include "core/lists/ListFinding.h"
+#include "core/lists/ListFormat.h"
+#include "core/lists/ListReading.h"
+
+namespace kolvane {
+
+struct AreaCheckSummary {
+    int areaNumber = 0;
+    std::string name;
+    std::filesystem::path list;
+    std::optional<ListFormat> format;  // as the run takes it
+    ListReading reading;
+    int lines = 0;
+    int entries = 0;
+    int findings = 0;
+};
+
+struct ListsCheckOutcome {
+    Status settings = Status::ok();  // lists.ini could not be read: nothing was checked
+    std::vector<AreaCheckSummary> areas;
+
+    int findings() const;
+};
+
+using ReportFinding = std::function<void(const std::filesystem::path& list, const ListFinding&)>;
+
+// Checks the areas of gacfg.dat in `appFolder`.
+ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report);
+
+// "LIST:LINE: kind: text", as a compiler writes its diagnostics.
+std::string findingLine(const std::filesystem::path& list, const ListFinding& finding);
+// "area 001 Games: 16 lines, 8 entries, no findings (lists/games.bbs, N, read = exact)".
+std::string summaryLine(const AreaCheckSummary& summary);
+
+}  // namespace kolvane

@@ -1,0 +1,229 @@
+// kolvane-gen --check, in-process: what it prints and its exit status, for the example
+// board, for the real lists of public boards and for the settings it cannot use.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/BatchCommand.h"
+#include "core/lists/ListFinding.h"
+#include "core/settings/ListReadings.h"
+#include "tests/support/FileText.h"
+#include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
+
+namespace kolvane {
+namespace {
+
+using test::crlfLines;
+using test::PrintTo;
+
+struct Checked {
+    int status = -1;
+    std::vector<std::string> lines;  // of stdout
+    std::string err;
+
+    // The finding lines about `list`, which end "LIST:LINE: kind: text".
+    std::vector<std::string> kindsFor(const std::filesystem::path& list) const {
+        std::vector<std::string> kinds;
+        const std::string prefix = list.string() + ":";
+        for (const std::string& line : lines) {
+            if (line.starts_with(prefix)) {
+                const size_t kind = line.find(": ", prefix.size()) + 2;
+                kinds.push_back(line.substr(kind, line.find(':', kind) - kind));
+            }
+        }
+        return kinds;
+    }
+    size_t summaries() const {
+        return static_cast<size_t>(std::count_if(
+            lines.begin(), lines.end(), [](const auto& l) { return l.starts_with("area "); }));
+    }
+};
+
+Checked check(const std::filesystem::path& appFolder, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--check", "--app-folder", appFolder.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    Checked checked;
+    checked.status = runBatchCommand(args, "/nowhere", out, err);
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        checked.lines.push_back(line);
+    }
+    checked.err = err.str();
+    return checked;
+}
+
+void copyBoard(const std::filesystem::path& to) {
+    std::filesystem::copy(KOLVANE_EXAMPLE_BOARD, to, std::filesystem::copy_options::recursive);
+}
+
+TEST(CheckCommand, FindsNothingOnTheExampleBoard) {
+    test::TempFolder board;
+    copyBoard(board.path());
+    const Checked checked = check(board.path());
+    EXPECT_EQ(checked.status, BatchSuccess) << checked.err;
+    ASSERT_EQ(checked.lines.size(), 3u);
+    EXPECT_EQ(checked.lines[0], "area 001 Games: 16 lines, 7 entries, no findings (" +
+                                    (board / "lists/games.bbs").string() + ", N, read = exact)");
+    EXPECT_EQ(checked.summaries(), 3u);
+    EXPECT_EQ(checked.err, "");
+    // Nothing written: no page, no site folder.
+    EXPECT_FALSE(std::filesystem::exists(board / "site"));
+}
+
+TEST(CheckCommand, FindsNothingOnTheExampleBoardReadLeniently) {
+    test::TempFolder board;
+    copyBoard(board.path());
+    board.write(ListReadingsFileName, crlfLines({"[*]", "read = lenient"}));
+    const Checked checked = check(board.path());
+    EXPECT_EQ(checked.status, BatchSuccess);
+    EXPECT_EQ(checked.summaries(), checked.lines.size());
+}
+
+// The real lists, each in an area with the letter its sysop set or its name suggests,
+// and what the exact reading gets wrong in it, found by hand.
+struct SampleCase {
+    const char* name;
+    const char* file;
+    const char* letter;
+    std::vector<std::string> problems;
+};
+
+TEST(CheckCommand, NamesTheProblemOfEveryRealSample) {
+    const std::filesystem::path samples = KOLVANE_REAL_SAMPLES;
+    if (!std::filesystem::is_directory(samples)) {
+        GTEST_SKIP() << "no samples at " << samples;
+    }
+    const std::vector<SampleCase> cases{
+        {"AminetAmiga",
+         "enigma-examples_aminet_amiga_cdrom-walnut_creek.files.bbs",
+         "N",
+         {"header"}},
+        {"AminetCd", "enigma-examples_aminet_cd_10-1996.files.bbs", "N", {"long-name"}},
+        {"CpmCdrom", "enigma-examples_cpm_cdrom-walnut_creek-1994.files.bbs", "N", {"header"}},
+        {"FilesLstAsExtended",
+         "enigma-examples_expanding_your_bbs-david_wolfe-1995.files.bbs",
+         "E",
+         {"layout"}},
+        {"GusArchive",
+         "enigma-examples_gus_archive-toastednet_org.files.bbs",
+         "N",
+         {"counter", "continuation"}},
+        {"NightOwl", "enigma-examples_night_owl_7-1992.files.bbs", "N", {"counter"}},
+        {"Gutenberg",
+         "enigma-examples_project_gutenberg_cdrom-walnut_creek-1994.files.bbs",
+         "N",
+         {"header"}},
+        {"Unknown1", "enigma-examples_unknown1.files.bbs", "N", {"rule", "continuation"}},
+        {"RussianDocs", "superhackerdocs_russian-docs-area.files.bbs", "N", {"encoding"}},
+        {"FarManager",
+         "temperature-system_farmanager-style-cp866-pipe.files.bbs",
+         "N",
+         {"long-name", "encoding"}},
+        {"QuotedNames", "qa-portfolio_quoted-long-names-utf8.files.bbs", "N", {"quoted-name"}},
+        {"DoorGameDiz", "edandd_door-game-single-desc-cp437.files.bbs", "N", {"not-a-list"}},
+        {"PackingList", "street-shuffle_shareware-packing-list.files.lst", "L", {"header"}},
+        {"BoxedDiz", "street-shuffle_boxed-cp437.file_id.diz", "N", {"not-a-list"}},
+        {"PlainDiz", "superhackerdocs_inter54-plain.file_id.diz", "N", {"not-a-list"}},
+        {"TwoLineDiz", "superhackerdocs_nethfaq-2line.file_id.diz", "N", {"not-a-list"}},
+    };
+    test::TempFolder board;
+    std::string areas;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::filesystem::create_directories(board / "lists");
+        std::filesystem::copy_file(samples / cases[i].file, board / "lists" / cases[i].file);
+        areas += crlfLines({cases[i].name, std::string("lists\\") + cases[i].file, cases[i].letter,
+                            "/files/", std::to_string(i + 1) + ".html"});
+    }
+    board.write("gacfg.dat", areas);
+
+    const Checked checked = check(board.path());
+    EXPECT_EQ(checked.status, BatchFindings);
+    EXPECT_EQ(checked.summaries(), cases.size());
+    for (const SampleCase& c : cases) {
+        const std::vector<std::string> kinds = checked.kindsFor(board / "lists" / c.file);
+        for (const std::string& problem : c.problems) {
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), problem), kinds.end())
+                << c.name << " lacks " << problem;
+        }
+    }
+}
+
+class CheckCommandBoard : public testing::Test {
+protected:
+    void SetUp() override {
+        board.write("gacfg.dat",
+                    crlfLines({"Files", "lists\\files.bbs", "N", "/files/", "001.html"}));
+    }
+    Checked run(std::vector<std::string> extra = {}) { return check(board.path(), extra); }
+
+    test::TempFolder board;
+};
+
+TEST_F(CheckCommandBoard, ExitsTwoForReadingsItCannotRead) {
+    board.write("lists/files.bbs", crlfLines({"A.ZIP        One"}));
+    board.write(ListReadingsFileName, crlfLines({"[*]", "links = somewhere"}));
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchUsageError);
+    EXPECT_TRUE(checked.lines.empty());
+    EXPECT_NE(checked.err.find((board / ListReadingsFileName).string() + ":2: "), std::string::npos)
+        << checked.err;
+    EXPECT_NE(checked.err.find("somewhere"), std::string::npos);
+}
+
+TEST_F(CheckCommandBoard, ExitsTwoForPageOptions) {
+    for (const char* flag : {"--no-index", "--color=blue", "--preview"}) {
+        const Checked checked = run({flag});
+        EXPECT_EQ(checked.status, BatchUsageError) << flag;
+        EXPECT_NE(checked.err.find("--check writes no page"), std::string::npos) << checked.err;
+    }
+}
+
+TEST_F(CheckCommandBoard, TellsAListThatCannotBeOpened) {
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    ASSERT_EQ(checked.lines.size(), 2u);
+    EXPECT_EQ(checked.lines[0], (board / "lists/files.bbs").string() +
+                                    ":0: unreadable: cannot be opened: No such file or directory");
+}
+
+TEST_F(CheckCommandBoard, TellsALineCutAtTheLongestLine) {
+    board.write("lists/files.bbs",
+                "A.ZIP        " + std::string(70 * 1024, 'x') + "\r\nB.ZIP        Two\r\n");
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"), std::vector<std::string>{"cut-line"});
+    EXPECT_NE(checked.lines[0].find(":1: cut-line: "), std::string::npos) << checked.lines[0];
+}
+
+// The files folder of lists.ini, relative to the app folder, holds the files under the
+// names as listed: lower-cased links miss them, links from the disk find them.
+TEST_F(CheckCommandBoard, LooksIntoTheFilesFolderLinksCannotFind) {
+    board.write("lists/files.bbs", crlfLines({"PhoneCall.lha Phone", "GONE.ZIP     Gone"}));
+    board.write("files/PhoneCall.lha", "x");
+    board.write("files/EXTRA.ZIP", "x");
+    board.write(ListReadingsFileName, crlfLines({"[lists\\files.bbs]", "files = files"}));
+    Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"),
+              (std::vector<std::string>{"missing-file", "missing-file", "unlisted-file"}));
+
+    board.write(ListReadingsFileName,
+                crlfLines({"[lists\\files.bbs]", "files = files", "links = disk"}));
+    checked = run();
+    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"),
+              (std::vector<std::string>{"missing-file", "unlisted-file"}));
+
+    board.write(ListReadingsFileName,
+                crlfLines({"[lists\\files.bbs]", "files = nowhere", "links = disk"}));
+    checked = run();
+    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"), std::vector<std::string>{"unreadable"});
+}
+
+}  // namespace
+}  // namespace kolvane

@@ -1,0 +1,307 @@
+// The check of one list: which lines it names and for what, for lists that show each
+// kind of problem, and nothing for lists the reading gets right.
+#include "core/lists/ListCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/FileText.h"
+#include "tests/support/NamedCases.h"
+#include "tests/support/TempFolder.h"
+
+namespace kolvane {
+namespace {
+
+using test::PrintTo;
+
+struct Found {
+    int line;
+    FindingKind kind;
+
+    bool operator==(const Found&) const = default;
+};
+
+void PrintTo(const Found& found, std::ostream* out) {
+    *out << found.line << ": " << findingKindName(found.kind);
+}
+
+struct Checked {
+    std::vector<Found> found;
+    std::vector<std::string> texts;
+    int entries = 0;
+    int findings = 0;
+};
+
+// The lines of `list` as the line source gives them: split at LF, a CR before it cut.
+Checked check(std::string_view list, std::optional<ListFormat> format, ListReading reading = {},
+              const AreaFiles* files = nullptr, std::string listFileName = "files.bbs") {
+    Checked checked;
+    ListCheck check(ListCheckSetup{format, std::move(reading), files, std::move(listFileName)},
+                    [&](const ListFinding& finding) {
+                        checked.found.push_back({finding.line, finding.kind});
+                        checked.texts.push_back(finding.text);
+                    });
+    while (!list.empty()) {
+        const size_t end = list.find('\n');
+        std::string_view line = list.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        check.line(line, false);
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    }
+    check.finish();
+    checked.entries = check.entryCount();
+    checked.findings = check.findingCount();
+    return checked;
+}
+
+ListReading lenient() {
+    ListReading reading;
+    reading.read = ReadMode::Lenient;
+    return reading;
+}
+
+ListReading encoded(ListEncoding encoding) {
+    ListReading reading;
+    reading.encoding = encoding;
+    return reading;
+}
+
+constexpr auto N = ListFormat::Normal;
+constexpr auto E = ListFormat::Extended;
+constexpr auto L = ListFormat::FilesLst;
+
+struct LineCase {
+    const char* name;
+    std::string list;
+    std::optional<ListFormat> format;
+    ListReading reading;
+    std::vector<Found> expected;
+};
+
+class ListCheckLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ListCheckLines, NamesTheLinesTheReadingGetsWrong) {
+    const LineCase& c = GetParam();
+    EXPECT_EQ(check(c.list, c.format, c.reading).found, c.expected);
+}
+
+// "Sn" in these lists is a text of n blanks, so that the columns show.
+const std::string CleanNormal = test::crlfLines({
+    "DOOM19S.ZIP  Doom v1.9 shareware",
+    "                               | Needs a 386",
+    " +CGA/EGA, plays on any PC",
+    "",
+    "README.TXT",
+});
+const std::string CleanExtended = test::crlfLines({
+    "PKZ204G.EXE    202574 01-Feb-93  PKZIP 2.04g, the archiver",
+    "                               | Self-extracting",
+    "LIST90G.ZIP    123456 01-Sep-97  LIST 9.0g file viewer",
+});
+const std::string CleanFilesLst = test::crlfLines({
+    "SECOND.ZIP     1832960 22-Jul-93  Second Reality",
+    " >Assembly '93, PC demo",
+    "CRYSTAL.ZIP     654321 05-Apr-94  Crystal Dream 2",
+});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListCheckLines,
+    testing::Values(
+        LineCase{"CleanNormal", CleanNormal, N, {}, {}},
+        LineCase{"CleanExtended", CleanExtended, E, {}, {}},
+        LineCase{"CleanFilesLst", CleanFilesLst, L, {}, {}},
+        LineCase{"CleanNormalLenient", CleanNormal, N, lenient(), {}},
+        LineCase{"CleanFilesLstLenient", CleanFilesLst, L, lenient(), {}},
+        LineCase{"HeaderBeforeTheFirstEntry",
+                 test::crlfLines({" Aminet CD: comm/bbs", "FOO.LHA      A door"}),
+                 N,
+                 {},
+                 {{1, FindingKind::Header}}},
+        LineCase{"DashComment",
+                 test::crlfLines({"FOO.LHA      A door", "- uploaded by the sysop"}),
+                 N,
+                 {},
+                 {{2, FindingKind::Rule}}},
+        LineCase{"RuleOfEquals",
+                 test::crlfLines({"FOO.LHA      A door", "==============="}),
+                 N,
+                 {},
+                 {{2, FindingKind::Rule}}},
+        LineCase{"TabContinuation",
+                 test::crlfLines({"FOO.ZIP      A door", "\t\t  and more of it"}),
+                 N,
+                 {},
+                 {{2, FindingKind::Continuation}}},
+        LineCase{"OneBlankContinuation",
+                 test::crlfLines({"FOO.ZIP  03/24/92 Clip art", " 1950's clip art"}),
+                 N,
+                 {},
+                 {{2, FindingKind::Continuation}}},
+        LineCase{"TitleInAnExtendedList",
+                 test::crlfLines({"Name           Size   Date", CleanExtended}),
+                 E,
+                 {},
+                 {{1, FindingKind::Header}}},
+        LineCase{"HeadersReadLeniently",
+                 test::crlfLines({" Aminet CD: comm/bbs", " --------", "FOO.LHA      A door",
+                                  "\t\tand more", "- comment", "~~~~~~~~"}),
+                 N,
+                 lenient(),
+                 {}},
+        LineCase{"LongName",
+                 test::crlfLines({"TEMPERATURE_SYSTEM.INO Sensors", "A.ZIP        Short"}),
+                 N,
+                 {},
+                 {{1, FindingKind::LongName}}},
+        LineCase{"LongNameReadLeniently",
+                 test::crlfLines({"TEMPERATURE_SYSTEM.INO Sensors"}),
+                 N,
+                 lenient(),
+                 {}},
+        LineCase{"QuotedName",
+                 test::crlfLines({"\"my file.txt\" A file with a blank"}),
+                 N,
+                 {},
+                 {{1, FindingKind::QuotedName}}},
+        LineCase{"TabInName",
+                 test::crlfLines({"STREET.EXE\t(Program file)", "MCI.VBX\t\t(Code library)"}),
+                 N,
+                 {},
+                 {{1, FindingKind::NameWithTab}, {2, FindingKind::NameWithTab}}},
+        LineCase{"Counter",
+                 test::crlfLines({"ZONE66G.ZIP  [00] Add-on", "NOCOUNT.ZIP  [sic] Text"}),
+                 N,
+                 {},
+                 {{1, FindingKind::Counter}}},
+        LineCase{"UnreadableDate",
+                 test::crlfLines({"PKZ204G.EXE    202574 01-Feb-93  PKZIP",
+                                  "ARJ241A.EXE    238947 31-31-94  ARJ"}),
+                 E,
+                 {},
+                 {{2, FindingKind::Date}}},
+        LineCase{"FilesLstReadAsExtended", CleanFilesLst, E, {}, {{1, FindingKind::Layout}}},
+        LineCase{"ExtendedReadAsNormal", CleanExtended, N, {}, {{1, FindingKind::Layout}}},
+        LineCase{"NormalReadAsExtended", CleanNormal, E, {}, {{1, FindingKind::Layout}}},
+        LineCase{"ZeroByte",
+                 std::string("FOO.ZIP      A door\r\nPK\x03\x04") + '\0' + "\x14\r\nmore",
+                 N,
+                 {},
+                 {{2, FindingKind::NotAList}}},
+        LineCase{"HtmlPage",
+                 test::crlfLines({"", "<!DOCTYPE html>", "<html><body>", "</body></html>"}),
+                 N,
+                 {},
+                 {{2, FindingKind::NotAList}}},
+        LineCase{"Prose",
+                 test::crlfLines({"x86/MS-DOS Interrupt List, Release 54",
+                                  "A Comprehensive listing of interrupt",
+                                  "calls, both documented and undocumented."}),
+                 N,
+                 {},
+                 {{1, FindingKind::NotAList}}},
+        LineCase{"InvalidUtf8",
+                 "README.TXT   caf\xc3\xa9\r\nCAFE.ZIP     Caf\x82 Racer\r\n",
+                 N,
+                 encoded(ListEncoding::Utf8),
+                 {{2, FindingKind::Encoding}}},
+        LineCase{"Cp866ReadAsCp437",
+                 test::crlfLines({"TCPBOOK      \x91\xa5\xac\xa5\xa9\xe1\xe2\xa2\xae "
+                                  "\xaf\xe0\xae\xe2\xae\xaa\xae\xab\xae\xa2 TCP/IP",
+                                  "ASMDOS.DOC   \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xa8\xe0"
+                                  "\xae\xa2\xa0\xad\xa8\xa5 \xad\xa0 \xa0\xe1\xe1\xa5"
+                                  "\xac\xa1\xab\xa5\xe0\xa5"}),
+                 N,
+                 {},
+                 {{1, FindingKind::Encoding}}},
+        LineCase{"Cp866ReadAsCp866",
+                 test::crlfLines({"TCPBOOK      \x91\xa5\xac\xa5\xa9\xe1\xe2\xa2\xae "
+                                  "\xaf\xe0\xae\xe2\xae\xaa\xae\xab\xae\xa2 TCP/IP",
+                                  "ASMDOS.DOC   \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xa8\xe0"
+                                  "\xae\xa2\xa0\xad\xa8\xa5 \xad\xa0 \xa0\xe1\xe1\xa5"
+                                  "\xac\xa1\xab\xa5\xe0\xa5"}),
+                 N,
+                 encoded(ListEncoding::Cp866),
+                 {}}),
+    test::CaseName());
+
+TEST(ListCheck, ShowsTenOfAKindAndCountsTheRest) {
+    std::string list;
+    for (int i = 0; i < 12; ++i) {
+        list += "A_VERY_LONG_NAME_" + std::to_string(i) + ".ZIP text\r\n";
+    }
+    const Checked checked = check(list, N);
+    ASSERT_EQ(checked.found.size(), 11u);
+    EXPECT_EQ(checked.found.back(), (Found{11, FindingKind::LongName}));
+    EXPECT_EQ(checked.texts.back(), "2 more lines like the ones above");
+    EXPECT_EQ(checked.findings, 12);
+    EXPECT_EQ(checked.entries, 12);
+}
+
+TEST(ListCheck, TellsTheEncodingItWouldRead) {
+    const Checked checked = check(
+        "TCPBOOK.TXT  \x91\xa5\xac\xa5\xa9\xe1\xe2\xa2\xae \xaf\xe0\xae\xe2\xae\xaa\xae\xab\xae"
+        "\xa2 \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xa8\xe0\xae\xa2\xa0\xad\xa8\xa5\r\n",
+        N);
+    ASSERT_EQ(checked.texts.size(), 1u);
+    EXPECT_EQ(checked.texts[0],
+              "the text reads as cp866 rather than cp437; encoding = cp866 reads it so");
+}
+
+class ListCheckFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"Foo.zip", "BAR.ZIP", "extra.zip", "files.bbs"}) {
+            folder.write(name, "x");
+        }
+        // A folder is no file an entry must name.
+        folder.write("older/OLD.ZIP", "x");
+        files = AreaFiles::read(folder.path(), false);
+    }
+
+    std::vector<Found> found(ListReading reading) {
+        return check(
+                   test::crlfLines({"FOO.ZIP      one", "BAR.ZIP      two", "GONE.ZIP     three"}),
+                   N, reading, &files)
+            .found;
+    }
+
+    test::TempFolder folder;
+    AreaFiles files;
+};
+
+TEST_F(ListCheckFolder, LowerCaseLinksMissTheFilesWithCapitals) {
+    const std::vector<Found> expected{{1, FindingKind::MissingFile},
+                                      {2, FindingKind::MissingFile},
+                                      {3, FindingKind::MissingFile},
+                                      {0, FindingKind::UnlistedFile}};
+    EXPECT_EQ(found(ListReading{}), expected);
+}
+
+TEST_F(ListCheckFolder, KeptCaseLinksFindTheExactName) {
+    ListReading reading;
+    reading.letterCase = LetterCase::Keep;
+    const std::vector<Found> expected{{1, FindingKind::MissingFile},
+                                      {3, FindingKind::MissingFile},
+                                      {0, FindingKind::UnlistedFile}};
+    EXPECT_EQ(found(reading), expected);
+}
+
+TEST_F(ListCheckFolder, DiskLinksMatchIgnoringCase) {
+    ListReading reading;
+    reading.links = LinkTarget::Disk;
+    const Checked checked =
+        check(test::crlfLines({"FOO.ZIP      one", "BAR.ZIP      two", "GONE.ZIP     three"}), N,
+              reading, &files);
+    const std::vector<Found> expected{{3, FindingKind::MissingFile},
+                                      {0, FindingKind::UnlistedFile}};
+    EXPECT_EQ(checked.found, expected);
+    EXPECT_EQ(checked.texts.back(), "extra.zip is in the files folder, but no entry names it");
+}
+
+}  // namespace
+}  // namespace kolvane

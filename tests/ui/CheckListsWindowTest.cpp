@@ -1,0 +1,111 @@
+// "Check Lists" in the main window: the check of every area's list, shown in a window
+// one finding a line, as kolvane-gen --check prints them.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/settings/AreaBase.h"
+#include "core/settings/ListReadings.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/TestProgram.h"
+#include "ui/CheckListsWindow.h"
+
+using namespace kolvane;
+using kolvane::test::crlfLines;
+using kolvane::test::TempFolder;
+
+class CheckListsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheFindingsOfEveryArea();
+    void checksAgainAsTheListsAreNow();
+    void showsWhyTheReadingsCannotBeRead();
+};
+
+namespace {
+
+void writeBoard(const TempFolder& folder) {
+    folder.write(AreaBaseFileName,
+                 crlfLines({"Clean", "lists\\clean.bbs", "N", "/c/", "001.html", "Long names",
+                            "lists\\long.bbs", "N", "/l/", "002.html"}));
+    folder.write("lists/clean.bbs", crlfLines({"DOOM19S.ZIP  Doom v1.9", "KEEN1.ZIP    Keen 1"}));
+    folder.write("lists/long.bbs",
+                 crlfLines({"TEMPERATURE_SYSTEM.INO Sensors", "SHORT.ZIP    Short"}));
+}
+
+QStringList shownLines(TestProgram& program) {
+    auto* findings = program.control<QPlainTextEdit>("CheckListsWindow", "Findings");
+    return findings->toPlainText().split('\n');
+}
+
+}  // namespace
+
+void CheckListsWindowTest::showsTheFindingsOfEveryArea() {
+    TempFolder folder;
+    writeBoard(folder);
+    TestProgram program(folder.path());
+    QCOMPARE(program.window("CheckListsWindow"), nullptr);
+
+    program.chooseMenu(Qt::Key_C, Qt::Key_L);
+    QWidget* window = program.window("CheckListsWindow");
+    QVERIFY(window != nullptr);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QString("Check Lists"));
+
+    const QString list = QString::fromStdString((folder.path() / "lists/long.bbs").string());
+    const QStringList lines = shownLines(program);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(list + ":1: long-name: the name TEMPERATURE_SYSTEM.INO "),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith("area 001 Clean: 2 lines, 2 entries, no findings"),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith("area 002 Long names: 2 lines, 2 entries, 1 finding"),
+             qPrintable(lines[2]));
+    // Nothing written: no page, no settings file.
+    QVERIFY(!folder.exists(ListReadingsFileName));
+}
+
+void CheckListsWindowTest::checksAgainAsTheListsAreNow() {
+    TempFolder folder;
+    writeBoard(folder);
+    TestProgram program(folder.path());
+    program.chooseMenu(Qt::Key_C, Qt::Key_L);
+    QTRY_VERIFY(program.window("CheckListsWindow")->isVisible());
+
+    folder.write(ListReadingsFileName, crlfLines({"[lists\\long.bbs]", "read = lenient"}));
+    QTest::mouseClick(program.control<QPushButton>("CheckListsWindow", "CheckAgainButton"),
+                      Qt::LeftButton);
+    const QStringList lines = shownLines(program);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].startsWith("area 002 Long names: 2 lines, 2 entries, no findings"),
+             qPrintable(lines[1]));
+    QVERIFY(lines[1].endsWith("read = lenient)"));
+
+    // Shown again, it checks again.
+    QTest::mouseClick(program.control<QPushButton>("CheckListsWindow", "CloseButton"),
+                      Qt::LeftButton);
+    QTRY_VERIFY(!program.window("CheckListsWindow")->isVisible());
+    folder.write(ListReadingsFileName, "");
+    program.chooseMenu(Qt::Key_C, Qt::Key_L);
+    QTRY_VERIFY(program.window("CheckListsWindow")->isVisible());
+    QCOMPARE(shownLines(program).size(), 3);
+}
+
+void CheckListsWindowTest::showsWhyTheReadingsCannotBeRead() {
+    TempFolder folder;
+    writeBoard(folder);
+    folder.write(ListReadingsFileName, crlfLines({"[*]", "read = sloppy"}));
+    TestProgram program(folder.path());
+    program.chooseMenu(Qt::Key_C, Qt::Key_L);
+    QTRY_VERIFY(program.window("CheckListsWindow")->isVisible());
+    const QStringList lines = shownLines(program);
+    QCOMPARE(lines.size(), 1);
+    const QString file = QString::fromStdString((folder.path() / ListReadingsFileName).string());
+    QVERIFY2(lines[0].startsWith(file + ":2: "), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains("sloppy"), qPrintable(lines[0]));
+}
+
+QTEST_MAIN(CheckListsWindowTest)
+#include "CheckListsWindowTest.moc"
