@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/lists/ListDate.h"
 #include "core/lists/ListLines.h"
 
 namespace kolvane {
@@ -15,10 +16,6 @@ bool isBlank(char32_t c) {
 
 bool isDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
-}
-
-bool isLetter(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
 // Columns `first` to `last` (from 1), as much of them as the line holds.
@@ -66,53 +63,15 @@ bool isListDate(std::u32string_view field) {
     while (!field.empty() && field.front() == U' ') {
         field.remove_prefix(1);
     }
-    while (!field.empty() && field.back() == U' ') {
-        field.remove_suffix(1);
-    }
-    constexpr std::u32string_view Months = U"janfebmaraprmayjunjulaugsepoctnovdec";
-    int numbers[3] = {};
-    int digits[3] = {};
-    int month = 0;  // a month written as a name
-    int parts = 0;
-    for (size_t i = 0; i < field.size() && parts < 3; ++parts) {
-        const size_t start = i;
-        if (isDigit(field[i])) {
-            while (i < field.size() && isDigit(field[i]) && i - start < 4) {
-                numbers[parts] = numbers[parts] * 10 + static_cast<int>(field[i++] - U'0');
-            }
-            digits[parts] = static_cast<int>(i - start);
-        } else {
-            std::u32string name;
-            while (i < field.size() && isLetter(field[i])) {
-                name += static_cast<char32_t>(field[i++] | 0x20);
-            }
-            const size_t at = Months.find(name);
-            if (parts != 1 || name.size() != 3 || at == std::u32string_view::npos || at % 3 != 0) {
-                return false;
-            }
-            month = static_cast<int>(at / 3) + 1;
-        }
-        if (i < field.size() && (field[i] == U'-' || field[i] == U'/' || field[i] == U'.')) {
-            ++i;
-        } else if (i < field.size()) {
+    // The reader of dates reads bytes; a date is ASCII.
+    std::string bytes;
+    for (char32_t c : field) {
+        if (c >= 0x80) {
             return false;
         }
-        if (parts == 2 && i < field.size()) {
-            return false;
-        }
+        bytes += static_cast<char>(c);
     }
-    if (parts != 3) {
-        return false;
-    }
-    auto valid = [](int m, int d) { return m >= 1 && m <= 12 && d >= 1 && d <= 31; };
-    if (month != 0) {
-        return digits[0] <= 2 && valid(month, numbers[0]);
-    }
-    if (digits[0] == 4) {
-        return valid(numbers[1], numbers[2]);
-    }
-    return digits[0] <= 2 && digits[1] <= 2 && (digits[2] == 2 || digits[2] == 4) &&
-           (valid(numbers[0], numbers[1]) || valid(numbers[1], numbers[0]));
+    return readListDate(bytes).has_value();
 }
 
 std::optional<ListFormat> fittingLayout(std::u32string_view line) {

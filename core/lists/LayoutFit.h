@@ -15,8 +15,7 @@ namespace kolvane {
 // the name columns; none otherwise.
 std::optional<ListFormat> fittingLayout(std::u32string_view line);
 
-// Day, month and year as lists write them (01-31-97, 31.01.97, 01-Jan-97, 1997-01-31),
-// with blanks around them.
+// Whether the field, blanks around it allowed, is a date the pages can read.
 bool isListDate(std::u32string_view field);
 
 class LayoutTally {
