@@ -110,8 +110,8 @@ void StartupTest::menuBarEntries() {
         configuration << entry->text();
     }
     // The designed two, then the other windows' settings and the check of the lists.
-    QCOMPARE(configuration, (QStringList{"&Program Settings", "&Areabase", "Site &Extras",
-                                         "Check &Lists"}));
+    QCOMPARE(configuration,
+             (QStringList{"&Program Settings", "&Areabase", "Site &Extras", "Check &Lists"}));
     QStringList help;
     for (QAction* entry : entries[6]->menu()->actions()) {
         help << entry->text();
