@@ -188,6 +188,16 @@ void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
     writeEntryHead(entry.name, area.reading.links == LinkTarget::Disk ? file : nullptr,
                    missing && area.reading.missing == MissingFile::Mark, page);
 
+    writeEntryDetails(entry, file, page, area);
+    writeDescription(entry.description, page);
+    if (area.entrySink != nullptr) {
+        tellSite(entry, file, area);
+    }
+}
+
+template <typename Char>
+void ListReader::writeEntryDetails(const EntryFields<Char>& entry, const AreaFile* file,
+                                   PageWriter& page, const AreaListing& area) {
     const bool listDetails = hasDetailCells(area.format);
     const bool diskDetails = area.reading.details == DetailSource::Disk && file != nullptr;
     if (listDetails || diskDetails) {
@@ -207,10 +217,13 @@ void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
             writeDetailCells(entry.dateField, entry.sizeField, page, area);
         }
     }
-    writeDescription(entry.description, page);
-    if (area.entrySink == nullptr) {
-        return;
-    }
+}
+
+template <typename Char>
+void ListReader::tellSite(const EntryFields<Char>& entry, const AreaFile* file,
+                          const AreaListing& area) {
+    const bool listDetails = hasDetailCells(area.format);
+    const bool diskDetails = area.reading.details == DetailSource::Disk && file != nullptr;
     // The site counts the sizes the page shows. A date comes from the file on disk
     // where the list has none and the files folder was read with details.
     const bool sizeFromDisk = diskDetails && (!listDetails || !hasDigit(entry.sizeField));

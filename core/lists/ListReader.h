@@ -68,12 +68,19 @@ private:
     template <typename Char>
     void writeEntryHead(std::basic_string_view<Char> name, const AreaFile* file, bool offline,
                         PageWriter& page);
+    // The detail cells, from the list or from the file in the files folder.
+    template <typename Char>
+    void writeEntryDetails(const EntryFields<Char>& entry, const AreaFile* file, PageWriter& page,
+                           const AreaListing& area);
     template <typename DateChar, typename SizeChar>
     void writeDetailCells(std::basic_string_view<DateChar> date,
                           std::basic_string_view<SizeChar> size, PageWriter& page,
                           const AreaListing& area);
     template <typename Char>
     void writeDescription(std::basic_string_view<Char> description, PageWriter& page);
+    // Tells the site's extras the entry as the page shows it.
+    template <typename Char>
+    void tellSite(const EntryFields<Char>& entry, const AreaFile* file, const AreaListing& area);
     template <typename Char, typename SizeChar, typename DateChar>
     void tellEntry(const EntryFields<Char>& entry, std::basic_string_view<SizeChar> size,
                    std::basic_string_view<DateChar> date, EntrySink& sink);

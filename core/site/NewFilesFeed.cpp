@@ -89,29 +89,18 @@ void link(std::string& out, std::string_view relation, std::string_view type,
     out += "\"/>\n";
 }
 
-}  // namespace
+using FeedEntry = std::pair<const AreaCollection*, const NewFile*>;
 
-Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
-                         const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
-    std::unique_ptr<WritableFile> out;
-    if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
-        return created;
-    }
-    const std::string base = linkBase(facts.siteUrl);
-    const std::string tag = "tag:" + tagAuthority(facts) + ",2000:";
-
+// The feed's own elements, up to its first entry.
+std::string feedHead(const SiteFacts& facts, const std::string& base, const std::string& tag,
+                     const std::vector<FeedEntry>& entries) {
     // A feed changes when its newest entry does, not with every run.
     std::optional<CalendarDate> newest;
-    for (const AreaCollection* areaPointer : areas) {
-        const AreaCollection& area = *areaPointer;
-        for (const NewFile& newFile : area.newFiles) {
-            if (!newest || newFile.date > *newest) {
-                newest = newFile.date;
-            }
+    for (const auto& [area, newFile] : entries) {
+        if (!newest || newFile->date > *newest) {
+            newest = newFile->date;
         }
     }
-
-    BufferedOutput feed(*out);
     std::string text =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
         "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n";
@@ -130,10 +119,33 @@ Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& fac
     text += "  <generator version=\"";
     appendXmlText(text, ProgramVersion);
     text += "\">Kolvane /Pro</generator>\n";
-    feed << text;
+    return text;
+}
 
-    // The newest first over all areas; the areas' lists are already sorted.
-    std::vector<std::pair<const AreaCollection*, const NewFile*>> entries;
+void writeFeedEntry(std::string& text, const FeedEntry& entry, const std::string& base,
+                    const std::string& tag) {
+    const auto& [area, newFile] = entry;
+    text = "<entry>\n";
+    element(text, "id", tag + newFile->link + "@" + isoDate(newFile->date));
+    element(text, "title", newFile->name + " (" + area->name + ")");
+    element(text, "updated", dayStart(newFile->date));
+    link(text, "alternate", "application/octet-stream", absoluteLink(base, newFile->link));
+    link(text, "related", "text/html",
+         absoluteLink(base, area->pageLink + "#%20" + std::to_string(newFile->number) + "%20"));
+    text += "  <category term=\"";
+    appendXmlText(text, area->name);
+    text += "\"/>\n";
+    std::string summary = newFile->description;
+    if (newFile->size) {
+        summary += "\n" + bytesText(*newFile->size);
+    }
+    element(text, "summary", summary);
+    text += "</entry>\n";
+}
+
+// The newest first over all areas; the areas' lists are already sorted.
+std::vector<FeedEntry> newestFirst(const std::vector<AreaCollection*>& areas) {
+    std::vector<FeedEntry> entries;
     for (const AreaCollection* areaPointer : areas) {
         const AreaCollection& area = *areaPointer;
         for (const NewFile& newFile : area.newFiles) {
@@ -142,23 +154,26 @@ Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& fac
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.second->date > b.second->date; });
-    for (const auto& [area, newFile] : entries) {
-        text = "<entry>\n";
-        element(text, "id", tag + newFile->link + "@" + isoDate(newFile->date));
-        element(text, "title", newFile->name + " (" + area->name + ")");
-        element(text, "updated", dayStart(newFile->date));
-        link(text, "alternate", "application/octet-stream", absoluteLink(base, newFile->link));
-        link(text, "related", "text/html",
-             absoluteLink(base, area->pageLink + "#%20" + std::to_string(newFile->number) + "%20"));
-        text += "  <category term=\"";
-        appendXmlText(text, area->name);
-        text += "\"/>\n";
-        std::string summary = newFile->description;
-        if (newFile->size) {
-            summary += "\n" + bytesText(*newFile->size);
-        }
-        element(text, "summary", summary);
-        text += "</entry>\n";
+    return entries;
+}
+
+}  // namespace
+
+Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
+                         const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
+    std::unique_ptr<WritableFile> out;
+    if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
+        return created;
+    }
+    const std::string base = linkBase(facts.siteUrl);
+    const std::string tag = "tag:" + tagAuthority(facts) + ",2000:";
+    const std::vector<FeedEntry> entries = newestFirst(areas);
+
+    BufferedOutput feed(*out);
+    feed << feedHead(facts, base, tag, entries);
+    std::string text;
+    for (const FeedEntry& entry : entries) {
+        writeFeedEntry(text, entry, base, tag);
         feed << text;
     }
     feed << "</feed>\n";
