@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/base/DeferredRemoval.h"
 #include "core/base/TemporaryName.h"
@@ -153,9 +156,16 @@ TEST(FileSystem, TemporaryFilesOfEndedProcessesAreRemovedForTheNamedTargetsOnly)
     std::filesystem::create_directories(folder / (".page.html." + dead + ".18"));
 
     removeLeftoverTemporaries(folder.path(), {"page.html"});
-    EXPECT_EQ(folder.listing(), ".other.html." + dead + ".17 .page.html." + alive +
-                                    ".17 .page.html." + dead + ".18 .page.html." + dead +
-                                    ".x page.html");
+    // The listing is sorted, and how the two process ids sort varies from run to run.
+    std::vector<std::string> kept{".other.html." + dead + ".17", ".page.html." + alive + ".17",
+                                  ".page.html." + dead + ".18", ".page.html." + dead + ".x",
+                                  "page.html"};
+    std::sort(kept.begin(), kept.end());
+    std::string expected;
+    for (const std::string& name : kept) {
+        expected += (expected.empty() ? "" : " ") + name;
+    }
+    EXPECT_EQ(folder.listing(), expected);
 }
 
 TEST(FileSystem, UncommittedFileLeavesNothingBehind) {
