@@ -77,7 +77,9 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
 bool GenerationRun::readyToWrite(const PageOptions& options, const std::filesystem::path& webRoot,
                                  ListReadings& readings, RunOutcome& outcome) {
     // An empty web root, as after a hand edit, is no setup: it would name the root.
-    if (!programSettingsPresent(setup_.appFolder / ProgramSettingsFileName) || webRoot.empty()) {
+    // One with a control character names no folder.
+    if (!programSettingsPresent(setup_.appFolder / ProgramSettingsFileName) || webRoot.empty() ||
+        holdsControlCharacter(webRoot.string())) {
         operator_.showMessage(setupFirstMessage());
         outcome.end = RunOutcome::End::SetupMissing;
         return false;
@@ -133,7 +135,8 @@ void GenerationRun::removeLeftovers(const RunPlan& plan) const {
     AreaBaseReader areaBase(plan.areaBaseFile);
     while (areaBase.next(record)) {
         // Only the folders of pages the run will write.
-        if (std::filesystem::path page; pageInWebRoot(plan.webRoot, record.pageFile, page).isOk()) {
+        if (std::filesystem::path page;
+            pageInWebRoot(plan.webRoot, record.pageFile, page).isOk() && page.has_filename()) {
             add(page);
         }
     }

@@ -224,6 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RunWebRoots,
     testing::Values(
         WebRootCase{"Empty", "", BatchUsageError, SetupFirstText},
+        // Cut at the NUL, it would be another folder.
+        WebRootCase{"ControlCharacter", std::string("site\0old", 8), BatchUsageError,
+                    SetupFirstText},
         WebRootCase{"Slash", "/", BatchUsageError, WebRootIsFileSystemRootText},
         WebRootCase{"Backslash", "\\", BatchUsageError, WebRootIsFileSystemRootText},
         WebRootCase{"TwoBackslashes", "\\\\", BatchUsageError, WebRootIsFileSystemRootText},
