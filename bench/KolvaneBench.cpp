@@ -134,6 +134,17 @@ fs::path makeBoard(const fs::path& appFolder, int areas, int entriesPerArea) {
     return appFolder;
 }
 
+// Without lists.ini the lists are read by their columns; with it, leniently.
+void setReading(const fs::path& appFolder, bool lenient) {
+    const fs::path readings = appFolder / "lists.ini";
+    fs::remove(readings);
+    if (lenient) {
+        std::ofstream out(readings, std::ios::binary);
+        writeCrlf(out, "[*]");
+        writeCrlf(out, "read = lenient");
+    }
+}
+
 uintmax_t folderBytes(const fs::path& folder) {
     uintmax_t total = 0;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
@@ -180,46 +191,58 @@ int main(int argc, char** argv) {
     // Speed: the whole board, against copying the site it wrote. Each timing starts
     // with the dirty pages of the one before written out, and is taken twice: into
     // an empty folder, and over the files of the last run, as a nightly run writes.
+    // The board is read by its columns and again with lists.ini reading it leniently.
     const fs::path board = makeBoard(work / "board", AreaCount, EntriesPerArea);
     const fs::path site = board / "site";
     const fs::path copy = work / "site-copy";
-    generate(program, board);  // warms the page cache
-    std::vector<double> freshRuns, replacingRuns, freshCopies, replacingCopies;
-    for (int i = 0; i < Repeats; ++i) {
-        for (const auto& page : fs::directory_iterator(site)) {
-            fs::remove(page.path());
+    std::printf("board: %d areas x %d Extended entries, lists %.1f MB\n", AreaCount, EntriesPerArea,
+                folderBytes(board / "lists") / 1e6);
+    std::printf("medians of %d              kolvane-gen   cp -r    ratio (target <= 2)\n", Repeats);
+    for (const bool lenient : {false, true}) {
+        setReading(board, lenient);
+        generate(program, board);  // warms the page cache
+        std::vector<double> freshRuns, replacingRuns, freshCopies, replacingCopies;
+        for (int i = 0; i < Repeats; ++i) {
+            for (const auto& page : fs::directory_iterator(site)) {
+                fs::remove(page.path());
+            }
+            ::sync();
+            freshRuns.push_back(generate(program, board).seconds);
+            ::sync();
+            replacingRuns.push_back(generate(program, board).seconds);
+
+            fs::remove_all(copy);
+            ::sync();
+            freshCopies.push_back(runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
+            ::sync();
+            replacingCopies.push_back(
+                runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
         }
-        ::sync();
-        freshRuns.push_back(generate(program, board).seconds);
-        ::sync();
-        replacingRuns.push_back(generate(program, board).seconds);
-
-        fs::remove_all(copy);
-        ::sync();
-        freshCopies.push_back(runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
-        ::sync();
-        replacingCopies.push_back(runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
+        const char* mode = lenient ? "lenient" : "exact  ";
+        const double fresh[2] = {median(freshRuns), median(freshCopies)};
+        const double replacing[2] = {median(replacingRuns), median(replacingCopies)};
+        std::printf("%s into an empty folder  %7.3f s  %7.3f s  %6.2f  (site %.1f MB)\n", mode,
+                    fresh[0], fresh[1], fresh[0] / fresh[1], folderBytes(site) / 1e6);
+        std::printf("%s over the last files   %7.3f s  %7.3f s  %6.2f\n", mode, replacing[0],
+                    replacing[1], replacing[0] / replacing[1]);
     }
-    std::printf("board: %d areas x %d Extended entries, lists %.1f MB, site %.1f MB\n", AreaCount,
-                EntriesPerArea, folderBytes(board / "lists") / 1e6, folderBytes(site) / 1e6);
-    std::printf("medians of %d       kolvane-gen   cp -r    ratio (target <= 2)\n", Repeats);
-    const double fresh[2] = {median(freshRuns), median(freshCopies)};
-    const double replacing[2] = {median(replacingRuns), median(replacingCopies)};
-    std::printf("into an empty folder  %7.3f s  %7.3f s  %6.2f\n", fresh[0], fresh[1],
-                fresh[0] / fresh[1]);
-    std::printf("over the last files   %7.3f s  %7.3f s  %6.2f\n", replacing[0], replacing[1],
-                replacing[0] / replacing[1]);
 
-    // Memory: one area of a few entries against one of very many.
-    long rss[2] = {};
-    const int sizes[2] = {SmallArea, HugeArea};
-    for (int i = 0; i < 2; ++i) {
-        const fs::path folder = makeBoard(work / ("area-" + std::to_string(sizes[i])), 1, sizes[i]);
-        rss[i] = generate(program, folder).maxRssKiB;
-        std::printf("peak memory, one area of %6d entries: %ld KiB (page %.1f MB)\n", sizes[i],
-                    rss[i], folderBytes(folder / "site") / 1e6);
+    // Memory: one area of a few entries against one of very many, in both readings.
+    for (const bool lenient : {false, true}) {
+        long rss[2] = {};
+        const int sizes[2] = {SmallArea, HugeArea};
+        for (int i = 0; i < 2; ++i) {
+            const fs::path folder =
+                makeBoard(work / ("area-" + std::to_string(sizes[i])), 1, sizes[i]);
+            setReading(folder, lenient);
+            rss[i] = generate(program, folder).maxRssKiB;
+            std::printf("%s peak memory, one area of %6d entries: %ld KiB (page %.1f MB)\n",
+                        lenient ? "lenient" : "exact  ", sizes[i], rss[i],
+                        folderBytes(folder / "site") / 1e6);
+        }
+        std::printf("%s difference: %ld KiB (target <= 1024)\n", lenient ? "lenient" : "exact  ",
+                    rss[1] - rss[0]);
     }
-    std::printf("difference: %ld KiB (target <= 1024)\n", rss[1] - rss[0]);
 
     if (argc <= 1) {
         fs::remove_all(work);
