@@ -15,6 +15,7 @@ TEST(Messages, EveryBoxCarriesItsOwnId) {
         {MessageId::PreviewQuestion, previewQuestion()},
         {MessageId::BrowserMissing, browserMissingMessage()},
         {MessageId::PagesFailed, pagesFailedMessage({})},
+        {MessageId::ListReadingsInvalid, listReadingsInvalidMessage(Status::failure("f", "r"))},
         {MessageId::WebRootIsFileSystemRoot, webRootIsFileSystemRootMessage("/")},
         {MessageId::WebRootLockedWaiting, webRootLockedWaitingMessage("/srv/www")},
         {MessageId::WebRootLocked, webRootLockedMessage("/srv/www")},
