@@ -198,7 +198,9 @@ void ListCheck::line(std::string_view bytes, bool cut) {
         return;
     }
     checkDate(readings.dateField);
-    checkFile(exact ? exactName(line) : readings.lenient.entry.name);
+    if (!checkFile(exact ? exactName(line) : readings.lenient.entry.name)) {
+        --entryCount_;  // left out of the page and its count
+    }
 }
 
 bool ListCheck::notAList(std::string_view bytes) {
@@ -337,9 +339,9 @@ void ListCheck::checkDate(std::u32string_view date) {
     }
 }
 
-void ListCheck::checkFile(std::u32string_view name) {
+bool ListCheck::checkFile(std::u32string_view name) {
     if (setup_.files == nullptr || name.empty()) {
-        return;
+        return true;
     }
     std::u32string target(name);
     if (setup_.reading.letterCase == LetterCase::Lower) {
@@ -350,15 +352,22 @@ void ListCheck::checkFile(std::u32string_view name) {
         named_.insert(file);
     }
     if (file == nullptr) {
-        report(lineNumber_, FindingKind::MissingFile,
-               setup_.reading.links == LinkTarget::Text
-                   ? "the link names " + utf8(target) + ", which is not in the files folder"
-                   : "no file in the files folder is named " + utf8(target) + ", in any case");
-    } else if (setup_.reading.links == LinkTarget::Text && file->name != target) {
+        // Marked or hidden, the entry has no link that could fail.
+        if (setup_.reading.missing == MissingFile::Show) {
+            report(lineNumber_, FindingKind::MissingFile,
+                   setup_.reading.links == LinkTarget::Text
+                       ? "the link names " + utf8(target) + ", which is not in the files folder"
+                       : "no file in the files folder is named " + utf8(target) + ", in any case");
+        }
+        return setup_.reading.missing != MissingFile::Hide;
+    }
+    // The file is there, so the entry is shown with its link as the list spells it.
+    if (setup_.reading.links == LinkTarget::Text && file->name != target) {
         report(lineNumber_, FindingKind::MissingFile,
                "the link names " + utf8(target) + ", which is not in the files folder; " +
                    utf8(file->name) + " is, and links = disk links to it");
     }
+    return true;
 }
 
 void ListCheck::finish() {

@@ -61,7 +61,8 @@ private:
     // False when the lenient reading takes the line as no entry: it is told why.
     bool checkExactEntry(std::u32string_view line, const LineReadings& readings);
     void checkDate(std::u32string_view date);
-    void checkFile(std::u32string_view name);
+    // False when the page leaves the entry out.
+    bool checkFile(std::u32string_view name);
     void finishList();
 
     ListCheckSetup setup_;

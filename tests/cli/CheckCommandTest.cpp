@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +152,47 @@ TEST(CheckCommand, NamesTheProblemOfEveryRealSample) {
             EXPECT_NE(std::find(kinds.begin(), kinds.end(), problem), kinds.end())
                 << c.name << " lacks " << problem;
         }
+    }
+}
+
+// The real lists with the reading a sysop would set (examples/real-lists.ini) and a files
+// folder holding their files under the names as listed: nothing left to find.
+TEST(CheckCommand, FindsNothingInTheRealListsReadAsTheirSysopsWould) {
+    const std::filesystem::path samples = KOLVANE_REAL_SAMPLES;
+    if (!std::filesystem::is_directory(samples)) {
+        GTEST_SKIP() << "no samples at " << samples;
+    }
+    test::TempFolder board;
+    std::ifstream table(std::filesystem::path(KOLVANE_REAL_LISTS_TABLE));
+    std::string areas;
+    std::string area;
+    int number = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (line.starts_with("= ")) {
+            std::istringstream fields(line.substr(2));
+            std::string letter;
+            std::string list;
+            fields >> area >> letter >> list;
+            std::filesystem::create_directories(board / "real");
+            std::filesystem::copy_file(samples / list, board / "real" / list);
+            areas += crlfLines({area, "real\\" + list, letter, "/files/" + area + "/",
+                                std::to_string(++number) + ".html"});
+        } else {
+            board.write("files/" + area + "/" + line, "");
+        }
+    }
+    ASSERT_GT(number, 10);
+    board.write("gacfg.dat", areas);
+    std::filesystem::copy_file(KOLVANE_REAL_LISTS_READING, board / ListReadingsFileName);
+
+    const Checked checked = check(board.path());
+    EXPECT_EQ(checked.status, BatchSuccess);
+    EXPECT_EQ(checked.summaries(), static_cast<size_t>(number));
+    for (const std::string& line : checked.lines) {
+        EXPECT_NE(line.find("no findings"), std::string::npos) << line;
     }
 }
 

@@ -303,5 +303,22 @@ TEST_F(ListCheckFolder, DiskLinksMatchIgnoringCase) {
     EXPECT_EQ(checked.texts.back(), "extra.zip is in the files folder, but no entry names it");
 }
 
+// Marked or hidden, an entry without its file has no link that could fail; hidden, it is
+// no entry of the page either. A link that differs in case fails all the same.
+TEST_F(ListCheckFolder, MarkedAndHiddenEntriesHaveNoLinkToMiss) {
+    for (const MissingFile missing : {MissingFile::Mark, MissingFile::Hide}) {
+        ListReading reading;
+        reading.missing = missing;
+        const Checked checked =
+            check(test::crlfLines({"FOO.ZIP      one", "BAR.ZIP      two", "GONE.ZIP     three"}),
+                  N, reading, &files);
+        const std::vector<Found> expected{{1, FindingKind::MissingFile},
+                                          {2, FindingKind::MissingFile},
+                                          {0, FindingKind::UnlistedFile}};
+        EXPECT_EQ(checked.found, expected);
+        EXPECT_EQ(checked.entries, missing == MissingFile::Hide ? 2 : 3);
+    }
+}
+
 }  // namespace
 }  // namespace kolvane
