@@ -107,12 +107,29 @@ bool cutDetailColumns(ListText<Char> line, size_t nameEnd, size_t d, LenientEntr
     return true;
 }
 
+// A number of bytes as lists write it: digits, maybe grouped or with a fraction, and
+// maybe a unit ("539K", "1.2M", "1,457,664").
+template <typename Char>
+bool isSizeWord(ListText<Char> word) {
+    if (word.empty() || word[0] < Char('0') || word[0] > Char('9')) {
+        return false;
+    }
+    const char32_t last = static_cast<char32_t>(word.back());
+    if (last == U'K' || last == U'k' || last == U'M' || last == U'm' || last == U'G' ||
+        last == U'g' || last == U'B' || last == U'b') {
+        word.remove_suffix(1);
+    }
+    return std::all_of(word.begin(), word.end(), [](Char c) {
+        return (c >= Char('0') && c <= Char('9')) || c == Char('.') || c == Char(',');
+    });
+}
+
 // Size and date as the words after the name; false when they are not there.
 template <typename Char>
 bool cutDetailWords(ListText<Char> rest, LenientEntry<Char>& entry) {
     rest = skipBlanks(rest);
     const size_t sizeLength = wordLength(rest);
-    if (sizeLength == 0 || rest[0] < Char('0') || rest[0] > Char('9')) {
+    if (!isSizeWord(rest.substr(0, sizeLength))) {
         return false;
     }
     entry.sizeField = rest.substr(0, sizeLength);

@@ -304,7 +304,7 @@ private:
             return failure(i - 1, "the link target does not name the file shown");
         }
         const std::u32string name = unescapeListText(second);
-        if (name.empty() || name.size() > 13) {
+        if (name.empty() || (name.size() > 13 && !shape_.lenient)) {
             return failure(i - 1, "a file name of " + std::to_string(name.size()) + " characters");
         }
         facts_.names.push_back(name);
@@ -322,13 +322,13 @@ private:
             if (!next(line) ||
                 !slot(line, "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Date: <B>",
                       "</B></FONT></TD>", text) ||
-                unescapeListText(text).size() > 9) {
+                (unescapeListText(text).size() > 9 && !shape_.lenient)) {
                 return failure(i - 1, "date line");
             }
             if (!next(line) ||
                 !slot(line, "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>",
                       "</B> Bytes.</FONT></TD>", text) ||
-                unescapeListText(text).size() > 7) {
+                (unescapeListText(text).size() > 7 && !shape_.lenient)) {
                 return failure(i - 1, "size line");
             }
             // A size too large to time shows "?" in all four cells, or in none.

@@ -19,6 +19,7 @@ struct AreaPageShape {
     std::string bodyTag = "<body bgcolor=\"SILVER\">";
     bool withHead = true;  // false when the list could not be opened
     bool details = false;  // the date, size and time cells of Extended and FILES.LST
+    bool lenient = false;  // names, sizes and dates of any length, not cut at their columns
     bool createIndex = true;
     bool emailLink = true;
     std::string decimalMark = ".";

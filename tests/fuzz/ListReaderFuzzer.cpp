@@ -1,6 +1,8 @@
 // Any bytes as the list of one area, read in each of the three formats and with
 // none: the page passes the markup check, every entry line is one entry, and in the
 // no-format page every description is its whole line, nothing lost to the escaping.
+// Read leniently (as written, in CP866) the page passes the same check and has no
+// more entries than lines that start with neither a blank, a TAB nor "-".
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,9 +32,12 @@ std::string shown(const std::u32string& text) {
 }
 
 void readInFormat(const std::filesystem::path& listFile, std::optional<ListFormat> format,
-                  const std::vector<std::string>& lines, size_t expectedEntries) {
+                  const std::vector<std::string>& lines, size_t expectedEntries,
+                  const ListReading& reading = {}) {
+    const bool lenient = reading.read == ReadMode::Lenient;
     AreaPageShape shape;
     shape.details = hasDetailCells(format);
+    shape.lenient = lenient;
     ProgramSettings settings;
     settings.siteName = shape.siteName;
     settings.webmasterEmail = shape.webmasterEmail;
@@ -45,16 +50,18 @@ void readInFormat(const std::filesystem::path& listFile, std::optional<ListForma
     PageWriter page(file);
     writeAreaHead(page, frame, shape.areaName);
     ListReader reader;
-    const AreaListing listing{shape.virtualPath, format, true, U'.', {}, nullptr};
+    const AreaListing listing{shape.virtualPath, format, true, U'.', reading, nullptr};
     const int count = reader.writeAreaEntries(list, page, listing);
     writeAreaFoot(page, frame, count);
     FUZZ_CHECK(page.flush().isOk(), "flush");
 
-    const std::string formatName = std::to_string(descriptionColumn(format));
+    const std::string formatName =
+        std::to_string(descriptionColumn(format)) + (lenient ? " lenient" : "");
     AreaPageFacts facts;
     const std::string error = checkAreaPage(file.text, shape, facts);
     FUZZ_CHECK(error.empty(), "D = " + formatName + ": " + error);
-    FUZZ_CHECK(static_cast<size_t>(count) == expectedEntries,
+    FUZZ_CHECK(lenient ? static_cast<size_t>(count) <= expectedEntries
+                       : static_cast<size_t>(count) == expectedEntries,
                "D = " + formatName + ": " + std::to_string(count) + " entries, " +
                    std::to_string(expectedEntries) + " entry lines");
     FUZZ_CHECK(facts.footCount == count, "foot count");
@@ -66,7 +73,7 @@ void readInFormat(const std::filesystem::path& listFile, std::optional<ListForma
         FUZZ_CHECK(facts.separatorBefore[k] == differs,
                    "separator before entry " + std::to_string(k + 1));
     }
-    if (!format) {
+    if (!format && !lenient) {
         size_t entry = 0;
         std::u32string decoded;
         for (const std::string& line : lines) {
@@ -96,6 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readInFormat(listFile, std::nullopt, lines, entries);
     for (ListFormat format : {ListFormat::Normal, ListFormat::Extended, ListFormat::FilesLst}) {
         readInFormat(listFile, format, lines, entries);
+    }
+    size_t startsWithAName = 0;
+    for (const std::string& line : lines) {
+        startsWithAName += !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '-';
+    }
+    ListReading lenient;
+    lenient.read = ReadMode::Lenient;
+    lenient.letterCase = LetterCase::Keep;
+    lenient.encoding = ListEncoding::Cp866;
+    for (ListFormat format : {ListFormat::Normal, ListFormat::Extended, ListFormat::FilesLst}) {
+        readInFormat(listFile, format, lines, startsWithAName, lenient);
     }
     return 0;
 }
