@@ -76,6 +76,7 @@ private slots:
     void cleanup();
     void runFromStart_data();
     void runFromStart();
+    void readingFileWithAnErrorIsShownAndWritesNothing();
     void unsavedSiteNameIsUsed();
     void choicesOfTheWindowReachThePages();
     void nextRunStartsFromTheSameChoices();
@@ -173,6 +174,24 @@ void RunFromWindowsTest::runFromStart() {
     } else {
         QVERIFY(program.ui().browserStarts.empty());
     }
+}
+
+void RunFromWindowsTest::readingFileWithAnErrorIsShownAndWritesNothing() {
+    TempFolder folder;
+    writeBoard(folder);
+    folder.write("lists.ini", crlfLines({"[*]", "read = leniently"}));
+    TestProgram program(folder.path());
+    program.clickToolbar("Start");
+
+    click(program, "Command1");
+
+    const Texts shown = program.ui().shownTexts();
+    QCOMPARE(shown.size(), size_t(1));
+    QCOMPARE(shown[0], std::string(ListReadingsInvalidText) + "\n" +
+                           (folder / "lists.ini").string() +
+                           ":2: \"leniently\" is no value of read (exact, lenient)");
+    QVERIFY(program.window("Form4")->isVisible());
+    QCOMPARE(folder.listing("site"), std::string());
 }
 
 void RunFromWindowsTest::unsavedSiteNameIsUsed() {
