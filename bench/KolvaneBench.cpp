@@ -160,8 +160,15 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-ChildRun generate(const fs::path& program, const fs::path& appFolder) {
-    ChildRun run = runChild({program.string(), "--app-folder", appFolder.string()});
+// Every extra of the site, on a run date that makes about one entry in a hundred new.
+const std::vector<std::string> AllExtras = {"--totals", "--new-files", "30", "--feed", "--search"};
+constexpr const char* RunDate = "1999-12-31";
+
+ChildRun generate(const fs::path& program, const fs::path& appFolder,
+                  const std::vector<std::string>& extras = {}) {
+    std::vector<std::string> args = {program.string(), "--app-folder", appFolder.string()};
+    args.insert(args.end(), extras.begin(), extras.end());
+    ChildRun run = runChild(args);
     if (run.exitCode != 0) {
         std::cerr << "kolvane_bench: kolvane-gen failed on " << appFolder.string() << " (exit "
                   << run.exitCode << ")\n";
@@ -187,6 +194,7 @@ int main(int argc, char** argv) {
         work = pattern;
     }
     std::cout << "work folder " << work.string() << "\n";
+    ::setenv("KOLVANE_TODAY", RunDate, 1);
 
     // Speed: the whole board, against copying the site it wrote. Each timing starts
     // with the dirty pages of the one before written out, and is taken twice: into
@@ -197,19 +205,30 @@ int main(int argc, char** argv) {
     const fs::path copy = work / "site-copy";
     std::printf("board: %d areas x %d Extended entries, lists %.1f MB\n", AreaCount, EntriesPerArea,
                 folderBytes(board / "lists") / 1e6);
+    std::printf("with every extra: %s %s %s %s %s, KOLVANE_TODAY=%s\n", AllExtras[0].c_str(),
+                AllExtras[1].c_str(), AllExtras[2].c_str(), AllExtras[3].c_str(),
+                AllExtras[4].c_str(), RunDate);
     std::printf("medians of %d              kolvane-gen   cp -r    ratio (target <= 2)\n", Repeats);
-    for (const bool lenient : {false, true}) {
-        setReading(board, lenient);
-        generate(program, board);  // warms the page cache
+    struct Mode {
+        const char* name;
+        bool lenient;
+        std::vector<std::string> extras;
+    };
+    const Mode modes[] = {
+        {"exact  ", false, {}}, {"lenient", true, {}}, {"extras ", false, AllExtras}};
+    double plain[2] = {};
+    for (const Mode& mode : modes) {
+        setReading(board, mode.lenient);
+        generate(program, board, mode.extras);  // warms the page cache
         std::vector<double> freshRuns, replacingRuns, freshCopies, replacingCopies;
         for (int i = 0; i < Repeats; ++i) {
             for (const auto& page : fs::directory_iterator(site)) {
                 fs::remove(page.path());
             }
             ::sync();
-            freshRuns.push_back(generate(program, board).seconds);
+            freshRuns.push_back(generate(program, board, mode.extras).seconds);
             ::sync();
-            replacingRuns.push_back(generate(program, board).seconds);
+            replacingRuns.push_back(generate(program, board, mode.extras).seconds);
 
             fs::remove_all(copy);
             ::sync();
@@ -218,30 +237,37 @@ int main(int argc, char** argv) {
             replacingCopies.push_back(
                 runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
         }
-        const char* mode = lenient ? "lenient" : "exact  ";
         const double fresh[2] = {median(freshRuns), median(freshCopies)};
         const double replacing[2] = {median(replacingRuns), median(replacingCopies)};
-        std::printf("%s into an empty folder  %7.3f s  %7.3f s  %6.2f  (site %.1f MB)\n", mode,
+        std::printf("%s into an empty folder  %7.3f s  %7.3f s  %6.2f  (site %.1f MB)\n", mode.name,
                     fresh[0], fresh[1], fresh[0] / fresh[1], folderBytes(site) / 1e6);
-        std::printf("%s over the last files   %7.3f s  %7.3f s  %6.2f\n", mode, replacing[0],
+        std::printf("%s over the last files   %7.3f s  %7.3f s  %6.2f\n", mode.name, replacing[0],
                     replacing[1], replacing[0] / replacing[1]);
+        if (mode.extras.empty() && !mode.lenient) {
+            plain[0] = fresh[0];
+            plain[1] = replacing[0];
+        } else if (!mode.extras.empty()) {
+            std::printf(
+                "extras against exact: %.2f into an empty folder, %.2f over the last "
+                "files (target <= 1.2)\n",
+                fresh[0] / plain[0], replacing[0] / plain[1]);
+        }
     }
 
-    // Memory: one area of a few entries against one of very many, in both readings.
-    for (const bool lenient : {false, true}) {
+    // Memory: one area of a few entries against one of very many, in both readings and
+    // with every extra, which keeps the new files (about one entry in a hundred).
+    for (const Mode& mode : modes) {
         long rss[2] = {};
         const int sizes[2] = {SmallArea, HugeArea};
         for (int i = 0; i < 2; ++i) {
             const fs::path folder =
                 makeBoard(work / ("area-" + std::to_string(sizes[i])), 1, sizes[i]);
-            setReading(folder, lenient);
-            rss[i] = generate(program, folder).maxRssKiB;
+            setReading(folder, mode.lenient);
+            rss[i] = generate(program, folder, mode.extras).maxRssKiB;
             std::printf("%s peak memory, one area of %6d entries: %ld KiB (page %.1f MB)\n",
-                        lenient ? "lenient" : "exact  ", sizes[i], rss[i],
-                        folderBytes(folder / "site") / 1e6);
+                        mode.name, sizes[i], rss[i], folderBytes(folder / "site") / 1e6);
         }
-        std::printf("%s difference: %ld KiB (target <= 1024)\n", lenient ? "lenient" : "exact  ",
-                    rss[1] - rss[0]);
+        std::printf("%s difference: %ld KiB (target <= 1024)\n", mode.name, rss[1] - rss[0]);
     }
 
     if (argc <= 1) {

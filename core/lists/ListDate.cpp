@@ -166,9 +166,24 @@ std::optional<CalendarDate> readIsoDate(std::string_view text) {
 }
 
 std::string isoDate(CalendarDate date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    // By hand: a run formats one for every entry.
+    const int year = static_cast<int>(date.year());
+    const unsigned month = static_cast<unsigned>(date.month());
+    const unsigned day = static_cast<unsigned>(date.day());
+    if (year < 0 || year > 9999) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, day);
+        return text;
+    }
+    std::string text = "0000-00-00";
+    text[0] = static_cast<char>('0' + year / 1000);
+    text[1] = static_cast<char>('0' + year / 100 % 10);
+    text[2] = static_cast<char>('0' + year / 10 % 10);
+    text[3] = static_cast<char>('0' + year % 10);
+    text[5] = static_cast<char>('0' + month / 10);
+    text[6] = static_cast<char>('0' + month % 10);
+    text[8] = static_cast<char>('0' + day / 10);
+    text[9] = static_cast<char>('0' + day % 10);
     return text;
 }
 

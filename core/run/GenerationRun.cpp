@@ -47,7 +47,9 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         setup_.appFolder / AreaBaseFileName,
         webRoot,
         AreaListing{},
-        std::make_shared<SiteExtrasRun>(setup_.extras, setup_.today.value_or(localToday())),
+        std::make_shared<SiteExtrasRun>(
+            setup_.extras, setup_.today.value_or(localToday()), settings,
+            [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem),
         std::move(readings)};
     outcome.indexPage = webRoot / IndexPageFileName;
     plan.listing.separateArchives = options.separateArchives;
@@ -64,9 +66,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (options.createIndex) {
         writeIndex(plan, outcome);
     }
-    plan.extras->writeFiles(
-        settings, plan.frame, [&](const char* fileName) { return plan.webRoot / fileName; },
-        *setup_.fileSystem, outcome.failures);
+    plan.extras->writeFiles(plan.frame, outcome.failures);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     awaitDeferredRemovals();
     lock.release();
@@ -160,6 +160,8 @@ void GenerationRun::writeAreaPages(RunPlan& plan, RunOutcome& outcome) {
 
 void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
                                   ListReader& listReader, RunOutcome& outcome) {
+    // First: the area's parts of the site's files end with it, whatever stops its page.
+    AreaPageExtras extras = plan.extras->areaPage(areaNumber, record);
     // Whatever stops the page is found before its list is read, which would change
     // the separator before the next area's first entry.
     std::filesystem::path pagePath;
@@ -171,7 +173,6 @@ void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunP
         outcome.failures.push_back(Status::failure(pagePath.string(), ListPathControlReason));
         return;
     }
-    AreaPageExtras extras = plan.extras->areaPage(areaNumber, record, pagePath.parent_path());
     std::unique_ptr<WritableFile> file;
     if (Status created = createPage(*setup_.fileSystem, pagePath, file); !created.isOk()) {
         outcome.failures.push_back(std::move(created));
@@ -185,7 +186,7 @@ void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunP
     const std::filesystem::path listPath = resolveStoredPath(record.listPath, setup_.appFolder);
     if (list.open(listPath, LineSource::CtrlZ::EndsTheFile).isOk()) {
         writeAreaHead(page, plan.frame, record.name);
-        extras.beginEntries(page);
+        extras.beginEntries(page, pagePath);
         plan.listing.virtualPath = record.virtualPath;
         plan.listing.entrySink = extras.entrySink();
         plan.listing.reading = plan.readings.readingFor(record.listPath);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/ScratchFile.h"
 #include "core/lists/ListDate.h"
 #include "core/site/AreaTotals.h"
+#include "core/site/OrderedParts.h"
 
 namespace kolvane {
 
@@ -32,9 +32,9 @@ struct AreaCollection {
     bool listRead = false;
     AreaTotals totals;
     std::vector<NewFile> newFiles;  // in list order
-    ScratchFile filesJson;          // the area's entries as JSON objects, comma separated
-    ScratchFile searchLines;        // the area's entry lines of the search index
-    Status status = Status::ok();   // the first failure of its scratch files
+    // The area's parts of files.json and of the search index, where chosen.
+    OrderedParts* filesJson = nullptr;
+    OrderedParts* searchIndex = nullptr;
 };
 
 }  // namespace kolvane

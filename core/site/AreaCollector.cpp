@@ -1,7 +1,7 @@
 #include "core/site/AreaCollector.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/site/WebText.h"
 #include "core/writing/DownloadTime.h"
@@ -26,45 +26,49 @@ void appendJsonNumber(std::string& out, double value) {
         return;
     }
     char digits[32];
-    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) {
-        std::snprintf(digits, sizeof digits, "%.0f", value);
-    } else {
-        std::snprintf(digits, sizeof digits, "%.17g", value);
-    }
-    out += digits;
+    const auto written =
+        value == std::floor(value) && std::fabs(value) < 9007199254740992.0
+            ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value))
+            : std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
 }
 
-// Blanks for tabs and other control characters, one blank for a run of them: the
-// search index is one line per entry with fields between tabs.
+bool isSearchBlank(char c) {
+    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+}
+
+// Words between single blanks: tabs and other control characters become blanks and a
+// run of them one blank, since the search index is one line per entry with fields
+// between tabs.
 void appendSearchText(std::string& out, std::string_view text) {
-    for (char c : text) {
-        const bool blank = static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
-        if (!blank) {
-            out += c;
-        } else if (!out.empty() && out.back() != ' ' && out.back() != '\t') {
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && isSearchBlank(text[at])) {
+            ++at;
+        }
+        size_t end = at;
+        while (end < text.size() && !isSearchBlank(text[end])) {
+            ++end;
+        }
+        if (end == at) {
+            break;
+        }
+        if (!out.empty() && out.back() != '\t') {
             out += ' ';
         }
-    }
-    while (!out.empty() && out.back() == ' ') {
-        out.pop_back();
+        out.append(text.substr(at, end - at));
+        at = end;
     }
 }
 
 }  // namespace
 
-AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area,
-                             const std::filesystem::path& scratchFolder)
+AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area)
     : extras_(extras),
       today_(today),
       area_(area),
       needsDate_(extras.totals || extras.newFilesDays || extras.feed) {
     area_.listRead = true;
-    if (extras_.feed && area_.status.isOk()) {
-        area_.status = area_.filesJson.open(scratchFolder);
-    }
-    if (extras_.search && area_.status.isOk()) {
-        area_.status = area_.searchLines.open(scratchFolder);
-    }
 }
 
 void AreaCollector::entry(const ListedEntry& entry) {
@@ -93,12 +97,6 @@ void AreaCollector::continuation(std::string_view text) {
 
 void AreaCollector::finish() {
     finishEntry();
-    if (area_.status.isOk()) {
-        area_.status = area_.filesJson.status();
-    }
-    if (area_.status.isOk()) {
-        area_.status = area_.searchLines.status();
-    }
 }
 
 void AreaCollector::finishEntry() {
@@ -122,23 +120,23 @@ void AreaCollector::finishEntry() {
                                              size_, *date_, description_});
         }
     }
-    if (extras_.feed) {
+    if (area_.filesJson != nullptr) {
         writeJson();
     }
-    if (extras_.search) {
+    if (area_.searchIndex != nullptr) {
         writeSearchLine();
     }
 }
 
 void AreaCollector::writeJson() {
-    scratch_.clear();
-    if (!area_.filesJson.empty()) {
-        scratch_ += ",";
-    }
-    scratch_ += "\n    {\"entry\": " + std::to_string(number_) + ", \"name\": ";
+    scratch_ = jsonEntries_ == 0 ? "\n    {\"entry\": " : ",\n    {\"entry\": ";
+    ++jsonEntries_;
+    scratch_ += std::to_string(number_) + ", \"name\": ";
     appendJsonString(scratch_, name_);
     scratch_ += ", \"link\": ";
-    appendJsonString(scratch_, fileLink(area_.virtualPath, name_));
+    link_.assign(area_.virtualPath);
+    appendFileName(link_, name_);
+    appendJsonString(scratch_, link_);
     scratch_ += ", \"size\": ";
     if (size_) {
         appendJsonNumber(scratch_, *size_);
@@ -154,7 +152,7 @@ void AreaCollector::writeJson() {
     scratch_ += ", \"description\": ";
     appendJsonString(scratch_, description_);
     scratch_ += "}";
-    area_.filesJson.append(scratch_);
+    area_.filesJson->append(area_.areaNumber, scratch_);
 }
 
 void AreaCollector::writeSearchLine() {
@@ -164,7 +162,7 @@ void AreaCollector::writeSearchLine() {
     scratch_ += '\t';
     appendSearchText(scratch_, description_);
     scratch_ += '\n';
-    area_.searchLines.append(scratch_);
+    area_.searchIndex->append(area_.areaNumber, scratch_);
 }
 
 }  // namespace kolvane

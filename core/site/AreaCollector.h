@@ -16,9 +16,7 @@ namespace kolvane {
 class AreaCollector final : public EntrySink {
 public:
     // `today` is the date of the run, from which the days of the new files count.
-    // Scratch files go to `scratchFolder` where it allows unnamed files.
-    AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area,
-                  const std::filesystem::path& scratchFolder);
+    AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area);
 
     void entry(const ListedEntry& entry) override;
     void continuation(std::string_view text) override;
@@ -43,6 +41,8 @@ private:
     std::optional<CalendarDate> date_;
     std::string description_;
     std::string scratch_;
+    std::string link_;
+    long long jsonEntries_ = 0;
 };
 
 }  // namespace kolvane

@@ -39,6 +39,11 @@ constexpr std::string_view SearchScript =
   var hits = document.createElement('ol');
   hits.id = 'kolvane-search-hits';
   hits.style.textAlign = 'left';
+  // A link may carry the words to look for: idxfilebase.html#search=some+words
+  var given = /^#search=(.*)$/.exec(location.hash);
+  if (given) {
+    try { field.value = decodeURIComponent(given[1].replace(/\+/g, ' ')); } catch (e) {}
+  }
   place.appendChild(field);
   place.appendChild(note);
   place.appendChild(hits);
@@ -91,25 +96,8 @@ constexpr std::string_view SearchScript =
 
 }  // namespace
 
-Status writeSearchIndex(const std::filesystem::path& file,
-                        const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
-    std::unique_ptr<WritableFile> out;
-    if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
-        return created;
-    }
-    BufferedOutput index(*out);
-    index << "kolvane-search 1\n";
-    for (AreaCollection* areaPointer : areas) {
-        AreaCollection& area = *areaPointer;
-        index << "a\t" << field(area.pageLink) << "\t" << field(area.name) << "\n";
-        if (Status flushed = index.flush(); !flushed.isOk()) {
-            return failedPage(file, flushed);
-        }
-        if (Status copied = area.searchLines.copyTo(*out); !copied.isOk()) {
-            return failedPage(file, copied);
-        }
-    }
-    return finishPage(file, index.flush(), *out);
+std::string searchAreaHead(const AreaCollection& area) {
+    return "a\t" + field(area.pageLink) + "\t" + field(area.name) + "\n";
 }
 
 Status writeSearchScript(const std::filesystem::path& file, FileSystem& fileSystem) {

@@ -1,10 +1,27 @@
 #include "core/site/SiteExtrasRun.h"
 
+#include <fstream>
 #include <utility>
 
-#include "core/site/SiteFiles.h"
+#include "core/writing/PageFile.h"
 
 namespace kolvane {
+
+namespace {
+
+// The totals line of the page this one replaces, read where it would stand, so that
+// an unchanged page still equals the old one until the totals are filled in.
+std::string lastTotalsLine(const std::filesystem::path& page, unsigned long long offset) {
+    std::string line(AreaTotalsLineLength, ' ');
+    std::ifstream old(page, std::ios::binary);
+    if (old.seekg(static_cast<std::streamoff>(offset)) &&
+        old.read(line.data(), static_cast<std::streamsize>(line.size()))) {
+        return line;
+    }
+    return std::string(AreaTotalsLineLength, ' ');
+}
+
+}  // namespace
 
 std::string areaTotalsLine(const AreaTotals& totals) {
     std::string line = "<center>" + totalsText(totals) + "</center>";
@@ -12,18 +29,22 @@ std::string areaTotalsLine(const AreaTotals& totals) {
     return line;
 }
 
-AreaPageExtras::AreaPageExtras(const SiteExtras& extras, CalendarDate today, AreaCollection* area,
-                               std::filesystem::path scratchFolder)
-    : extras_(extras), today_(today), area_(area), scratchFolder_(std::move(scratchFolder)) {}
+AreaPageExtras::AreaPageExtras(SiteExtrasRun& run, AreaCollection* area) : run_(run), area_(area) {}
 
-void AreaPageExtras::beginEntries(PageWriter& page) {
+AreaPageExtras::~AreaPageExtras() {
+    if (area_ != nullptr) {
+        run_.finishArea(*area_);
+    }
+}
+
+void AreaPageExtras::beginEntries(PageWriter& page, const std::filesystem::path& pagePath) {
     if (area_ == nullptr) {
         return;
     }
-    collector_.emplace(extras_, today_, *area_, scratchFolder_);
-    if (extras_.totals) {
+    collector_.emplace(run_.extras(), run_.today(), *area_);
+    if (run_.extras().totals) {
         totalsLine_ = page.position();
-        page.markupLine(std::string(AreaTotalsLineLength, ' '));
+        page.markupLine(lastTotalsLine(pagePath, *totalsLine_));
     }
 }
 
@@ -43,13 +64,47 @@ Status AreaPageExtras::finish(WritableFile& file) {
     return Status::ok();
 }
 
-SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today)
-    : extras_(extras), today_(today) {}
+void SiteExtrasRun::PartsFile::open(FileSystem& fileSystem, std::string_view head,
+                                    const std::filesystem::path& scratchFolder) {
+    status = createPage(fileSystem, path, file);
+    if (status.isOk()) {
+        parts = std::make_unique<OrderedParts>(*file, scratchFolder);
+        status = file->append(head);
+    }
+}
 
-AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
-                                       const std::filesystem::path& scratchFolder) {
+void SiteExtrasRun::PartsFile::close(std::string_view end, std::vector<Status>& failures) {
+    if (!status.isOk()) {
+        failures.push_back(status);
+        return;
+    }
+    const Status written = parts->close(end);
+    if (Status finished = finishPage(path, written, *file); !finished.isOk()) {
+        failures.push_back(std::move(finished));
+    }
+}
+
+SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const ProgramSettings& settings,
+                             PathOf pathOf, FileSystem& fileSystem)
+    : extras_(extras),
+      today_(today),
+      facts_{settings.siteName, settings.siteUrl, settings.webmasterEmail, today,
+             extras.newFilesDays.value_or(0)},
+      pathOf_(std::move(pathOf)),
+      fileSystem_(fileSystem) {
+    if (extras_.feed) {
+        filesJson_.path = pathOf_(FilesJsonFileName);
+        filesJson_.open(fileSystem_, filesJsonHead(facts_), filesJson_.path.parent_path());
+    }
+    if (extras_.search) {
+        searchIndex_.path = pathOf_(SearchIndexFileName);
+        searchIndex_.open(fileSystem_, SearchIndexHead, searchIndex_.path.parent_path());
+    }
+}
+
+AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record) {
     if (!extras_.any()) {
-        return AreaPageExtras(extras_, today_, nullptr, scratchFolder);
+        return AreaPageExtras(*this, nullptr);
     }
     AreaCollection* area = nullptr;
     {
@@ -60,7 +115,24 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
     area->name = record.name;
     area->pageLink = pageLink(record.pageFile);
     area->virtualPath = record.virtualPath;
-    return AreaPageExtras(extras_, today_, area, scratchFolder);
+    if (filesJson_.parts) {
+        area->filesJson = filesJson_.parts.get();
+        area->filesJson->begin(areaNumber, filesJsonAreaHead(*area), FilesJsonAreaTail);
+    }
+    if (searchIndex_.parts) {
+        area->searchIndex = searchIndex_.parts.get();
+        area->searchIndex->begin(areaNumber, searchAreaHead(*area), "");
+    }
+    return AreaPageExtras(*this, area);
+}
+
+void SiteExtrasRun::finishArea(const AreaCollection& area) {
+    if (area.filesJson != nullptr) {
+        area.filesJson->finish(area.areaNumber);
+    }
+    if (area.searchIndex != nullptr) {
+        area.searchIndex->finish(area.areaNumber);
+    }
 }
 
 IndexExtras SiteExtrasRun::indexExtras() const {
@@ -80,37 +152,28 @@ IndexExtras SiteExtrasRun::indexExtras() const {
     return index;
 }
 
-void SiteExtrasRun::writeFiles(const ProgramSettings& settings, const PageFrame& frame,
-                               const std::function<std::filesystem::path(const char*)>& pathOf,
-                               FileSystem& fileSystem, std::vector<Status>& failures) {
+void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& failures) {
     std::vector<AreaCollection*> areas;
     for (auto& [number, area] : areas_) {
-        // A collection whose scratch files failed would give files short of its entries.
-        if (!area.status.isOk()) {
-            failures.push_back(area.status);
-            return;
-        }
         areas.push_back(&area);
     }
-    const SiteFacts facts{settings.siteName, settings.siteUrl, settings.webmasterEmail, today_,
-                          extras_.newFilesDays.value_or(0)};
     const auto note = [&](Status written) {
         if (!written.isOk()) {
             failures.push_back(std::move(written));
         }
     };
     if (extras_.newFilesDays) {
-        note(writeNewFilesPage(pathOf(NewFilesPageFileName), frame, facts, areas, fileSystem));
+        note(writeNewFilesPage(pathOf_(NewFilesPageFileName), frame, facts_, areas, fileSystem_));
     }
     if (extras_.feed) {
-        note(writeFilesJson(pathOf(FilesJsonFileName), facts, areas, fileSystem));
+        filesJson_.close(FilesJsonEnd, failures);
         if (extras_.newFilesDays) {
-            note(writeNewFilesFeed(pathOf(NewFilesFeedFileName), facts, areas, fileSystem));
+            note(writeNewFilesFeed(pathOf_(NewFilesFeedFileName), facts_, areas, fileSystem_));
         }
     }
     if (extras_.search) {
-        note(writeSearchIndex(pathOf(SearchIndexFileName), areas, fileSystem));
-        note(writeSearchScript(pathOf(SearchScriptFileName), fileSystem));
+        searchIndex_.close("", failures);
+        note(writeSearchScript(pathOf_(SearchScriptFileName), fileSystem_));
     }
 }
 

@@ -1,12 +1,13 @@
 // The site's extras through one generation run: what each area page's entries give
 // (gathered while the page is written, on whichever thread writes it) and the files
-// written from all of it at the end, in area order. With no extra chosen every hook
-// does nothing and the pages are as without them.
+// written from all of it, in area order. With no extra chosen every hook does nothing
+// and the pages are as without them.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -18,63 +19,90 @@
 #include "core/site/AreaCollection.h"
 #include "core/site/AreaCollector.h"
 #include "core/site/IndexPage.h"
+#include "core/site/OrderedParts.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtras.h"
+#include "core/site/SiteFiles.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
 
-// The hooks of one area page, in the order the run calls them.
+class SiteExtrasRun;
+
+// The hooks of one area page, in the order the run calls them. The area's parts of
+// the site's files end when it goes, whether its page was written or not.
 class AreaPageExtras {
 public:
-    AreaPageExtras(const SiteExtras& extras, CalendarDate today, AreaCollection* area,
-                   std::filesystem::path scratchFolder);
+    AreaPageExtras(SiteExtrasRun& run, AreaCollection* area);
     AreaPageExtras(const AreaPageExtras&) = delete;
     AreaPageExtras& operator=(const AreaPageExtras&) = delete;
+    ~AreaPageExtras();
 
-    // Under the area heading, once the list has been opened.
-    void beginEntries(PageWriter& page);
+    // Under the area heading of `pagePath`, once the list has been opened.
+    void beginEntries(PageWriter& page, const std::filesystem::path& pagePath);
     // What the list reader tells of every entry; none when nothing is gathered.
     EntrySink* entrySink();
     // After the page's last byte has been flushed to `file`, before its commit.
     Status finish(WritableFile& file);
 
 private:
-    const SiteExtras& extras_;
-    CalendarDate today_;
+    SiteExtrasRun& run_;
     AreaCollection* area_;
-    std::filesystem::path scratchFolder_;
     std::optional<AreaCollector> collector_;
     std::optional<unsigned long long> totalsLine_;
 };
 
 class SiteExtrasRun {
 public:
-    SiteExtrasRun(SiteExtras extras, CalendarDate today);
+    using PathOf = std::function<std::filesystem::path(const char* fileName)>;
+
+    // `pathOf` names where a file of the site goes. files.json and the search index
+    // are begun here and grow as the areas are read.
+    SiteExtrasRun(SiteExtras extras, CalendarDate today, const ProgramSettings& settings,
+                  PathOf pathOf, FileSystem& fileSystem);
 
     const SiteExtras& extras() const { return extras_; }
+    CalendarDate today() const { return today_; }
 
     // The hooks of area `areaNumber`; areas may be written in any order and at once.
-    AreaPageExtras areaPage(int areaNumber, const AreaRecord& record,
-                            const std::filesystem::path& scratchFolder);
+    AreaPageExtras areaPage(int areaNumber, const AreaRecord& record);
 
     IndexExtras indexExtras() const;
 
-    // newfiles.html, files.json, newfiles.atom, searchindex.txt and search.js, as
-    // chosen; `pathOf` names where a file of the site goes. Failures are added.
-    void writeFiles(const ProgramSettings& settings, const PageFrame& frame,
-                    const std::function<std::filesystem::path(const char*)>& pathOf,
-                    FileSystem& fileSystem, std::vector<Status>& failures);
+    // Once every area is done: newfiles.html, files.json, newfiles.atom,
+    // searchindex.txt and search.js, as chosen. Failures are added.
+    void writeFiles(const PageFrame& frame, std::vector<Status>& failures);
 
 private:
+    friend class AreaPageExtras;
+
+    // A file made of the areas' parts.
+    struct PartsFile {
+        std::filesystem::path path;
+        std::unique_ptr<WritableFile> file;
+        std::unique_ptr<OrderedParts> parts;
+        Status status = Status::ok();
+
+        void open(FileSystem& fileSystem, std::string_view head,
+                  const std::filesystem::path& scratchFolder);
+        void close(std::string_view end, std::vector<Status>& failures);
+    };
+
+    void finishArea(const AreaCollection& area);
+
     SiteExtras extras_;
     CalendarDate today_;
+    SiteFacts facts_;
+    PathOf pathOf_;
+    FileSystem& fileSystem_;
+    PartsFile filesJson_;
+    PartsFile searchIndex_;
     std::mutex mutex_;
     std::map<int, AreaCollection> areas_;  // by area number; its nodes stay in place
 };
 
 // The totals line under an area's heading. Its length is fixed, so that it can be
-// written as blanks before the list is read and filled in afterwards.
+// written before the list is read and filled in afterwards.
 inline constexpr size_t AreaTotalsLineLength = 128;
 std::string areaTotalsLine(const AreaTotals& totals);
 

@@ -35,9 +35,12 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
                          const SiteFacts& facts, const std::vector<AreaCollection*>& areas,
                          FileSystem& fileSystem);
 
-// files.json: every area and entry.
-Status writeFilesJson(const std::filesystem::path& file, const SiteFacts& facts,
-                      const std::vector<AreaCollection*>& areas, FileSystem& fileSystem);
+// files.json: every area and entry. Its head, each area's head before the area's
+// entries (`FilesJsonEntryStart` before each but the first), the area's tail, and the end.
+std::string filesJsonHead(const SiteFacts& facts);
+std::string filesJsonAreaHead(const AreaCollection& area);
+inline constexpr const char* FilesJsonAreaTail = "]}";
+inline constexpr const char* FilesJsonEnd = "\n  ]\n}\n";
 
 // newfiles.atom: an Atom feed (RFC 4287) of the new files, newest first.
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
@@ -47,8 +50,8 @@ Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& fac
 //   kolvane-search 1
 //   a <TAB> area page <TAB> area name          begins an area
 //   entry number <TAB> file name <TAB> words   one entry of the area above
-Status writeSearchIndex(const std::filesystem::path& file,
-                        const std::vector<AreaCollection*>& areas, FileSystem& fileSystem);
+inline constexpr const char* SearchIndexHead = "kolvane-search 1\n";
+std::string searchAreaHead(const AreaCollection& area);
 // search.js, the script of the search field.
 Status writeSearchScript(const std::filesystem::path& file, FileSystem& fileSystem);
 

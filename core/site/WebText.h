@@ -18,5 +18,7 @@ void appendXmlText(std::string& out, std::string_view utf8);
 // : / \ and blanks percent-encoded, so that the name reaches the server whole and
 // names no other place, as on the area pages.
 std::string fileLink(std::string_view virtualPath, std::string_view fileName);
+// The file name part of it.
+void appendFileName(std::string& out, std::string_view fileName);
 
 }  // namespace kolvane

@@ -1,6 +1,7 @@
 // The site's extras through whole runs: what the index and area pages gain, and the
 // files written beside them, on a board whose dates lie around the run's date.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/NamedCases.h"
 
@@ -99,6 +100,28 @@ TEST_F(SiteExtrasTest, AreaPagesChangeOnlyWithTotals) {
     EXPECT_EQ(withTotals.substr(0, under) + withTotals.substr(under + 130), plain);
 }
 
+TEST_F(SiteExtrasTest, AnUnchangedAreaLeavesItsPageWithTotalsUntouched) {
+    board();
+    extras.totals = true;
+    ASSERT_TRUE(run().allWritten());
+    const auto inode = [&](const char* page) {
+        struct stat info {};
+        EXPECT_EQ(::stat((app / "www" / page).c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const ino_t games = inode("001.html");
+    const ino_t docs = inode("004.html");
+    const std::string docsPage = app.read("www/004.html");
+    app.write("games.bbs", crlfLines({extendedLine("NEW1.ZIP", "1000", "12-20-26", "A game")}));
+    ASSERT_TRUE(run().allWritten());
+    EXPECT_EQ(inode("004.html"), docs);
+    EXPECT_EQ(app.read("www/004.html"), docsPage);
+    // A page whose totals changed is a new one, with the new totals.
+    EXPECT_NE(inode("001.html"), games);
+    EXPECT_NE(app.read("www/001.html").find("<center>1 file, 1,000 bytes, newest 2026-12-20"),
+              std::string::npos);
+}
+
 TEST_F(SiteExtrasTest, TotalsOnTheIndexPage) {
     board();
     extras.totals = true;
@@ -166,8 +189,7 @@ TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
   "areas": [
   {"number": 1, "name": "Games \"A\"", "page": "001.html", "files": [
     {"entry": 1, "name": "new1.zip", "link": "/files/new1.zip", "size": 1000, "date": "2026-12-20", "description": "a \"fresh\" game\nwith a second line"},
-    {"entry": 2, "name": "nodate.zip", "link": "/files/nodate.zip", "size": null, "date": null, "description": ""}
-  ]},
+    {"entry": 2, "name": "nodate.zip", "link": "/files/nodate.zip", "size": null, "date": null, "description": ""}]},
   {"number": 2, "name": "Gone", "page": "002.html", "files": []}
   ]
 }

@@ -166,6 +166,11 @@ async function assertSearch(page, origin) {
   assert.equal((await response).status(), 200);
   await page.waitForURL(`${origin}/${entryLink('001', 4)}`);
   assert.equal(await page.locator('a[name=" 4 "]').count(), 1);
+
+  // Words given in the link are looked for at once.
+  await page.goto(`${origin}/idxfilebase.html#search=caf%C3%A9+menu`);
+  await page.waitForFunction(() => document.querySelectorAll('#kolvane-search-hits li').length === 1);
+  assert.deepEqual(await page.locator('#kolvane-search-hits a').allInnerTexts(), ['café.zip']);
 }
 
 // Where scripts do not run, the index page is the one without search.

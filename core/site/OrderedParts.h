@@ -1,0 +1,57 @@
+// A file of the site made of one part per area, in area order, while areas may be
+// written at once and finish in any order: the part of the area due next goes straight
+// into the file, the others wait in unnamed scratch files until it is their turn. In a
+// run that writes one area after the other every part goes straight in.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/base/BufferedOutput.h"
+#include "core/base/FileSystem.h"
+#include "core/base/ScratchFile.h"
+#include "core/base/Status.h"
+
+namespace kolvane {
+
+class OrderedParts {
+public:
+    // `file` has its head written; parts follow it.
+    OrderedParts(WritableFile& file, std::filesystem::path scratchFolder);
+    OrderedParts(const OrderedParts&) = delete;
+    OrderedParts& operator=(const OrderedParts&) = delete;
+
+    // Area numbers run from 1 without gaps. Each area begins and finishes once; only
+    // its own thread appends to it in between. `tail` ends the part.
+    void begin(int number, std::string_view head, std::string tail);
+    void append(int number, std::string_view bytes);
+    void finish(int number);
+
+    // Once every area has finished: what is left, then `end`, into the file; the
+    // first failure on the way.
+    Status close(std::string_view end);
+
+private:
+    struct Part {
+        bool direct = false;
+        bool finished = false;
+        std::string tail;
+        ScratchFile scratch;
+    };
+
+    // Under the lock: the finished parts from the one due on.
+    void drain();
+    void note(Status status);
+
+    BufferedOutput out_;
+    std::filesystem::path scratchFolder_;
+    std::mutex mutex_;
+    std::map<int, Part> parts_;  // begun and not yet in the file; nodes stay in place
+    int due_ = 1;
+    Status status_ = Status::ok();
+};
+
+}  // namespace kolvane

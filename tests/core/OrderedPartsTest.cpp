@@ -1,0 +1,92 @@
+#include "core/site/OrderedParts.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "tests/support/StringFile.h"
+#include "tests/support/TempFolder.h"
+
+namespace kolvane {
+namespace {
+
+using test::StringFile;
+using test::TempFolder;
+
+// Three areas begun and finished in the order given ("b2" begins area 2, "f2" finishes
+// it); each writes "<n" at its beginning, "n" when it appends and "n>" at its end.
+std::string partsIn(const std::vector<std::string>& steps) {
+    TempFolder scratch;
+    StringFile file;
+    EXPECT_TRUE(file.append("head ").isOk());
+    OrderedParts parts(file, scratch.path());
+    for (const std::string& step : steps) {
+        const int number = step[1] - '0';
+        const std::string n(1, step[1]);
+        if (step[0] == 'b') {
+            parts.begin(number, "<" + n, n + ">");
+            parts.append(number, n);
+        } else {
+            parts.append(number, n);
+            parts.finish(number);
+        }
+    }
+    EXPECT_TRUE(parts.close(" end").isOk());
+    return file.text;
+}
+
+TEST(OrderedParts, ComeOutInAreaOrderWhateverOrderTheyAreWrittenIn) {
+    const std::string inOrder = "head <1111><2222><3333> end";
+    EXPECT_EQ(partsIn({"b1", "f1", "b2", "f2", "b3", "f3"}), inOrder);
+    EXPECT_EQ(partsIn({"b1", "b2", "b3", "f3", "f2", "f1"}), inOrder);
+    EXPECT_EQ(partsIn({"b2", "b1", "f2", "b3", "f1", "f3"}), inOrder);
+    EXPECT_EQ(partsIn({"b3", "f3", "b2", "f2", "b1", "f1"}), inOrder);
+    // Area 2 begins while 1 is due and stays in its scratch file after 1 ends.
+    EXPECT_EQ(partsIn({"b1", "b2", "f1", "b3", "f3", "f2"}), inOrder);
+}
+
+TEST(OrderedParts, AreasOnThreadsOfTheirOwn) {
+    TempFolder scratch;
+    StringFile file;
+    OrderedParts parts(file, scratch.path());
+    constexpr int Areas = 40;
+    std::vector<std::thread> threads;
+    for (int number = Areas; number >= 1; --number) {
+        threads.emplace_back([&parts, number] {
+            const std::string n = std::to_string(number);
+            parts.begin(number, "<" + n, ">");
+            for (int i = 0; i < 1000; ++i) {
+                parts.append(number, n + " ");
+            }
+            parts.finish(number);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_TRUE(parts.close("").isOk());
+    std::string expected;
+    for (int number = 1; number <= Areas; ++number) {
+        const std::string n = std::to_string(number);
+        expected += "<" + n;
+        for (int i = 0; i < 1000; ++i) {
+            expected += n + " ";
+        }
+        expected += ">";
+    }
+    EXPECT_EQ(file.text, expected);
+}
+
+TEST(OrderedParts, AnAreaThatNeverFinishesIsAFailure) {
+    TempFolder scratch;
+    StringFile file;
+    OrderedParts parts(file, scratch.path());
+    parts.begin(1, "<1", ">");
+    parts.begin(2, "<2", ">");
+    parts.finish(2);
+    EXPECT_FALSE(parts.close("").isOk());
+}
+
+}  // namespace
+}  // namespace kolvane
