@@ -1,9 +1,6 @@
 // What the list reader tells the site of every entry besides writing the page.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
-
 #include "core/lists/ListReader.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ListLine.h"
@@ -50,18 +47,6 @@ protected:
         return areaFiles;
     }
 
-    // MM-DD-YY of the file's last change, as the files folder gives it.
-    std::string dateOf(std::string_view name) const {
-        const auto written = std::filesystem::last_write_time(folder / "files" / name);
-        const std::time_t time =
-            std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
-        std::tm local{};
-        localtime_r(&time, &local);
-        char text[16];
-        std::strftime(text, sizeof text, "%m-%d-%y", &local);
-        return text;
-    }
-
     TempFolder folder;
     AreaListing area{"/f/", std::nullopt, false, U'.', {}, nullptr, nullptr};
     AreaFiles areaFiles;
@@ -88,7 +73,7 @@ TEST_F(EntrySinkTest, NormalListsHaveNoSizeOrDate) {
 TEST_F(EntrySinkTest, SizesAndDatesFromTheFilesFolder) {
     folder.write("files/GAME1.ZIP", std::string(1500, 'x'));
     folder.write("files/tool.zip", "abc");
-    const std::string game = dateOf("GAME1.ZIP");
+    const std::string game = test::fileDate(folder / "files/GAME1.ZIP");
     const std::string list = crlfLines({extendedLine("GAME1.ZIP", "n/a", "", "A game"),
                                         extendedLine("TOOL.ZIP", "12", "01-Sep-97", "Tool"),
                                         extendedLine("GONE.ZIP", "99", "", "Not there")});

@@ -178,17 +178,6 @@ protected:
         return areaFiles;
     }
 
-    static std::string dateOf(const std::filesystem::path& file) {
-        const auto written = std::filesystem::last_write_time(file);
-        const std::time_t time =
-            std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
-        std::tm local{};
-        localtime_r(&time, &local);
-        char text[16];
-        std::strftime(text, sizeof text, "%m-%d-%y", &local);
-        return text;
-    }
-
     AreaFiles areaFiles;
     const std::string normalList =
         crlfLines({"GAME1.ZIP    A game", " +two levels", "tools.zip    Tools",
@@ -262,7 +251,7 @@ TEST_F(ListReadingFiles, DetailsFromDiskForNormalLists) {
     files(true);
     area.reading.details = DetailSource::Disk;
     const Page page = read(normalList, ListFormat::Normal);
-    const std::string date = dateOf(folder / "files/Game1.ZIP");
+    const std::string date = test::fileDate(folder / "files/Game1.ZIP");
     EXPECT_NE(
         page.text.find(
             "<A HREF=\"/f/game1.zip\"><FONT FACE=ARIAL SIZE=3><B>game1.zip</B></FONT></A></TD>\r\n"
@@ -290,7 +279,7 @@ TEST_F(ListReadingFiles, DetailsFromDiskFillWhatAnExtendedListLeavesEmpty) {
     const Page page = read(crlfLines({"GAME1.ZIP       n/a           A game",
                                       "TOOLS.ZIP          12 01-Sep-97  Tools"}),
                            ListFormat::Extended);
-    const std::string date = dateOf(folder / "files/Game1.ZIP");
+    const std::string date = test::fileDate(folder / "files/Game1.ZIP");
     EXPECT_NE(page.text.find("Date: <B>" + date + "</B>"), std::string::npos) << page.text;
     EXPECT_NE(page.text.find("Size: <B>144000</B>"), std::string::npos);
     // What the list gives stays.

@@ -1,6 +1,8 @@
 #include "tests/support/FileText.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +13,17 @@ std::string readFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string fileDate(const std::filesystem::path& file) {
+    const auto written = std::filesystem::last_write_time(file);
+    const std::time_t time =
+        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m-%d-%y", &local);
+    return text;
 }
 
 std::vector<std::string> folderNames(const std::filesystem::path& folder) {

@@ -1,5 +1,5 @@
-// Files as the tests look at them: their bytes, a folder's names, and the CR LF
-// lines the program's own files hold.
+// Files as the tests look at them: their bytes, their dates, a folder's names, and the
+// CR LF lines the program's own files hold.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,8 @@ namespace kolvane::test {
 
 // The whole file; empty when it does not exist.
 std::string readFile(const std::filesystem::path& file);
+// MM-DD-YY of the file's last change in local time, as a list's files folder gives it.
+std::string fileDate(const std::filesystem::path& file);
 // The names in a folder, sorted, hidden ones included; none when it cannot be read.
 std::vector<std::string> folderNames(const std::filesystem::path& folder);
 // Joins lines, each ended by CR LF.
