@@ -11,6 +11,7 @@
 #include "core/run/NewArea.h"
 #include "core/settings/AreaNumbers.h"
 #include "core/settings/RemovalAnswer.h"
+#include "ui/FrameStyle.h"
 #include "ui/HiddenListComboBox.h"
 #include "ui/ListReadingWindow.h"
 #include "ui/WindowFrame.h"
@@ -74,6 +75,7 @@ AreaConfigWindow::AreaConfigWindow(const std::filesystem::path& appFolder,
     listPaths_->setGeometry(8, 72, 241, 21);
 
     auto* frame = new QGroupBox("Files.bbs Compatible file type:", this);
+    useDesignedFrame(frame);
     frame->setObjectName("Frame1");
     frame->setGeometry(8, 104, 241, 97);
     normal_ = option(frame, "Normal Files.bbs", "Option1", QRect(64, 16, 97, 17));

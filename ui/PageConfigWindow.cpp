@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/ProgramVersion.h"
+#include "ui/FrameStyle.h"
 #include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
@@ -51,6 +52,7 @@ Control* place(Control* control, const char* name, const QRect& where) {
 // The frame without caption that holds the disabled credit label.
 void buildCreditFrame(QWidget* window) {
     auto* creditFrame = place(new QGroupBox(window), "Frame3", QRect(136, 216, 217, 73));
+    useDesignedFrame(creditFrame);
     auto* credit = place(
         new QLabel("Kolvane /Pro " + qtText(ProgramVersion) + "\nWeb pages from your file lists",
                    creditFrame),
@@ -91,6 +93,7 @@ PageConfigWindow::PageConfigWindow(QWidget* owner) : QWidget(owner) {
 
 void PageConfigWindow::buildLogoFrame() {
     auto* logoFrame = place(new QGroupBox("Web Logo:", this), "Frame2", QRect(0, 8, 353, 57));
+    useDesignedFrame(logoFrame);
     logoOn_ = place(new QRadioButton("On", logoFrame), "Option19", QRect(8, 16, 41, 17));
     logoOff_ = place(new QRadioButton("Off", logoFrame), "Option20", QRect(8, 32, 41, 17));
     logoOff_->setChecked(true);
@@ -112,12 +115,13 @@ void PageConfigWindow::buildBackgroundChoice() {
 void PageConfigWindow::buildColorFrame() {
     colorFrame_ =
         place(new QGroupBox("Background Color", this), "Frame1", QRect(24, 120, 105, 169));
+    useDesignedFrame(colorFrame_);
     for (size_t i = 0; i < ColorButtons.size(); ++i) {
         const ColorButton& button = ColorButtons[i];
         colors_[i] = place(new QRadioButton(button.caption, colorFrame_), button.name,
                            QRect(24, button.top, button.width, 17));
         if (button.captionColor.isValid()) {
-            setTextColor(colors_[i], button.captionColor);
+            setCaptionColor(colors_[i], button.captionColor);
         }
     }
     colors_[0]->setChecked(true);
@@ -132,6 +136,9 @@ void PageConfigWindow::buildCheckBoxes() {
                               QRect(152, 160, 193, 17));
     for (QCheckBox* check : {emailLink_, createIndex_, separateArchives_}) {
         check->setChecked(true);
+        // The designed widths were measured for another font; the window has room to the
+        // right for the whole caption.
+        check->resize(qMax(check->width(), check->sizeHint().width()), check->height());
     }
 }
 

@@ -26,6 +26,14 @@ void setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
+void setCaptionColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, color);
+    }
+    widget->setPalette(palette);
+}
+
 QFont designFont(const QString& family, double points, bool bold, bool italic) {
     QFont font(family);
     font.setPointSizeF(points);

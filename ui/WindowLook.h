@@ -29,6 +29,10 @@ inline QString qtText(std::string_view utf8) {
 void setBackgroundColor(QWidget* widget, const QColor& color);
 // In every colour group, so that a disabled control keeps its colour.
 void setTextColor(QWidget* widget, const QColor& color);
+// The caption of an option or check box alone, while it is enabled: its mark keeps the
+// style's colours, so that it shows on any caption colour, and disabled it looks
+// disabled like every other control.
+void setCaptionColor(QWidget* widget, const QColor& color);
 QFont designFont(const QString& family, double points, bool bold, bool italic);
 // The font of the configuration windows, whose controls are sized for an 8-point sans
 // serif; the system's larger default would cut their texts short.

@@ -4,7 +4,10 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include "tests/support/TempFolder.h"
@@ -51,6 +54,10 @@ private slots:
     void texts();
     void colorsAndFonts_data();
     void colorsAndFonts();
+    void colourOptions_data();
+    void colourOptions();
+    void frameCaptionsOnTheEdge_data();
+    void frameCaptionsOnTheEdge();
 };
 
 void WindowLookTest::windows_data() {
@@ -226,6 +233,103 @@ void WindowLookTest::colorsAndFonts() {
         QVERIFY(widget->font().bold());
         QVERIFY(widget->font().italic());
     }
+}
+
+void WindowLookTest::colourOptions_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("caption");
+    QTest::newRow("Blue") << "Option4" << QColor(0, 0, 255);
+    QTest::newRow("Yellow") << "Option9" << QColor(255, 255, 0);
+    QTest::newRow("White") << "Option10" << QColor(255, 255, 255);
+    QTest::newRow("Gray") << "Option11" << QColor(128, 128, 128);
+}
+
+// The caption in its colour; the mark as on any option, so that it shows on White and
+// Gray; disabled with its frame, like every disabled control.
+void WindowLookTest::colourOptions() {
+    QFETCH(QString, control);
+    QFETCH(QColor, caption);
+    TempFolder folder;
+    TestProgram program(folder.path());
+    open(program, "Form4", "Start");
+    auto* colour = program.control<QRadioButton>("Form4", qPrintable(control));
+    // The option without caption colour beside the frame.
+    auto* plain = program.control<QRadioButton>("Form4", "Option1");
+
+    const QPalette enabled = colour->palette();
+    QCOMPARE(enabled.color(QPalette::Active, QPalette::WindowText), caption);
+    QCOMPARE(enabled.color(QPalette::Inactive, QPalette::WindowText), caption);
+    for (QPalette::ColorRole mark : {QPalette::Text, QPalette::Base, QPalette::Button}) {
+        QCOMPARE(enabled.color(QPalette::Active, mark),
+                 plain->palette().color(QPalette::Active, mark));
+    }
+    // Drawn, the checked mark is the plain option's, pixel for pixel.
+    colour->setChecked(true);
+    QStyleOptionButton option;
+    option.initFrom(colour);
+    const QRect mark =
+        colour->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, colour);
+    const QImage colourMark = colour->grab(mark).toImage();
+    program.control<QRadioButton>("Form4", "Option2")->click();
+    plain->click();
+    QVERIFY(plain->isChecked());
+    plain->resize(colour->size());
+    QCOMPARE(plain->grab(mark).toImage(), colourMark);
+
+    program.control<QRadioButton>("Form4", "Option2")->click();
+    QVERIFY(!colour->isEnabled());
+    QCOMPARE(colour->palette().color(QPalette::Disabled, QPalette::WindowText),
+             plain->palette().color(QPalette::Disabled, QPalette::WindowText));
+    QVERIFY(colour->palette().color(QPalette::Disabled, QPalette::WindowText) != caption);
+}
+
+void WindowLookTest::frameCaptionsOnTheEdge_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("toolbar");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("Web Logo") << "Form4"
+                              << "Start"
+                              << "Frame2";
+    QTest::newRow("Background Color") << "Form4"
+                                      << "Start"
+                                      << "Frame1";
+    QTest::newRow("file type") << "Form3"
+                               << "Area"
+                               << "Frame1";
+}
+
+// The frame's top edge runs through its caption, within the frame's width.
+void WindowLookTest::frameCaptionsOnTheEdge() {
+    QFETCH(QString, window);
+    QFETCH(QString, toolbar);
+    QFETCH(QString, frame);
+    TempFolder folder;
+    TestProgram program(folder.path());
+    open(program, qPrintable(window), toolbar);
+    auto* box = program.control<QGroupBox>(qPrintable(window), qPrintable(frame));
+
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect edge =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const QRect caption =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    QVERIFY2(edge.top() > caption.top() && edge.top() < caption.bottom(),
+             qPrintable(QString("edge at %1, caption from %2 to %3")
+                            .arg(edge.top())
+                            .arg(caption.top())
+                            .arg(caption.bottom())));
+    QVERIFY(caption.left() > edge.left());
+    QVERIFY(caption.right() < edge.right());
+    // Drawn there: right of the caption the edge is at the caption's middle, not below.
+    QImage drawn(box->size(), QImage::Format_ARGB32);
+    box->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QColor background = box->palette().color(QPalette::Window);
+    const int x = (caption.right() + edge.right()) / 2;
+    QVERIFY(drawn.pixelColor(x, edge.top()) != background);
+    QCOMPARE(drawn.pixelColor(x, caption.bottom() + 2), background);
 }
 
 QTEST_MAIN(WindowLookTest)
