@@ -1,5 +1,6 @@
 #include "cli/BatchArguments.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "core/text/TextCodec.h"
@@ -11,6 +12,7 @@ const char* const BatchUsage =
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
     "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
+    "                   [--jobs N]\n"
     "       kolvane-gen --check [--app-folder DIR]\n";
 
 const char* const BatchHelp =
@@ -18,6 +20,7 @@ const char* const BatchHelp =
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
     "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
+    "                   [--jobs N]\n"
     "       kolvane-gen --check [--app-folder DIR]\n"
     "\n"
     "Writes the page of every file area in gacfg.dat, and the index page, into the web\n"
@@ -45,6 +48,8 @@ const char* const BatchHelp =
     "                     (status 1) instead of waiting for it\n"
     "  --check            write no page: read every area's list as lists.ini says and\n"
     "                     print what the pages would get wrong, LIST:LINE: kind: text\n"
+    "  --jobs N           write N area pages at a time (default: one per core); the\n"
+    "                     pages are the same for every N\n"
     "  --version          print the program's version and exit\n"
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written, or --no-wait and\n"
@@ -70,6 +75,7 @@ enum class Flag {
     Feed,
     Search,
     NoWait,
+    Jobs,
     Check,
     Version,
     Help
@@ -96,6 +102,7 @@ constexpr FlagName Flags[] = {
     {"--feed", Flag::Feed, false},
     {"--search", Flag::Search, false},
     {"--no-wait", Flag::NoWait, false},
+    {"--jobs", Flag::Jobs, true},
     {"--check", Flag::Check, false},
     {"--version", Flag::Version, false},
     {"--help", Flag::Help, false},
@@ -134,6 +141,19 @@ std::optional<int> dayCount(const std::string& value) {
         return std::nullopt;
     }
     return days;
+}
+
+// Far more threads than any machine has cores would only cost memory.
+constexpr int MostJobs = 1024;
+
+std::optional<int> jobCount(const std::string& value) {
+    int count = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, count);
+    if (value.empty() || error != std::errc() || stop != end || count < 1 || count > MostJobs) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 class Parser {
@@ -240,6 +260,13 @@ private:
                 a.decimalMark = singleCharacter(value);
                 if (!a.decimalMark) {
                     fail("option --decimal-mark takes one character, not \"" + value + "\"");
+                }
+                return;
+            case Flag::Jobs:
+                a.jobs = jobCount(value);
+                if (!a.jobs) {
+                    fail("option --jobs takes a whole number from 1 to " +
+                         std::to_string(MostJobs) + ", not \"" + value + "\"");
                 }
                 return;
             case Flag::NewFiles:

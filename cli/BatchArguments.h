@@ -18,6 +18,8 @@ struct BatchArguments {
     PageOptions pageOptions;
     SiteExtras extras;
     std::optional<char32_t> decimalMark;
+    // Worker threads for the area pages; none: one per core.
+    std::optional<int> jobs;
     bool preview = false;
     bool waitForOtherRun = true;
     bool check = false;  // check the lists instead of writing the pages

@@ -106,6 +106,7 @@ int runBatchCommand(const std::vector<std::string>& args,
     setup.decimalMark = arguments.decimalMark.value_or(systemDecimalMark());
     setup.extras = arguments.extras;
     setup.waitForOtherRun = arguments.waitForOtherRun;
+    setup.jobs = arguments.jobs.value_or(0);
     if (Status dated = dateFromEnvironment(setup.today); !dated.isOk()) {
         writeBatchMessage(err, dated.message());
         return BatchUsageError;

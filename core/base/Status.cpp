@@ -5,7 +5,9 @@
 namespace kolvane {
 
 Status Status::fromErrno(std::string what, int errnoValue) {
-    return failure(std::move(what), std::strerror(errnoValue));
+    Status status = failure(std::move(what), std::strerror(errnoValue));
+    status.errorNumber_ = errnoValue;
+    return status;
 }
 
 std::string Status::message() const {

@@ -19,6 +19,14 @@ public:
     bool isOk() const { return !failed_; }
     const std::string& what() const { return what_; }
     const std::string& reason() const { return reason_; }
+    // The errno value of a failure made by fromErrno(), else 0.
+    int errorNumber() const { return errorNumber_; }
+    // The same failure, told of `what`.
+    Status about(std::string what) const {
+        Status status = *this;
+        status.what_ = std::move(what);
+        return status;
+    }
     // "what: reason"; empty when ok.
     std::string message() const;
 
@@ -28,6 +36,7 @@ private:
         : failed_(true), what_(std::move(what)), reason_(std::move(reason)) {}
 
     bool failed_ = false;
+    int errorNumber_ = 0;
     std::string what_;
     std::string reason_;
 };

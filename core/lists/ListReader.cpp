@@ -70,12 +70,15 @@ constexpr const char* TimeLabels[4] = {
 
 }  // namespace
 
-int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area) {
-    virtualPath_ = PageWriter::pageText(area.virtualPath);
+void ListReader::startArea() {
     entryCount_ = 0;
     entrySeen_ = false;
     hiding_ = false;
     entryOpen_ = false;
+}
+
+template <typename Visit>
+void ListReader::readLines(LineSource& list, const AreaListing& area, Visit&& visit) {
     const bool lower = area.reading.letterCase == LetterCase::Lower;
     // Every list encoding keeps ASCII as it is, so only other lines need the decoder.
     std::unique_ptr<ListLineDecoder> decoder;
@@ -87,7 +90,7 @@ int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaL
             if (lower) {
                 toLowerCaseAscii(raw_);
             }
-            writeLine(Text<char>(raw_), page, area);
+            visit(Text<char>(raw_));
         } else {
             if (decoder) {
                 decoder->decode(raw_, line_);
@@ -97,31 +100,56 @@ int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaL
             if (lower) {
                 toLowerCase(line_);
             }
-            writeLine(Text<char32_t>(line_), page, area);
+            visit(Text<char32_t>(line_));
         }
     }
+}
+
+int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area) {
+    virtualPath_ = PageWriter::pageText(area.virtualPath);
+    startArea();
+    readLines(list, area, [&](auto line) { writeLine(line, page, area); });
     return entryCount_;
 }
 
+std::optional<std::u32string> ListReader::findLastEntryName(LineSource& list,
+                                                            const AreaListing& area) {
+    startArea();
+    std::u32string name;
+    bool found = false;
+    readLines(list, area, [&](auto line) {
+        const auto read = readLine(line, area);
+        if (read.kind != LineKind::Entry) {
+            return;
+        }
+        bool hidden = false;
+        fileOf(read.entry, area, hidden);
+        if (!hidden) {
+            name.assign(read.entry.name.begin(), read.entry.name.end());
+            found = true;
+        }
+    });
+    startArea();
+    return found ? std::optional<std::u32string>(std::move(name)) : std::nullopt;
+}
+
 template <typename Char>
-void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
-                           const AreaListing& area) {
+ListReader::ReadLine<Char> ListReader::readLine(std::basic_string_view<Char> line,
+                                                const AreaListing& area) {
     if (area.reading.read == ReadMode::Lenient) {
-        writeLenientLine(line, page, area);
-        return;
+        const LenientLine<Char> read = readLenientLine(line, area.format, entrySeen_);
+        if (read.kind != LineKind::Entry) {
+            return {read.kind, read.carried, {}};
+        }
+        entrySeen_ = true;
+        return {LineKind::Entry,
+                {},
+                {read.entry.name, read.entry.sizeField, read.entry.dateField,
+                 read.entry.description, read.entry.dateField}};
     }
     const ClassifiedLine<Char> classified = classifyLine(line);
-    if (classified.kind == LineKind::Continuation) {
-        if (!hiding_) {
-            writeText(classified.carried, page);
-            tellContinuation(classified.carried, area);
-        }
-        return;
-    }
-    if (classified.kind == LineKind::Blank) {
-        page.markupLine(EntryCloserLine);
-        entryOpen_ = false;
-        return;
+    if (classified.kind != LineKind::Entry) {
+        return {classified.kind, classified.carried, {}};
     }
     EntryFields<Char> entry{fileName(line), {}, {}, {}, {}};
     const size_t d = static_cast<size_t>(descriptionColumn(area.format));
@@ -131,13 +159,21 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
         entry.wideDate = field(line, d - 10, 10);
     }
     entry.description = field(line, d + 1, Text<Char>::npos);
-    writeEntry(entry, page, area);
+    return {LineKind::Entry, {}, entry};
 }
 
 template <typename Char>
-void ListReader::writeLenientLine(std::basic_string_view<Char> line, PageWriter& page,
-                                  const AreaListing& area) {
-    const LenientLine<Char> read = readLenientLine(line, area.format, entrySeen_);
+const AreaFile* ListReader::fileOf(const EntryFields<Char>& entry, const AreaListing& area,
+                                   bool& hidden) const {
+    const AreaFile* file = area.files != nullptr ? area.files->find(entry.name) : nullptr;
+    hidden = area.files != nullptr && file == nullptr && area.reading.missing == MissingFile::Hide;
+    return file;
+}
+
+template <typename Char>
+void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
+                           const AreaListing& area) {
+    const ReadLine<Char> read = readLine(line, area);
     switch (read.kind) {
         case LineKind::Continuation:
             if (!hiding_) {
@@ -150,13 +186,13 @@ void ListReader::writeLenientLine(std::basic_string_view<Char> line, PageWriter&
             return;
         case LineKind::Blank:
             page.markupLine(EntryCloserLine);
+            // Read leniently, an entry's continuations may follow a blank line.
+            if (area.reading.read != ReadMode::Lenient) {
+                entryOpen_ = false;
+            }
             return;
         case LineKind::Entry:
-            entrySeen_ = true;
-            writeEntry(
-                EntryFields<Char>{read.entry.name, read.entry.sizeField, read.entry.dateField,
-                                  read.entry.description, read.entry.dateField},
-                page, area);
+            writeEntry(read.entry, page, area);
             return;
     }
 }
@@ -170,9 +206,8 @@ void ListReader::writeText(std::basic_string_view<Char> text, PageWriter& page) 
 template <typename Char>
 void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
                             const AreaListing& area) {
-    const AreaFile* file = area.files != nullptr ? area.files->find(entry.name) : nullptr;
+    const AreaFile* file = fileOf(entry, area, hiding_);
     const bool missing = area.files != nullptr && file == nullptr;
-    hiding_ = missing && area.reading.missing == MissingFile::Hide;
     if (hiding_) {
         entryOpen_ = false;
         return;

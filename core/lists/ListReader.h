@@ -38,6 +38,11 @@ public:
     // of entries.
     int writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area);
 
+    // The name of the last entry of `list` that writeAreaEntries would write, read by
+    // the same rules; none when it would write no entry. Reads `list` to its end and
+    // writes nothing.
+    std::optional<std::u32string> findLastEntryName(LineSource& list, const AreaListing& area);
+
     // The name written last (empty before the first entry of the run).
     const std::u32string& lastEntryName() const { return lastEntryName_; }
     // Goes on as if an earlier area had ended with `name`.
@@ -56,11 +61,29 @@ private:
         std::basic_string_view<Char> wideDate;
     };
 
+    // One line as the area's reading takes it.
+    template <typename Char>
+    struct ReadLine {
+        LineKind kind;
+        std::basic_string_view<Char> carried;  // of a continuation or text line
+        EntryFields<Char> entry;
+    };
+
+    // Resets what the reader holds of the area before.
+    void startArea();
+    // Hands every line of `list` to `visit` decoded and in the area's letter case, as
+    // bytes when it is ASCII. Writing and looking up the last entry both read here.
+    template <typename Visit>
+    void readLines(LineSource& list, const AreaListing& area, Visit&& visit);
+    template <typename Char>
+    ReadLine<Char> readLine(std::basic_string_view<Char> line, const AreaListing& area);
+    // The file of an entry in the area's files folder, and whether the entry is left
+    // out because it has none.
+    template <typename Char>
+    const AreaFile* fileOf(const EntryFields<Char>& entry, const AreaListing& area,
+                           bool& hidden) const;
     template <typename Char>
     void writeLine(std::basic_string_view<Char> line, PageWriter& page, const AreaListing& area);
-    template <typename Char>
-    void writeLenientLine(std::basic_string_view<Char> line, PageWriter& page,
-                          const AreaListing& area);
     template <typename Char>
     void writeText(std::basic_string_view<Char> text, PageWriter& page);
     template <typename Char>

@@ -4,12 +4,14 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "core/base/DeferredRemoval.h"
 #include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListReader.h"
+#include "core/run/AreaPages.h"
 #include "core/run/BrowserStart.h"
 #include "core/run/Messages.h"
 #include "core/settings/AreaBase.h"
@@ -23,14 +25,6 @@
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
-
-std::filesystem::path GenerationRun::filesFolder(const ListReading& reading,
-                                                 const std::filesystem::path& listPath) const {
-    if (reading.filesFolder.empty()) {
-        return listPath.parent_path();
-    }
-    return resolveStoredPath(reading.filesFolder, setup_.appFolder);
-}
 
 GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setup)
     : operator_(operatorInterface), setup_(std::move(setup)) {}
@@ -61,8 +55,10 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (!lockWebRoot(webRoot, lock, outcome)) {
         return outcome;
     }
-    removeLeftovers(plan);
-    writeAreaPages(plan, outcome);
+    const std::vector<AreaWork> areas =
+        planAreas(plan.areaBaseFile, plan.webRoot, setup_.appFolder, plan.readings);
+    removeLeftovers(plan, areas);
+    writeAreaPages(plan, areas, outcome);
     if (options.createIndex) {
         writeIndex(plan, outcome);
     }
@@ -125,19 +121,16 @@ bool GenerationRun::lockWebRoot(const std::filesystem::path& webRoot, FolderLock
     return true;
 }
 
-void GenerationRun::removeLeftovers(const RunPlan& plan) const {
+void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
     std::map<std::filesystem::path, std::set<std::string>> pagesByFolder;
     const auto add = [&pagesByFolder](const std::filesystem::path& page) {
         pagesByFolder[page.parent_path()].insert(page.filename().string());
     };
     add(plan.webRoot / IndexPageFileName);
-    AreaRecord record;
-    AreaBaseReader areaBase(plan.areaBaseFile);
-    while (areaBase.next(record)) {
+    for (const AreaWork& area : areas) {
         // Only the folders of pages the run will write.
-        if (std::filesystem::path page;
-            pageInWebRoot(plan.webRoot, record.pageFile, page).isOk() && page.has_filename()) {
-            add(page);
+        if (!area.refused && area.page.has_filename()) {
+            add(area.page);
         }
     }
     for (const auto& [folder, names] : pagesByFolder) {
@@ -145,77 +138,32 @@ void GenerationRun::removeLeftovers(const RunPlan& plan) const {
     }
 }
 
-void GenerationRun::writeAreaPages(RunPlan& plan, RunOutcome& outcome) {
-    ListReader listReader;
-    AreaRecord record;
-    AreaBaseReader areaBase(plan.areaBaseFile);
-    for (int areaNumber = 1; areaBase.next(record); ++areaNumber) {
-        // A format the run does not know leaves the one before it in force.
-        if (const std::optional<ListFormat> format = listFormatFromLetter(record.format)) {
-            plan.listing.format = format;
-        }
-        writeAreaPage(record, areaNumber, plan, listReader, outcome);
-    }
+void GenerationRun::writeAreaPages(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                                   RunOutcome& outcome) {
+    AreaPagesSetup pagesSetup;
+    pagesSetup.frame = &plan.frame;
+    pagesSetup.listing = plan.listing;
+    pagesSetup.extras = plan.extras.get();
+    pagesSetup.fileSystem = setup_.fileSystem;
+    pagesSetup.jobs = setup_.jobs > 0 ? static_cast<size_t>(setup_.jobs)
+                                      : std::max(1u, std::thread::hardware_concurrency());
+    AreaPages(areas, pagesSetup)
+        .write([&](const AreaWork& area,
+                   const AreaResult& result) { takeAreaResult(area, result, outcome); },
+               [this](size_t finished, size_t all) {
+                   operator_.areasFinished(static_cast<int>(finished), static_cast<int>(all));
+               });
 }
 
-void GenerationRun::writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
-                                  ListReader& listReader, RunOutcome& outcome) {
-    // First: the area's parts of the site's files end with it, whatever stops its page.
-    AreaPageExtras extras = plan.extras->areaPage(areaNumber, record);
-    // Whatever stops the page is found before its list is read, which would change
-    // the separator before the next area's first entry.
-    std::filesystem::path pagePath;
-    if (Status placed = pageInWebRoot(plan.webRoot, record.pageFile, pagePath); !placed.isOk()) {
-        outcome.failures.push_back(std::move(placed));
-        return;
-    }
-    if (holdsControlCharacter(record.listPath)) {
-        outcome.failures.push_back(Status::failure(pagePath.string(), ListPathControlReason));
-        return;
-    }
-    std::unique_ptr<WritableFile> file;
-    if (Status created = createPage(*setup_.fileSystem, pagePath, file); !created.isOk()) {
-        outcome.failures.push_back(std::move(created));
-        return;
-    }
-
-    PageWriter page(*file);
-    int entryCount = 0;
-    LineSource list;
-    // A list that cannot be opened gives a page of the foot alone, without a message.
-    const std::filesystem::path listPath = resolveStoredPath(record.listPath, setup_.appFolder);
-    if (list.open(listPath, LineSource::CtrlZ::EndsTheFile).isOk()) {
-        writeAreaHead(page, plan.frame, record.name);
-        extras.beginEntries(page, pagePath);
-        plan.listing.virtualPath = record.virtualPath;
-        plan.listing.entrySink = extras.entrySink();
-        plan.listing.reading = plan.readings.readingFor(record.listPath);
-        AreaFiles files;
-        plan.listing.files = nullptr;
-        if (plan.listing.reading.needsFilesFolder()) {
-            files = AreaFiles::read(filesFolder(plan.listing.reading, listPath),
-                                    plan.listing.reading.details == DetailSource::Disk);
-            plan.listing.files = &files;
-        }
-        entryCount = listReader.writeAreaEntries(list, page, plan.listing);
-        plan.listing.files = nullptr;
-        list.close();
-    }
-    writeAreaFoot(page, plan.frame, entryCount);
-
-    Status written = page.flush();
-    if (written.isOk()) {
-        written = extras.finish(*file);
-    }
-    if (written.isOk()) {
-        written = file->commit();
-    }
-    if (!written.isOk()) {
-        outcome.failures.push_back(failedPage(pagePath, written));
+// Everything the operator sees of an area, in area order.
+void GenerationRun::takeAreaResult(const AreaWork& area, const AreaResult& result,
+                                   RunOutcome& outcome) {
+    if (result.failure) {
+        outcome.failures.push_back(*result.failure);
         return;
     }
     ++outcome.pagesWritten;
-    operator_.pageWritten(WrittenPage{areaNumber, record.name, entryCount, pagePath});
+    operator_.pageWritten(WrittenPage{area.number, area.record.name, result.entryCount, area.page});
 }
 
 void GenerationRun::writeIndex(const RunPlan& plan, RunOutcome& outcome) {

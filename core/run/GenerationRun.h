@@ -13,6 +13,7 @@
 #include "core/base/FolderLock.h"
 #include "core/base/Status.h"
 #include "core/lists/ListReader.h"
+#include "core/run/AreaPages.h"
 #include "core/run/OperatorInterface.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListReadings.h"
@@ -33,6 +34,9 @@ struct RunSetup {
     std::optional<CalendarDate> today;
     // While another run writes into the same web root: wait for it, or end at once.
     bool waitForOtherRun = true;
+    // Worker threads that write the area pages; 0: one per core. The pages, messages
+    // and outcome are the same for every number.
+    int jobs = 0;
 };
 
 struct RunOutcome {
@@ -66,7 +70,6 @@ private:
         std::filesystem::path areaBaseFile;
         std::filesystem::path webRoot;  // in the system's form
         AreaListing listing;
-        // Held apart, since a plan is copied where the run needs one per thread.
         std::shared_ptr<SiteExtrasRun> extras;
         ListReadings readings;
     };
@@ -78,14 +81,11 @@ private:
     // Holds the web root for this run alone; false when the run ends without it.
     bool lockWebRoot(const std::filesystem::path& webRoot, FolderLock& lock, RunOutcome& outcome);
     // The temporary files that a killed run left beside the pages of this one.
-    void removeLeftovers(const RunPlan& plan) const;
-    void writeAreaPages(RunPlan& plan, RunOutcome& outcome);
-    // One area's page; a failure is reported in `outcome`, the run goes on.
-    void writeAreaPage(const AreaRecord& record, int areaNumber, RunPlan& plan,
-                       ListReader& listReader, RunOutcome& outcome);
-    // Where an area's files are: the reading's folder, else the list's own.
-    std::filesystem::path filesFolder(const ListReading& reading,
-                                      const std::filesystem::path& listPath) const;
+    void removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
+    // A failed page is reported in `outcome`, the run goes on.
+    void writeAreaPages(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                        RunOutcome& outcome);
+    void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);
     void writeIndex(const RunPlan& plan, RunOutcome& outcome);
     // The closing messages and, with an index page, the preview.
     void finish(const PageOptions& options, const ProgramSettings& settings, const RunPlan& plan,

@@ -37,6 +37,10 @@ public:
     // Starts `program` with the one argument, without waiting for it.
     virtual Status startBrowser(const std::string& program, const std::string& argument) = 0;
     virtual void pageWritten(const WrittenPage& /*page*/) {}
+    // While the area pages are written: `finished` of `all` areas are done. Called
+    // whenever an area finishes and at least ten times a second, so that a window can
+    // show it and keep drawing itself.
+    virtual void areasFinished(int /*finished*/, int /*all*/) {}
 };
 
 }  // namespace kolvane

@@ -109,6 +109,8 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record)
     AreaCollection* area = nullptr;
     {
         const std::lock_guard lock(mutex_);
+        // A page written once more gathers its entries afresh.
+        areas_.erase(areaNumber);
         area = &areas_[areaNumber];
     }
     area->areaNumber = areaNumber;

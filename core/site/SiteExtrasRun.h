@@ -64,7 +64,8 @@ public:
     const SiteExtras& extras() const { return extras_; }
     CalendarDate today() const { return today_; }
 
-    // The hooks of area `areaNumber`; areas may be written in any order and at once.
+    // The hooks of area `areaNumber`; areas may be written in any order and at once,
+    // and an area again, which drops what it gathered before.
     AreaPageExtras areaPage(int areaNumber, const AreaRecord& record);
 
     IndexExtras indexExtras() const;

@@ -12,7 +12,7 @@
 namespace kolvane {
 
 inline Status failedPage(const std::filesystem::path& page, const Status& failure) {
-    return Status::failure(page.string(), failure.reason());
+    return failure.about(page.string());
 }
 
 // The page's file, to be finished with finishPage.

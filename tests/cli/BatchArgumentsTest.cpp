@@ -29,6 +29,7 @@ TEST_P(AcceptedArguments, GiveTheirOptions) {
     EXPECT_EQ(got.pageOptions, expected.pageOptions);
     EXPECT_EQ(got.appFolder, expected.appFolder);
     EXPECT_EQ(got.decimalMark, expected.decimalMark);
+    EXPECT_EQ(got.jobs, expected.jobs);
     EXPECT_EQ(got.preview, expected.preview);
     EXPECT_EQ(got.help, expected.help);
     EXPECT_EQ(got.version, expected.version);
@@ -98,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"NewFilesLongest",
                      {"--new-files", "36600"},
                      [](BatchArguments& a) { a.extras.newFilesDays = 36600; }},
+        AcceptedCase{"OneJob", {"--jobs", "1"}, [](BatchArguments& a) { a.jobs = 1; }},
+        AcceptedCase{"MostJobs", {"--jobs=1024"}, [](BatchArguments& a) { a.jobs = 1024; }},
         AcceptedCase{"Help", {"--help"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"ShortHelp", {"-h"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"Version", {"--version"}, [](BatchArguments& a) { a.version = true; }}),
@@ -173,6 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DecimalMarkLineEnd",
                     {"--decimal-mark", "\n"},
                     "option --decimal-mark takes one character, not \"\n\""},
+        RefusedCase{"NoJobs",
+                    {"--jobs", "0"},
+                    "option --jobs takes a whole number from 1 to 1024, not \"0\""},
+        RefusedCase{"TooManyJobs",
+                    {"--jobs", "1025"},
+                    "option --jobs takes a whole number from 1 to 1024, not \"1025\""},
+        RefusedCase{"JobsNotANumber",
+                    {"--jobs", "4x"},
+                    "option --jobs takes a whole number from 1 to 1024, not \"4x\""},
+        RefusedCase{"NegativeJobs",
+                    {"--jobs=-2"},
+                    "option --jobs takes a whole number from 1 to 1024, not \"-2\""},
+        RefusedCase{"JobsTwice", {"--jobs", "2", "--jobs", "3"}, "option --jobs given twice"},
         RefusedCase{"DecimalMarkNotUtf8",
                     {"--decimal-mark", "\xE9"},
                     "option --decimal-mark takes one character, not \"\xE9\""}),

@@ -91,6 +91,34 @@ TEST_F(BatchCommandTest, WritesEveryPageAndReportsEach) {
               "kolvane-gen: Do You Want To Preview The Created Pages ? No\n");
 }
 
+TEST_F(BatchCommandTest, EveryNumberOfJobsGivesTheSameRun) {
+    std::string areas;
+    for (int a = 1; a <= 30; ++a) {
+        const std::string n = std::to_string(a);
+        // Every third page cannot be written: its folder is missing.
+        areas += crlfLines({"Area " + n, "lists\\" + n + ".bbs", "N", "/files/",
+                            (a % 3 ? "" : "missing\\") + n + ".html"});
+        board.write("lists/" + n + ".bbs", crlfLines({"same_" + n + ".zip  one"}));
+    }
+    board.write("gacfg.dat", areas);
+    std::string oneOut;
+    std::string oneErr;
+    for (const char* jobs : {"1", "2", "7"}) {
+        SCOPED_TRACE(jobs);
+        std::filesystem::remove_all(board / "site");
+        std::filesystem::create_directory(board / "site");
+        EXPECT_EQ(run({"--jobs", jobs}), BatchPagesFailed);
+        if (oneOut.empty()) {
+            oneOut = out.str();
+            oneErr = err.str();
+            EXPECT_NE(oneOut.find("020 Area 20: 1 entry"), std::string::npos) << oneOut;
+            continue;
+        }
+        EXPECT_EQ(out.str(), oneOut);
+        EXPECT_EQ(err.str(), oneErr);
+    }
+}
+
 TEST_F(BatchCommandTest, AppFolderFlagWinsOverTheDefault) {
     test::TempFolder elsewhere;
     out.str("");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/support/FileText.h"
@@ -472,6 +473,74 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorCase{"DifferentFromLastArea", U"tools.zip", {"projx_1.zip  a"}, {true}},
         SeparatorCase{"ShortNamesWhole", U"", {"ab", "ab", "abc"}, {true, false, true}},
         SeparatorCase{"CaseFolded", U"", {"PROJX_1.ZIP  a", "projx_2.zip  b"}, {true, false}}),
+    test::CaseName());
+
+struct LastEntryCase {
+    const char* name;
+    std::string list;
+    std::function<void(AreaListing&)> reading;
+    bool withFiles = false;  // a files folder that holds a.zip alone
+};
+
+class LastEntryLookup : public ListReaderTest, public testing::WithParamInterface<LastEntryCase> {};
+
+// The lookup stands in for writing the areas before; it must end where writing ends.
+TEST_P(LastEntryLookup, FindsTheNameThatWritingTheListLeaves) {
+    const LastEntryCase& c = GetParam();
+    folder.write("files/a.zip", "");
+    const AreaFiles files = AreaFiles::read(folder / "files", false);
+    area.format = ListFormat::Normal;
+    area.separateArchives = true;
+    if (c.reading) {
+        c.reading(area);
+    }
+    if (c.withFiles) {
+        area.files = &files;
+    }
+    readArea(c.list);
+    LineSource list;
+    ASSERT_TRUE(list.open(folder / "list.bbs", LineSource::CtrlZ::EndsTheFile).isOk());
+    const std::optional<std::u32string> found = ListReader().findLastEntryName(list, area);
+    if (lastEntryName.empty()) {
+        EXPECT_FALSE(found.has_value());
+    } else {
+        ASSERT_TRUE(found.has_value());
+        EXPECT_TRUE(*found == lastEntryName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastEntryLookup,
+    testing::Values(
+        LastEntryCase{"LastLineAnEntry", crlfLines({"a.zip        one", "b.zip        two"}), {}},
+        LastEntryCase{"ContinuationsAndBlanksAfter",
+                      crlfLines({"a.zip        one", "PROJ_B.ZIP   two", " +more", "", " "}),
+                      {}},
+        LastEntryCase{"NoEntry", crlfLines({Blanks31 + "| only more", ""}), {}},
+        LastEntryCase{"BeyondAscii",
+                      crlfLines({"a.zip  one",
+                                 "\x8E"
+                                 "RGER.ZIP  cp437"}),
+                      {}},
+        LastEntryCase{"CaseKept", crlfLines({"a.zip        one", "PROJ_B.ZIP   two"}),
+                      [](AreaListing& a) { a.reading.letterCase = LetterCase::Keep; }},
+        LastEntryCase{"OtherEncoding",
+                      crlfLines({"a.zip        one",
+                                 "\x8F"
+                                 "PEKT.ZIP   cp866"}),
+                      [](AreaListing& a) { a.reading.encoding = ListEncoding::Cp866; }},
+        LastEntryCase{
+            "LenientTextLineAfterTheLastEntry",
+            crlfLines({"", "a.zip        one", "b.zip        two", "", " Uploaded by the sysop."}),
+            [](AreaListing& a) { a.reading.read = ReadMode::Lenient; }},
+        LastEntryCase{"LenientOnlyText", crlfLines({" A board of old programs.", " ------------"}),
+                      [](AreaListing& a) { a.reading.read = ReadMode::Lenient; }},
+        // b.zip is not in the files folder: hidden, it leaves no name.
+        LastEntryCase{"HiddenMissingFile",
+                      crlfLines({"a.zip        one", "b.zip        two", " +more"}),
+                      [](AreaListing& a) { a.reading.missing = MissingFile::Hide; }, true},
+        LastEntryCase{"MarkedMissingFile", crlfLines({"a.zip        one", "b.zip        two"}),
+                      [](AreaListing& a) { a.reading.missing = MissingFile::Mark; }, true}),
     test::CaseName());
 
 TEST_F(ListReaderTest, SeparatorsOffLeaveTheLastNameAlone) {

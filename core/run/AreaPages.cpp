@@ -1,0 +1,263 @@
+#include "core/run/AreaPages.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "core/base/DeferredRemoval.h"
+#include "core/settings/AreaBaseReader.h"
+#include "core/settings/PagePath.h"
+#include "core/settings/StoredPath.h"
+#include "core/text/LineSource.h"
+#include "core/writing/PageFile.h"
+#include "core/writing/PageWriter.h"
+
+namespace kolvane {
+namespace {
+
+// Two spellings of one page name one file.
+std::filesystem::path pageKey(const std::filesystem::path& page) {
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::weakly_canonical(page, error);
+    return error ? page.lexically_normal() : key;
+}
+
+// What other pages written at the same time may have taken away.
+bool isOutOfRoom(const Status& status) {
+    return status.errorNumber() == ENOSPC || status.errorNumber() == EDQUOT;
+}
+
+enum class ListKind { Missing, Regular, Other };
+
+ListKind listKind(const std::filesystem::path& list) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(list, error);
+    if (error) {
+        return ListKind::Missing;
+    }
+    return std::filesystem::is_regular_file(status) ? ListKind::Regular : ListKind::Other;
+}
+
+}  // namespace
+
+std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
+                                const std::filesystem::path& webRoot,
+                                const std::filesystem::path& appFolder,
+                                const ListReadings& readings) {
+    std::vector<AreaWork> areas;
+    std::map<std::filesystem::path, size_t> lastAreaOfPage;
+    std::optional<ListFormat> format;
+    AreaRecord record;
+    AreaBaseReader areaBase(areaBaseFile);
+    while (areaBase.next(record)) {
+        // A format the run does not know leaves the one before it in force.
+        if (const std::optional<ListFormat> known = listFormatFromLetter(record.format)) {
+            format = known;
+        }
+        AreaWork area;
+        area.number = static_cast<int>(areas.size()) + 1;
+        area.format = format;
+        if (Status placed = pageInWebRoot(webRoot, record.pageFile, area.page); !placed.isOk()) {
+            area.refused = std::move(placed);
+        } else if (holdsControlCharacter(record.listPath)) {
+            area.refused = Status::failure(area.page.string(), ListPathControlReason);
+        }
+        area.list = resolveStoredPath(record.listPath, appFolder);
+        area.reading = readings.readingFor(record.listPath);
+        // The reading's folder, else the list's own.
+        area.filesFolder = area.reading.filesFolder.empty()
+                               ? area.list.parent_path()
+                               : resolveStoredPath(area.reading.filesFolder, appFolder);
+        if (!area.refused) {
+            const auto [samePage, first] = lastAreaOfPage.try_emplace(pageKey(area.page), 0);
+            if (!first) {
+                area.samePageBefore = samePage->second;
+            }
+            samePage->second = areas.size();
+        }
+        area.record = std::move(record);
+        areas.push_back(std::move(area));
+    }
+    return areas;
+}
+
+AreaPages::AreaPages(const std::vector<AreaWork>& areas, AreaPagesSetup setup)
+    : areas_(areas), setup_(std::move(setup)), queue_(areas.size()) {}
+
+void AreaPages::write(const TakeResult& take, const Progress& progress) {
+    if (areas_.empty()) {
+        return;
+    }
+    std::exception_ptr error;
+    {
+        std::vector<std::jthread> workers;
+        const size_t count = std::clamp<size_t>(setup_.jobs, 1, areas_.size());
+        for (size_t i = 0; i < count; ++i) {
+            workers.emplace_back([this] { work(); });
+        }
+        for (size_t area = 0; area < areas_.size(); ++area) {
+            size_t finished = 0;
+            while (!queue_.waitFinishedFor(area, ProgressTick, finished)) {
+                progress(finished, areas_.size());
+            }
+            progress(finished, areas_.size());
+            const AreaResult* result = &queue_.waitFinished(area);
+            AreaResult retried;
+            // The site's files take each area's part once.
+            if (result->outOfRoom && setup_.jobs > 1 && !setup_.extras->extras().feed &&
+                !setup_.extras->extras().search) {
+                retried = writeAlone(area);
+                result = &retried;
+            }
+            if (result->error && !error) {
+                error = result->error;
+            }
+            if (!error) {
+                take(areas_[area], *result);
+            }
+        }
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+void AreaPages::work() {
+    ListReader reader;
+    while (const std::optional<size_t> area = queue_.take()) {
+        queue_.finish(*area, tryWritePage(*area, reader));
+    }
+}
+
+AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
+    try {
+        return writePage(area, reader);
+    } catch (...) {
+        AreaResult result;
+        result.error = std::current_exception();
+        return result;
+    }
+}
+
+// As one thread would write it: with every page before it in place and the room
+// of the pages it replaced given back, and no other page being written.
+AreaResult AreaPages::writeAlone(size_t area) {
+    queue_.pauseWhenIdle();
+    awaitDeferredRemovals();
+    ListReader reader;
+    AreaResult result = tryWritePage(area, reader);
+    queue_.resume();
+    return result;
+}
+
+AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
+    const AreaWork& area = areas_[index];
+    AreaResult result;
+    // First: the area's parts of the site's files end with it, whatever stops its page.
+    AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record);
+    if (area.refused) {
+        queue_.pageCreated(index, false);
+        result.failure = area.refused;
+        return result;
+    }
+    if (area.samePageBefore) {
+        queue_.waitFinished(*area.samePageBefore);
+    }
+    std::unique_ptr<WritableFile> file;
+    Status created = createPage(*setup_.fileSystem, area.page, file);
+    queue_.pageCreated(index, created.isOk());
+    if (!created.isOk()) {
+        result.outOfRoom = isOutOfRoom(created);
+        result.failure = std::move(created);
+        return result;
+    }
+
+    AreaListing listing = listingOf(area);
+    if (listing.separateArchives) {
+        reader.continueAfter(nameBefore(index, reader));
+    }
+    if (listKind(area.list) == ListKind::Other) {
+        // Read once, and in the order the areas come.
+        queue_.waitAllFinishedBefore(index);
+    }
+    PageWriter page(*file);
+    LineSource list;
+    // A list that cannot be opened gives a page of the foot alone, without a message.
+    if (list.open(area.list, LineSource::CtrlZ::EndsTheFile).isOk()) {
+        writeAreaHead(page, *setup_.frame, area.record.name);
+        extras.beginEntries(page, area.page);
+        listing.entrySink = extras.entrySink();
+        AreaFiles files;
+        if (listing.reading.needsFilesFolder()) {
+            files =
+                AreaFiles::read(area.filesFolder, listing.reading.details == DetailSource::Disk);
+            listing.files = &files;
+        }
+        result.entryCount = reader.writeAreaEntries(list, page, listing);
+        list.close();
+    }
+    writeAreaFoot(page, *setup_.frame, result.entryCount);
+    result.nameAfter = reader.lastEntryName();
+
+    Status written = page.flush();
+    if (written.isOk()) {
+        written = extras.finish(*file);
+    }
+    if (Status finished = finishPage(area.page, written, *file); !finished.isOk()) {
+        result.outOfRoom = isOutOfRoom(finished);
+        result.failure = std::move(finished);
+    }
+    return result;
+}
+
+std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
+    for (size_t before = index; before-- > 0;) {
+        if (queue_.isFinished(before)) {
+            if (const std::optional<std::u32string>& name = queue_.waitFinished(before).nameAfter) {
+                return *name;
+            }
+            continue;
+        }
+        // An area whose page was not created never read its list.
+        if (!queue_.waitPageCreated(before)) {
+            continue;
+        }
+        const AreaWork& area = areas_[before];
+        const ListKind kind = listKind(area.list);
+        if (kind == ListKind::Other) {
+            if (const std::optional<std::u32string>& name = queue_.waitFinished(before).nameAfter) {
+                return *name;
+            }
+            continue;
+        }
+        LineSource list;
+        if (kind == ListKind::Missing ||
+            !list.open(area.list, LineSource::CtrlZ::EndsTheFile).isOk()) {
+            continue;
+        }
+        AreaListing listing = listingOf(area);
+        // Only an entry left out for want of its file changes the name.
+        AreaFiles files;
+        if (listing.reading.missing == MissingFile::Hide) {
+            files = AreaFiles::read(area.filesFolder, false);
+            listing.files = &files;
+        }
+        if (std::optional<std::u32string> name = reader.findLastEntryName(list, listing)) {
+            return std::move(*name);
+        }
+    }
+    return {};
+}
+
+AreaListing AreaPages::listingOf(const AreaWork& area) const {
+    AreaListing listing = setup_.listing;
+    listing.format = area.format;
+    listing.virtualPath = area.record.virtualPath;
+    listing.reading = area.reading;
+    return listing;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,91 @@
+// Writes the area pages of one run on a pool of worker threads, and hands what each
+// area gave back to the run's own thread in area order. Every page comes out as the
+// pages written one after the other would: an area's first separator depends on the
+// last entry of the areas before it, which a worker reads from their lists; a list
+// that cannot be read twice (a FIFO) is read only once all areas before it are
+// written, and its area's successor waits for it. A page that finds the disk full is
+// written once more alone, and the areas after it go one at a time.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/FileSystem.h"
+#include "core/lists/ListFormat.h"
+#include "core/lists/ListReader.h"
+#include "core/run/AreaQueue.h"
+#include "core/run/AreaResult.h"
+#include "core/settings/AreaRecord.h"
+#include "core/settings/ListReadings.h"
+#include "core/site/PageFrame.h"
+#include "core/site/SiteExtrasRun.h"
+
+namespace kolvane {
+
+// One area of a run and what the run settles for it before any page is written.
+struct AreaWork {
+    AreaRecord record;
+    int number = 0;                    // from 1, in area base order
+    std::optional<ListFormat> format;  // the layout in force for this area
+    std::filesystem::path page;
+    // Why the page is not written at all, found before any list is read.
+    std::optional<Status> refused;
+    std::filesystem::path list;
+    ListReading reading;                // of its list, from lists.ini
+    std::filesystem::path filesFolder;  // where the reading looks for the area's files
+    // The nearest area before this one that writes the same page: this one's page
+    // must replace that one's, as it would one after the other.
+    std::optional<size_t> samePageBefore;
+};
+
+// The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists
+// and files folders, taken from `appFolder` when relative, and their lists' readings.
+std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
+                                const std::filesystem::path& webRoot,
+                                const std::filesystem::path& appFolder,
+                                const ListReadings& readings);
+
+struct AreaPagesSetup {
+    const PageFrame* frame = nullptr;
+    // What all areas share; format, virtual path, reading and files are set per area.
+    AreaListing listing;
+    SiteExtrasRun* extras = nullptr;
+    FileSystem* fileSystem = nullptr;
+    size_t jobs = 1;  // worker threads
+};
+
+class AreaPages {
+public:
+    // Called on the run's thread, in area order.
+    using TakeResult = std::function<void(const AreaWork& area, const AreaResult& result)>;
+    // Called on the run's thread whenever an area has finished and at least every
+    // ProgressTick while areas are written.
+    using Progress = std::function<void(size_t finished, size_t all)>;
+    static constexpr std::chrono::milliseconds ProgressTick{100};
+
+    AreaPages(const std::vector<AreaWork>& areas, AreaPagesSetup setup);
+
+    // Returns once every page is written or has failed. Rethrows what a worker threw.
+    void write(const TakeResult& take, const Progress& progress);
+
+private:
+    void work();
+    // writePage(), with what it throws in the result.
+    AreaResult tryWritePage(size_t area, ListReader& reader);
+    AreaResult writePage(size_t area, ListReader& reader);
+    // Once more, for a page that ran out of room while others were written.
+    AreaResult writeAlone(size_t area);
+    // The last entry name the list reader holds when `area` starts.
+    std::u32string nameBefore(size_t area, ListReader& reader);
+    AreaListing listingOf(const AreaWork& area) const;
+
+    const std::vector<AreaWork>& areas_;
+    AreaPagesSetup setup_;
+    AreaQueue queue_;
+};
+
+}  // namespace kolvane

@@ -1,0 +1,26 @@
+// What writing one area's page gave. The run's workers make these in any order; the
+// run takes them in area order, which is where everything shown of an area and
+// everything summed over the areas comes from.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "core/base/Status.h"
+
+namespace kolvane {
+
+struct AreaResult {
+    std::optional<Status> failure;  // the page could not be written
+    // The failure was a full disk, which pages written at the same time may have
+    // caused: the page is tried again alone.
+    bool outOfRoom = false;
+    int entryCount = 0;
+    // The last entry name the list reader holds after this area; none when the page
+    // could not even be created, so that the area carries the one before it.
+    std::optional<std::u32string> nameAfter;
+    std::exception_ptr error;  // what the worker threw instead of finishing
+};
+
+}  // namespace kolvane
