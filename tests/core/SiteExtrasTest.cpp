@@ -299,6 +299,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SiteFileFailures,
                                          FailedFileCase{"SearchScript", "search.js"}),
                          test::CaseName());
 
+TEST_F(SiteExtrasTest, AnAreaWhosePageCannotBeWrittenLeavesTheOtherAreasInTheSiteFiles) {
+    board();
+    extras = SiteExtras{true, 7, true, true};
+    test::FaultyFileSystem faulty(test::FaultyFileSystem::Fault::CreateFails, 0, "002.html");
+    fileSystem = &faulty;
+    const RunOutcome outcome = run();
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].what(), (app / "www" / "002.html").string());
+    const std::string json = app.read("www/files.json");
+    EXPECT_NE(json.find(R"({"number": 2, "name": "Tools", "page": "002.html", "files": []},)"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("name": "today.zip")"), std::string::npos);
+    EXPECT_TRUE(json.ends_with("\n  ]\n}\n"));
+    const std::string index = app.read("www/searchindex.txt");
+    EXPECT_NE(index.find("a\t002.html\tTools\na\t003.html\tGone\na\t004.html\tDocs\n"),
+              std::string::npos)
+        << index;
+}
+
 TEST_F(SiteExtrasTest, AreaPageThatFillsTheDiskIsNamedWithTotals) {
     board();
     extras.totals = true;
