@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QList>
 #include <QWidget>
 
 namespace kolvane {
@@ -27,15 +29,41 @@ QWidget* ownedToolWindow(QObject* receiver) {
     return owned ? window : nullptr;
 }
 
-QAbstractButton* buttonWithAccessKey(QWidget* window, Qt::Key key) {
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        const QKeySequence accessKey = QKeySequence::mnemonic(button->text());
-        if (!accessKey.isEmpty() && accessKey[0].key() == key && button->isVisibleTo(window) &&
-            button->isEnabled()) {
-            return button;
+bool hasAccessKey(const QString& caption, Qt::Key key) {
+    const QKeySequence accessKey = QKeySequence::mnemonic(caption);
+    return !accessKey.isEmpty() && accessKey[0].key() == key;
+}
+
+bool usable(const QWidget* control, const QWidget* window) {
+    return control != nullptr && control->isVisibleTo(window) && control->isEnabled();
+}
+
+// What Qt does for an access key: a button is pressed, a label's control gets the focus
+// (and is pressed when it is a button). A key that several controls have moves the focus
+// on among them and presses nothing; one that `window` does not have does nothing.
+void useAccessKey(QWidget* window, Qt::Key key) {
+    QList<QWidget*> targets;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        QWidget* target = nullptr;
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            target = hasAccessKey(button->text(), key) ? button : nullptr;
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            target = hasAccessKey(label->text(), key) ? label->buddy() : nullptr;
+        }
+        if (usable(target, window)) {
+            targets.append(target);
         }
     }
-    return nullptr;
+    if (targets.isEmpty()) {
+        return;
+    }
+    const qsizetype focused = targets.indexOf(QApplication::focusWidget());
+    QWidget* target = targets[(focused + 1) % targets.size()];
+    target->setFocus(Qt::ShortcutFocusReason);
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (button != nullptr && targets.size() == 1) {
+        button->click();
+    }
 }
 
 // Access keys are shortcuts and are taken before the key press reaches a control; a
@@ -66,11 +94,7 @@ protected:
             return false;
         }
         if (toolWindow != nullptr) {
-            if (QAbstractButton* button =
-                    buttonWithAccessKey(toolWindow, static_cast<Qt::Key>(key->key()))) {
-                button->setFocus(Qt::ShortcutFocusReason);
-                button->click();
-            }
+            useAccessKey(toolWindow, static_cast<Qt::Key>(key->key()));
         }
         return true;
     }

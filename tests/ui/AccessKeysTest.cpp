@@ -62,6 +62,8 @@ private slots:
     void accessKeysStillWorkFromAField_data();
     void accessKeysStillWorkFromAField();
     void unknownKeysLeaveThePromptAlone();
+    void accessKeysOfOwnedToolWindows_data();
+    void accessKeysOfOwnedToolWindows();
 };
 
 void AccessKeysTest::unknownKeysLeaveFieldsAlone_data() {
@@ -193,6 +195,68 @@ void AccessKeysTest::unknownKeysLeaveThePromptAlone() {
     auto* areas = program.control<QComboBox>("Form3", "Combo1");
     QCOMPARE(areas->count(), 1);
     QVERIFY2(areas->itemText(0).endsWith(" New Area"), qPrintable(areas->itemText(0)));
+}
+
+void AccessKeysTest::accessKeysOfOwnedToolWindows_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("effect");  // "hidden", or what has the focus or was ticked
+
+    // Opened from the Area Configuration window, whose keys it must not reach.
+    QTest::newRow("List Reading, a label's key")
+        << "ListReadingWindow" << Qt::Key_F << "focus FilesFolder";
+    // "&Case:" and "&Close": the first press goes to the first of them, pressing nothing.
+    QTest::newRow("List Reading, a key of two")
+        << "ListReadingWindow" << Qt::Key_C << "focus CaseChoice";
+    QTest::newRow("List Reading, the Area window's Add area")
+        << "ListReadingWindow" << Qt::Key_A << "nothing";
+    QTest::newRow("Site Extras, a check box")
+        << "SiteExtrasWindow" << Qt::Key_T << "ticked CheckTotals";
+    QTest::newRow("Site Extras, Close") << "SiteExtrasWindow" << Qt::Key_C << "hidden";
+}
+
+void AccessKeysTest::accessKeysOfOwnedToolWindows() {
+    QFETCH(QString, window);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, effect);
+    TempFolder folder;
+    TestProgram program(folder.path());
+    if (window == "ListReadingWindow") {
+        program.clickToolbar("Area");
+        program.control<QAbstractButton>("Form3", "ReadingButton")->click();
+    } else {
+        program.chooseMenu(Qt::Key_C, Qt::Key_E);
+    }
+    auto* shown = program.main().findChild<QWidget*>(window);
+    QVERIFY(shown != nullptr);
+    // A tool window counts as active while its owner is; the keys go to the one the
+    // operator works in.
+    shown->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), shown);
+    const QStringList windows = visibleWindows();
+    PromptAnswerer answerer;
+    answerer.answerNext({PromptAnswer::cancel()});
+
+    QTest::keyClick(QApplication::focusWidget(), key, Alt);
+
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QVERIFY(answerer.seen().empty());
+    if (effect == "hidden") {
+        QTRY_VERIFY(!shown->isVisible());
+        QStringList others = windows;
+        others.removeOne(window);
+        QCOMPARE(visibleWindows(), others);
+        return;
+    }
+    QCOMPARE(visibleWindows(), windows);
+    const QString control = effect.section(' ', 1);
+    if (effect == "nothing") {
+        QCOMPARE(QApplication::activeWindow(), shown);
+    } else if (effect.startsWith("focus")) {
+        QCOMPARE(QApplication::focusWidget()->objectName(), control);
+    } else {
+        QVERIFY(program.main().findChild<QAbstractButton*>(control)->isChecked());
+    }
 }
 
 QTEST_MAIN(AccessKeysTest)

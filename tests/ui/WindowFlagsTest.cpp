@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -16,14 +17,21 @@ using kolvane::test::TempFolder;
 
 namespace {
 
-enum class Opening { AtStart, Toolbar, Browse };
+// How a window is opened; `how` names the toolbar button, the entry of the
+// Configuration menu or the button of the Area Configuration window.
+enum class Opening { AtStart, Toolbar, ConfigurationMenu, AreaButton, Browse };
 
 // What the window manager's close (its key, its menu, a close box) does to a window.
-enum class ManagerClose { Ignored, Destroys };
+enum class ManagerClose { Ignored, Hides, Destroys };
 
-QWidget* open(TestProgram& program, const QString& name, Opening opening, const QString& toolbar) {
+QWidget* open(TestProgram& program, const QString& name, Opening opening, const QString& how) {
     if (opening == Opening::Toolbar) {
-        program.clickToolbar(toolbar);
+        program.clickToolbar(how);
+    } else if (opening == Opening::ConfigurationMenu) {
+        program.chooseMenu(Qt::Key_C, Qt::Key(QKeySequence(how)[0].key()));
+    } else if (opening == Opening::AreaButton) {
+        program.clickToolbar("Area");
+        program.control<QAbstractButton>("Form3", qPrintable(how))->click();
     } else if (opening == Opening::Browse) {
         program.clickToolbar("Program");
         program.control<QAbstractButton>("ProgramConfigWindow", "Command3")->click();
@@ -62,43 +70,58 @@ private slots:
 void WindowFlagsTest::frames_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<Opening>("opening");
-    QTest::addColumn<QString>("toolbar");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<Qt::WindowType>("type");
     QTest::addColumn<bool>("titleBar");
     QTest::addColumn<bool>("closeBox");
-    QTest::addColumn<bool>("ownerIsTransientParent");
+    QTest::addColumn<QString>("transientParent");  // empty: none
     QTest::addColumn<ManagerClose>("managerClose");
     QTest::addColumn<bool>("programCloses");
+    QTest::addColumn<bool>("fixedSize");
 
+    const QString main = "MainWindow";
+    const ManagerClose ignored = ManagerClose::Ignored;
     QTest::newRow("Page Configuration") << "Form4" << Opening::Toolbar << "Start" << Qt::Tool
-                                        << true << false << true << ManagerClose::Ignored << true;
+                                        << true << false << main << ignored << true << true;
     QTest::newRow("Area Configuration") << "Form3" << Opening::Toolbar << "Area" << Qt::Tool << true
-                                        << false << true << ManagerClose::Ignored << true;
+                                        << false << main << ignored << true << true;
     QTest::newRow("Program Configuration")
         << "ProgramConfigWindow" << Opening::Toolbar << "Program" << Qt::Tool << true << false
-        << true << ManagerClose::Ignored << true;
+        << main << ignored << true << true;
     QTest::newRow("About") << "AboutWindow" << Opening::Toolbar << "About" << Qt::Tool << true
-                           << true << true << ManagerClose::Destroys << true;
+                           << true << main << ManagerClose::Destroys << true << true;
     QTest::newRow("credits panel") << "CreditsPanel" << Opening::AtStart << "" << Qt::Tool << false
-                                   << false << true << ManagerClose::Ignored << false;
-    // A window of its own with a task-bar entry, as the operator expects of a picker.
-    QTest::newRow("browser picker") << "BrowserPicker" << Opening::Browse << "" << Qt::Window
-                                    << true << false << false << ManagerClose::Ignored << true;
+                                   << false << main << ignored << false << true;
+    QTest::newRow("Site Extras") << "SiteExtrasWindow" << Opening::ConfigurationMenu << "E"
+                                 << Qt::Tool << true << false << main << ignored << true << true;
+    // A report to read, which may be made larger.
+    QTest::newRow("Check Lists") << "CheckListsWindow" << Opening::ConfigurationMenu << "L"
+                                 << Qt::Tool << true << true << main << ManagerClose::Hides << true
+                                 << false;
+    QTest::newRow("List Reading") << "ListReadingWindow" << Opening::AreaButton << "ReadingButton"
+                                  << Qt::Tool << true << false << "Form3" << ignored << true
+                                  << true;
+    // A window of its own with a task-bar entry, as the operator expects of a picker: of
+    // a plain window the window manager is not told its owner.
+    QTest::newRow("browser picker")
+        << "BrowserPicker" << Opening::Browse << "" << Qt::Window << true << false
+        << "ProgramConfigWindow" << ignored << true << true;
 }
 
 void WindowFlagsTest::frames() {
     QFETCH(QString, window);
     QFETCH(Opening, opening);
-    QFETCH(QString, toolbar);
+    QFETCH(QString, how);
     QFETCH(Qt::WindowType, type);
     QFETCH(bool, titleBar);
     QFETCH(bool, closeBox);
-    QFETCH(bool, ownerIsTransientParent);
+    QFETCH(QString, transientParent);
     QFETCH(ManagerClose, managerClose);
     QFETCH(bool, programCloses);
+    QFETCH(bool, fixedSize);
     TempFolder folder;
     TestProgram program(folder.path());
-    QPointer<QWidget> shown = open(program, window, opening, toolbar);
+    QPointer<QWidget> shown = open(program, window, opening, how);
 
     const Qt::WindowFlags flags = shown->windowFlags();
     QCOMPARE(shown->windowType(), type);
@@ -112,11 +135,19 @@ void WindowFlagsTest::frames() {
     }
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(shown->minimumSize(), shown->maximumSize());
+    QCOMPARE(shown->minimumSize() == shown->maximumSize(), fixedSize);
     QVERIFY(!shown->isModal());
     QVERIFY(shown->windowHandle() != nullptr);
-    QCOMPARE(shown->windowHandle()->transientParent() == program.main().windowHandle(),
-             ownerIsTransientParent);
+    const QWindow* parent = shown->windowHandle()->transientParent();
+    if (transientParent.isEmpty()) {
+        QCOMPARE(parent, nullptr);
+    } else {
+        auto* owner = transientParent == "MainWindow"
+                          ? &program.main()
+                          : program.main().findChild<QWidget*>(transientParent);
+        QVERIFY(owner != nullptr);
+        QCOMPARE(parent, owner->windowHandle());
+    }
 
     closeFromWindowManager(shown);
     switch (managerClose) {
@@ -126,6 +157,10 @@ void WindowFlagsTest::frames() {
             // The window's own buttons still close it; nothing closes the credits panel.
             QCOMPARE(shown->close(), programCloses);
             QCOMPARE(shown->isVisible(), !programCloses);
+            break;
+        case ManagerClose::Hides:
+            QVERIFY(shown != nullptr);
+            QVERIFY(!shown->isVisible());
             break;
         case ManagerClose::Destroys:
             QVERIFY(shown.isNull());

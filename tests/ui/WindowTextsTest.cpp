@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,8 +77,17 @@ std::pair<int, int> roomAndNeed(QWidget* control) {
     return {-1, -1};
 }
 
-QWidget* open(TestProgram& program, const QString& toolbar, const QString& window) {
-    program.clickToolbar(toolbar);
+// `how`: a toolbar button's caption, "menu:" and the key of an entry of the
+// Configuration menu, or "area:" and a button of the Area Configuration window.
+QWidget* open(TestProgram& program, const QString& how, const QString& window) {
+    if (how.startsWith("menu:")) {
+        program.chooseMenu(Qt::Key_C, Qt::Key(QKeySequence(how.mid(5))[0].key()));
+    } else if (how.startsWith("area:")) {
+        program.clickToolbar("Area");
+        program.control<QAbstractButton>("Form3", qPrintable(how.mid(5)))->click();
+    } else {
+        program.clickToolbar(how);
+    }
     if (window == "BrowserPicker") {
         program.control<QAbstractButton>("ProgramConfigWindow", "Command3")->click();
     }
@@ -137,7 +147,7 @@ private slots:
 };
 
 void WindowTextsTest::captionsAreWhole_data() {
-    QTest::addColumn<QString>("toolbar");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("window");
     QTest::newRow("Page Configuration") << "Start"
                                         << "Form4";
@@ -149,14 +159,20 @@ void WindowTextsTest::captionsAreWhole_data() {
                                     << "BrowserPicker";
     QTest::newRow("About") << "About"
                            << "AboutWindow";
+    QTest::newRow("Site Extras") << "menu:E"
+                                 << "SiteExtrasWindow";
+    QTest::newRow("Check Lists") << "menu:L"
+                                 << "CheckListsWindow";
+    QTest::newRow("List Reading") << "area:ReadingButton"
+                                  << "ListReadingWindow";
 }
 
 void WindowTextsTest::captionsAreWhole() {
-    QFETCH(QString, toolbar);
+    QFETCH(QString, how);
     QFETCH(QString, window);
     TempFolder folder;
     TestProgram program(folder.path());
-    QWidget* shownWindow = open(program, toolbar, window);
+    QWidget* shownWindow = open(program, how, window);
 
     QStringList cut;
     int looked = 0;
