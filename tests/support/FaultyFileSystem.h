@@ -1,5 +1,6 @@
-// A file system for tests that writes through the real one but fails on purpose: a
-// full disk after some bytes, a failed commit, or a file that cannot be created.
+// File systems for tests that fail on purpose: one that writes through the real one
+// until a full disk after some bytes, a failed commit, or a file that cannot be
+// created; and a disk too full to create any file.
 #pragma once
 
 #include <cerrno>
@@ -82,6 +83,16 @@ private:
     Fault fault_;
     size_t bytesBeforeFault_;
     std::string onlyFileName_;
+};
+
+// Fails every save as a full disk does; the file on disk stays as it was.
+class FullDisk final : public FileSystem {
+public:
+    Status createReplacing(const std::filesystem::path& target, Durability,
+                           std::unique_ptr<WritableFile>& file) override {
+        file.reset();
+        return Status::fromErrno(target.string(), ENOSPC);
+    }
 };
 
 }  // namespace kolvane::test

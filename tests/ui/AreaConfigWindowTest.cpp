@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PromptAnswerer.h"
@@ -17,6 +18,7 @@
 
 using namespace kolvane;
 using kolvane::test::crlfLines;
+using kolvane::test::FullDisk;
 using kolvane::test::TempFolder;
 
 namespace {
@@ -63,16 +65,6 @@ std::vector<std::optional<std::string>> scriptOf(const QStringList& answers) {
     }
     return script;
 }
-
-// Fails every save as a full disk does; the file on disk stays as it was.
-class FullDisk final : public FileSystem {
-public:
-    Status createReplacing(const std::filesystem::path& target, Durability,
-                           std::unique_ptr<WritableFile>& file) override {
-        file.reset();
-        return Status::fromErrno(target.string(), ENOSPC);
-    }
-};
 
 struct AreaWindow {
     explicit AreaWindow(const std::string& areaBase = {}, bool writeFile = true,

@@ -10,6 +10,7 @@
 
 #include "core/settings/AreaBase.h"
 #include "core/settings/ListReadings.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedOperator.h"
@@ -18,6 +19,7 @@
 
 using namespace kolvane;
 using kolvane::test::crlfLines;
+using kolvane::test::FullDisk;
 using kolvane::test::TempFolder;
 
 namespace {
@@ -39,15 +41,6 @@ const std::string HandWritten = crlfLines({
     "[lists\\c.bbs]",
     "case = keep",
 });
-
-class FullDisk final : public FileSystem {
-public:
-    Status createReplacing(const std::filesystem::path& target, Durability,
-                           std::unique_ptr<WritableFile>& file) override {
-        file.reset();
-        return Status::fromErrno(target.string(), ENOSPC);
-    }
-};
 
 struct ReadingWindow {
     explicit ReadingWindow(const std::string& file, FileSystem& fileSystem = FileSystem::system()) {
