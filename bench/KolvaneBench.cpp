@@ -1,6 +1,7 @@
-// Benchmark of kolvane-gen: the time of a run on a large board against `cp -r` of the
-// site it wrote, and its peak memory for a small and a huge area. Reports figures
-// only; the targets are for the reader to judge.
+// Benchmark of kolvane-gen: the time of a run on a large board, with 1, 2, 4 and all
+// threads, against `cp -r` of the site it wrote, and its peak memory for the board and
+// for a small and a huge area. Reports figures only; the targets are for the reader
+// to judge.
 //
 //   kolvane_bench [WORK_FOLDER]   (default: a new folder under the system's temp folder)
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -196,19 +198,63 @@ int main(int argc, char** argv) {
     std::cout << "work folder " << work.string() << "\n";
     ::setenv("KOLVANE_TODAY", RunDate, 1);
 
-    // Speed: the whole board, against copying the site it wrote. Each timing starts
-    // with the dirty pages of the one before written out, and is taken twice: into
-    // an empty folder, and over the files of the last run, as a nightly run writes.
-    // The board is read by its columns and again with lists.ini reading it leniently.
+    // Speed: the whole board against `cp -r` of the site it wrote into an empty folder.
+    // Each timing starts with the dirty pages of the one before written out. A run is
+    // timed into an empty web root, over the pages of a run with another colour (every
+    // page changes) and over its own pages (nothing changes), with 1, 2, 4 and all
+    // threads.
     const fs::path board = makeBoard(work / "board", AreaCount, EntriesPerArea);
     const fs::path site = board / "site";
     const fs::path copy = work / "site-copy";
-    std::printf("board: %d areas x %d Extended entries, lists %.1f MB\n", AreaCount, EntriesPerArea,
-                folderBytes(board / "lists") / 1e6);
-    std::printf("with every extra: %s %s %s %s %s, KOLVANE_TODAY=%s\n", AllExtras[0].c_str(),
-                AllExtras[1].c_str(), AllExtras[2].c_str(), AllExtras[3].c_str(),
-                AllExtras[4].c_str(), RunDate);
-    std::printf("medians of %d              kolvane-gen   cp -r    ratio (target <= 2)\n", Repeats);
+    const auto emptySite = [&] {
+        for (const auto& page : fs::directory_iterator(site)) {
+            fs::remove(page.path());
+        }
+    };
+    const auto timedCopy = [&](const fs::path& from) {
+        fs::remove_all(copy);
+        ::sync();
+        return runChild({"cp", "-rT", from.string(), copy.string()}).seconds;
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("board: %d areas x %d Extended entries, lists %.1f MB; %u cores\n", AreaCount,
+                EntriesPerArea, folderBytes(board / "lists") / 1e6, cores);
+    generate(program, board);  // warms the page cache
+    std::vector<double> copies;
+    for (int i = 0; i < Repeats; ++i) {
+        copies.push_back(timedCopy(site));
+    }
+    const double copyTime = median(copies);
+    std::printf("cp -r of the site (%.1f MB) into an empty folder: %.3f s, median of %d\n",
+                folderBytes(site) / 1e6, copyTime, Repeats);
+    std::printf(
+        "threads   empty web root      other options       own pages   (targets 0.7, "
+        "0.5, 0.25 of the copy)\n");
+    std::vector<unsigned> threadCounts = {1, 2, 4};
+    if (cores > 4) {
+        threadCounts.push_back(cores);
+    }
+    for (const unsigned threads : threadCounts) {
+        const std::vector<std::string> jobs = {"--jobs", std::to_string(threads)};
+        std::vector<std::string> otherColor = jobs;
+        otherColor.insert(otherColor.end(), {"--color", "blue"});
+        std::vector<double> empty, other, own;
+        for (int i = 0; i < Repeats; ++i) {
+            emptySite();
+            ::sync();
+            empty.push_back(generate(program, board, jobs).seconds);
+            generate(program, board, otherColor);
+            ::sync();
+            other.push_back(generate(program, board, jobs).seconds);
+            ::sync();
+            own.push_back(generate(program, board, jobs).seconds);
+        }
+        const double t[3] = {median(empty), median(other), median(own)};
+        std::printf("%7u   %6.3f s %5.2f      %6.3f s %5.2f      %6.3f s %5.2f\n", threads, t[0],
+                    t[0] / copyTime, t[1], t[1] / copyTime, t[2], t[2] / copyTime);
+    }
+
+    // The other readings, with all threads.
     struct Mode {
         const char* name;
         bool lenient;
@@ -216,46 +262,43 @@ int main(int argc, char** argv) {
     };
     const Mode modes[] = {
         {"exact  ", false, {}}, {"lenient", true, {}}, {"extras ", false, AllExtras}};
+    std::printf("with every extra: %s %s %s %s %s, KOLVANE_TODAY=%s\n", AllExtras[0].c_str(),
+                AllExtras[1].c_str(), AllExtras[2].c_str(), AllExtras[3].c_str(),
+                AllExtras[4].c_str(), RunDate);
     double plain[2] = {};
     for (const Mode& mode : modes) {
         setReading(board, mode.lenient);
-        generate(program, board, mode.extras);  // warms the page cache
-        std::vector<double> freshRuns, replacingRuns, freshCopies, replacingCopies;
+        generate(program, board, mode.extras);
+        std::vector<double> freshRuns, ownRuns;
         for (int i = 0; i < Repeats; ++i) {
-            for (const auto& page : fs::directory_iterator(site)) {
-                fs::remove(page.path());
-            }
+            emptySite();
             ::sync();
             freshRuns.push_back(generate(program, board, mode.extras).seconds);
             ::sync();
-            replacingRuns.push_back(generate(program, board, mode.extras).seconds);
-
-            fs::remove_all(copy);
-            ::sync();
-            freshCopies.push_back(runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
-            ::sync();
-            replacingCopies.push_back(
-                runChild({"cp", "-rT", site.string(), copy.string()}).seconds);
+            ownRuns.push_back(generate(program, board, mode.extras).seconds);
         }
-        const double fresh[2] = {median(freshRuns), median(freshCopies)};
-        const double replacing[2] = {median(replacingRuns), median(replacingCopies)};
-        std::printf("%s into an empty folder  %7.3f s  %7.3f s  %6.2f  (site %.1f MB)\n", mode.name,
-                    fresh[0], fresh[1], fresh[0] / fresh[1], folderBytes(site) / 1e6);
-        std::printf("%s over the last files   %7.3f s  %7.3f s  %6.2f\n", mode.name, replacing[0],
-                    replacing[1], replacing[0] / replacing[1]);
+        const double fresh = median(freshRuns);
+        const double own = median(ownRuns);
+        std::printf("%s all threads: empty web root %.3f s %.2f, own pages %.3f s %.2f\n",
+                    mode.name, fresh, fresh / copyTime, own, own / copyTime);
         if (mode.extras.empty() && !mode.lenient) {
-            plain[0] = fresh[0];
-            plain[1] = replacing[0];
+            plain[0] = fresh;
+            plain[1] = own;
         } else if (!mode.extras.empty()) {
             std::printf(
-                "extras against exact: %.2f into an empty folder, %.2f over the last "
-                "files (target <= 1.2)\n",
-                fresh[0] / plain[0], replacing[0] / plain[1]);
+                "extras against exact: %.2f into an empty web root, %.2f over its own "
+                "pages (target <= 1.2)\n",
+                fresh / plain[0], own / plain[1]);
         }
     }
+    setReading(board, false);
 
-    // Memory: one area of a few entries against one of very many, in both readings and
-    // with every extra, which keeps the new files (about one entry in a hundred).
+    // Memory: the whole board, and one area of a few entries against one of very many,
+    // in both readings and with every extra, which keeps the new files (about one
+    // entry in a hundred).
+    emptySite();
+    std::printf("peak memory of the whole board's run, all threads: %ld KiB (target < 16384)\n",
+                generate(program, board).maxRssKiB);
     for (const Mode& mode : modes) {
         long rss[2] = {};
         const int sizes[2] = {SmallArea, HugeArea};
@@ -268,6 +311,32 @@ int main(int argc, char** argv) {
                         mode.name, sizes[i], rss[i], folderBytes(folder / "site") / 1e6);
         }
         std::printf("%s difference: %ld KiB (target <= 1024)\n", mode.name, rss[1] - rss[0]);
+    }
+
+    // One huge area against the copy of its page alone.
+    {
+        const fs::path huge = work / ("area-" + std::to_string(HugeArea));
+        setReading(huge, false);
+        std::vector<double> runs, pageCopies;
+        const fs::path pageFolder = work / "huge-page";
+        fs::create_directories(pageFolder);
+        generate(program, huge);
+        fs::copy_file(huge / "site" / "001.html", pageFolder / "001.html",
+                      fs::copy_options::overwrite_existing);
+        for (int i = 0; i < Repeats; ++i) {
+            for (const auto& page : fs::directory_iterator(huge / "site")) {
+                fs::remove(page.path());
+            }
+            ::sync();
+            runs.push_back(generate(program, huge).seconds);
+            pageCopies.push_back(timedCopy(pageFolder));
+        }
+        const double run = median(runs);
+        const double pageCopy = median(pageCopies);
+        std::printf(
+            "one area of %d entries: %.3f s, cp -r of its page %.3f s, %.2f (target <= "
+            "1.5)\n",
+            HugeArea, run, pageCopy, run / pageCopy);
     }
 
     if (argc <= 1) {

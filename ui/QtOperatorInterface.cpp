@@ -117,4 +117,8 @@ Status QtOperatorInterface::startBrowser(const std::string& program, const std::
     return Status::failure(program, browser.errorString().toStdString());
 }
 
+void QtOperatorInterface::areasFinished(int finished, int all) {
+    progress_.show(finished, all);
+}
+
 }  // namespace kolvane

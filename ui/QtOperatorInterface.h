@@ -3,7 +3,10 @@
 // and prompt is modal and holds the caller until it is answered.
 #pragma once
 
+#include <memory>
+
 #include "core/run/OperatorInterface.h"
+#include "ui/RunProgress.h"
 
 class QWidget;
 
@@ -32,12 +35,14 @@ public:
     void showCreditsPanel() override;
     void showProgramConfiguration() override;
     Status startBrowser(const std::string& program, const std::string& argument) override;
+    void areasFinished(int finished, int all) override;
 
 protected:
     const RunWindows& windows() const { return windows_; }
 
 private:
     const RunWindows& windows_;
+    RunProgress progress_;
 };
 
 }  // namespace kolvane

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace kolvane {
 
 DeferredRemoval::~DeferredRemoval() {
@@ -16,30 +18,27 @@ DeferredRemoval& DeferredRemoval::system() {
 void DeferredRemoval::remove(std::filesystem::path path) {
     std::lock_guard<std::mutex> hold(lock_);
     queue_.push_back(std::move(path));
-    if (!busy_) {
-        // A thread that found the queue dry has let go of the lock for good.
-        if (worker_.joinable()) {
-            worker_.join();
-        }
-        busy_ = true;
-        worker_ = std::thread([this] { work(); });
+    const size_t most = std::max(1u, std::thread::hardware_concurrency());
+    if (working_ < queue_.size() && working_ < most) {
+        ++working_;
+        workers_.emplace_back([this] { work(); });
     }
     changed_.notify_all();
 }
 
 void DeferredRemoval::finish() {
-    std::thread worker;
+    std::vector<std::thread> workers;
     {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return queue_.empty() && !busy_; });
-        worker = std::move(worker_);
+        changed_.wait(hold, [this] { return queue_.empty() && working_ == 0; });
+        workers.swap(workers_);
     }
-    if (worker.joinable()) {
+    for (std::thread& worker : workers) {
         worker.join();
     }
 }
 
-// Ends when the queue runs dry; the next remove() starts a new thread.
+// Ends when the queue runs dry; remove() starts threads again.
 void DeferredRemoval::work() {
     std::unique_lock<std::mutex> hold(lock_);
     while (!queue_.empty()) {
@@ -49,7 +48,7 @@ void DeferredRemoval::work() {
         ::unlink(path.c_str());
         hold.lock();
     }
-    busy_ = false;
+    --working_;
     changed_.notify_all();
 }
 

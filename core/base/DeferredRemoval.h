@@ -1,13 +1,15 @@
-// Removes files on a thread of its own. Freeing the blocks of a replaced page costs
-// about as much as writing it; a writer hands the old file over and goes on. Used
-// by the machine's file system only.
+// Removes files on threads of their own. Freeing the blocks and cached pages of a
+// replaced page costs about as much as writing it; a writer hands the old file over
+// and goes on. Used by the machine's file system only.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace kolvane {
 
@@ -19,7 +21,8 @@ public:
     // Waits for the removals still queued.
     ~DeferredRemoval();
 
-    // Queues `path` for unlinking; the thread starts when there is work.
+    // Queues `path` for unlinking; a thread starts when the queue is longer than the
+    // threads at work, up to one per core, since the freeing takes the kernel's time.
     void remove(std::filesystem::path path);
     // Returns once every queued file is gone (or could not be removed).
     void finish();
@@ -33,8 +36,8 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<std::filesystem::path> queue_;
-    bool busy_ = false;  // a file taken from the queue is being removed
-    std::thread worker_;
+    size_t working_ = 0;  // threads that have not yet found the queue dry
+    std::vector<std::thread> workers_;
 };
 
 // Waits until the old files that the machine's file system replaced are removed, so

@@ -1,6 +1,9 @@
 // The run's dialog interface with real message boxes, answered by clicking their
 // buttons or pressing keys on them, and the browser started for real.
+#include <QApplication>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/MainWindow.h"
@@ -27,6 +30,7 @@ private slots:
     void keysOnTheBox();
     void boxWithoutTitleCarriesTheApplicationTitle();
     void showsAndHidesTheRunsWindows();
+    void showsTheRunsProgressAndKeepsDrawing();
     void runAnsweredInTheRealBoxes();
     void startsTheBrowserWithOneArgument();
     void browserThatCannotStart_data();
@@ -155,6 +159,38 @@ void QtOperatorInterfaceTest::showsAndHidesTheRunsWindows() {
     windows.showProgramConfiguration();
     QVERIFY(programConfiguration.isVisible());
     QVERIFY(!pageConfiguration.isVisible());
+}
+
+QProgressDialog* runProgress() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "RunProgress" && widget->isVisible()) {
+            return qobject_cast<QProgressDialog*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+void QtOperatorInterfaceTest::showsTheRunsProgressAndKeepsDrawing() {
+    const RunWindows runWindows;
+    QtOperatorInterface windows(runWindows);
+    bool delivered = false;
+    QTimer::singleShot(0, [&delivered] { delivered = true; });
+
+    windows.areasFinished(3, 10);
+    QProgressDialog* progress = runProgress();
+    QVERIFY(progress != nullptr);
+    QCOMPARE(progress->labelText(), QString("Area pages written: 3 of 10"));
+    QCOMPARE(progress->value(), 3);
+    QCOMPARE(progress->maximum(), 10);
+    QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+    // The call handed the waiting events to the windows.
+    QVERIFY(delivered);
+
+    windows.areasFinished(7, 10);
+    QCOMPARE(runProgress(), progress);
+    QCOMPARE(progress->labelText(), QString("Area pages written: 7 of 10"));
+    windows.areasFinished(10, 10);
+    QVERIFY(runProgress() == nullptr);
 }
 
 void QtOperatorInterfaceTest::runAnsweredInTheRealBoxes() {
