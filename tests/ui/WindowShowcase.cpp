@@ -6,6 +6,7 @@
 // page-picture (the Page Configuration window with "Back ground Picture" chosen),
 // extras (the Site Extras window beside the Page Configuration window).
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,17 @@ void click(MainWindow& main, const char* window, const char* button) {
         return;
     }
     control->click();
+}
+
+// An entry of the main window's menus by its caption.
+void choose(MainWindow& main, const QString& entry) {
+    for (QAction* action : main.findChildren<QAction*>()) {
+        if (action->text() == entry) {
+            action->trigger();
+            return;
+        }
+    }
+    std::fprintf(stderr, "no menu entry %s\n", qPrintable(entry));
 }
 
 // Each window as the operator opens it: the toolbar, then the window's own buttons.
@@ -60,6 +72,13 @@ const std::map<QString, void (*)(MainWindow&)> Openings = {
      [](MainWindow& main) {
          main.runToolbarCommand("Area");
          click(main, "Form3", "Command2");
+     }},
+    {"site-extras", [](MainWindow& main) { choose(main, "Site &Extras"); }},
+    {"check-lists", [](MainWindow& main) { choose(main, "Check &Lists"); }},
+    {"list-reading",
+     [](MainWindow& main) {
+         main.runToolbarCommand("Area");
+         click(main, "Form3", "ReadingButton");
      }},
     {"lose-question",
      [](MainWindow& main) {
@@ -94,6 +113,19 @@ int main(int argc, char* argv[]) {
     if (opening != Openings.end()) {
         // Once the window manager has framed the main window; a prompt holds the loop.
         QTimer::singleShot(500, &window, [&window, opening] { opening->second(window); });
+    }
+    if (argc > 3 && QString(argv[3]) == "minimise") {
+        QTimer::singleShot(1500, &window, [] {
+            if (QWidget* active = QApplication::activeWindow()) {
+                std::fprintf(stderr, "minimising %s\n", qPrintable(active->objectName()));
+                active->showMinimized();
+            }
+        });
+        QTimer::singleShot(3000, &window, [&window] {
+            std::fprintf(stderr, "restoring the main window\n");
+            window.showNormal();
+            window.activateWindow();
+        });
     }
     return QApplication::exec();
 }
