@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <vector>
 
 #include "core/lists/ListReader.h"
@@ -48,12 +47,18 @@ struct Entries {
 
 Entries entriesOf(const std::string& page) {
     Entries entries;
-    static const std::regex head(
-        R"re(<A HREF="/f/([^"]*)"><FONT FACE=ARIAL SIZE=3><B>([^<]*)</B>)re");
-    for (auto m = std::sregex_iterator(page.begin(), page.end(), head); m != std::sregex_iterator();
-         ++m) {
-        entries.links.push_back((*m)[1]);
-        entries.names.push_back((*m)[2]);
+    const std::string linkStart = "<A HREF=\"/f/";
+    const std::string nameStart = "\"><FONT FACE=ARIAL SIZE=3><B>";
+    for (size_t at = page.find(linkStart); at != std::string::npos;
+         at = page.find(linkStart, at + 1)) {
+        const size_t link = at + linkStart.size();
+        const size_t linkEnd = page.find('"', link);
+        if (page.compare(linkEnd, nameStart.size(), nameStart) != 0) {
+            continue;  // the first of the entry's two links
+        }
+        const size_t name = linkEnd + nameStart.size();
+        entries.links.push_back(page.substr(link, linkEnd - link));
+        entries.names.push_back(page.substr(name, page.find("</B>", name) - name));
     }
     return entries;
 }

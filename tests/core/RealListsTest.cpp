@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "core/run/GenerationRun.h"
@@ -105,15 +104,25 @@ struct PageEntry {
 };
 
 std::vector<PageEntry> entriesOf(const std::string& page, const std::string& virtualPath) {
-    static const std::regex entry(
-        R"re(<A HREF="([^"]*)"><FONT FACE=ARIAL SIZE=3><B>([^<]*)</B></FONT></A></TD>\r\n(?:[^\r]*\r\n)*?<TR><TD COLSPAN=10><FONT SIZE="3"><B><PRE><center>\r\n([^\r]*)\r\n)re");
+    const std::string linkStart = "<A HREF=\"";
+    const std::string nameStart = "\"><FONT FACE=ARIAL SIZE=3><B>";
+    const std::string descriptionStart = "<PRE><center>\r\n";
     std::vector<PageEntry> entries;
-    for (auto m = std::sregex_iterator(page.begin(), page.end(), entry);
-         m != std::sregex_iterator(); ++m) {
-        std::string link = (*m)[1];
-        EXPECT_TRUE(link.starts_with(virtualPath)) << link;
-        entries.push_back({shown(percentDecoded(link.substr(virtualPath.size()))),
-                           shown((*m)[2].str()), shown((*m)[3].str())});
+    for (size_t at = page.find(linkStart); at != std::string::npos;
+         at = page.find(linkStart, at + 1)) {
+        const size_t link = at + linkStart.size();
+        const size_t linkEnd = page.find('"', link);
+        if (page.compare(linkEnd, nameStart.size(), nameStart) != 0) {
+            continue;  // the first of the entry's two links
+        }
+        const std::string target = page.substr(link, linkEnd - link);
+        EXPECT_TRUE(target.starts_with(virtualPath)) << target;
+        const size_t name = linkEnd + nameStart.size();
+        const size_t description = page.find(descriptionStart, name) + descriptionStart.size();
+        entries.push_back(
+            {shown(percentDecoded(target.substr(virtualPath.size()))),
+             shown(page.substr(name, page.find("</B>", name) - name)),
+             shown(page.substr(description, page.find("\r\n", description) - description))});
     }
     return entries;
 }
