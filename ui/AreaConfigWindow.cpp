@@ -194,6 +194,8 @@ void AreaConfigWindow::removeArea() {
 
 void AreaConfigWindow::saveAndClose() {
     save();
+    // The reading window belongs to this one; its unsaved choices stay in it.
+    readingWindow_->hide();
     hide();
 }
 

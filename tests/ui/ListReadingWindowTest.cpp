@@ -128,9 +128,13 @@ void ListReadingWindowTest::opensOnTheSelectedAreasList() {
     auto* sections = reading->findChild<QComboBox*>("SectionChoice");
     QCOMPARE(sections->count(), 2);
     QCOMPARE(sections->itemText(1), QString("All lists"));
-    // The Area Configuration window goes on as before.
+    // The Area Configuration window goes on as before; closing it takes its reading
+    // window along.
     QVERIFY(areas.isVisible());
     QCOMPARE(areas.workingCopy().entries.size(), size_t(2));
+    QTest::mouseClick(areas.findChild<QPushButton*>("Command3"), Qt::LeftButton);
+    QTRY_VERIFY(!areas.isVisible());
+    QVERIFY(!reading->isVisible());
 }
 
 void ListReadingWindowTest::opensOnAllListsWithoutSelection() {
