@@ -40,25 +40,10 @@ std::u32string_view skipBlanks(std::u32string_view text) {
     return text;
 }
 
-// "[12]" and the like.
-bool startsWithCounter(std::u32string_view text) {
-    if (text.size() < 3 || text[0] != U'[') {
-        return false;
-    }
-    size_t i = 1;
-    while (i < text.size() && text[i] >= U'0' && text[i] <= U'9') {
-        ++i;
-    }
-    return i > 1 && i < text.size() && text[i] == U']';
-}
-
 // A name as a file system would take it: printable ASCII without the characters
 // DOS names cannot hold, with an extension. Directories without one are rare enough
 // in a list not to matter for telling a list from a text.
 bool looksLikeFileName(std::u32string_view name) {
-    if (name.size() >= 2 && name.front() == U'"' && name.back() == U'"') {
-        return name.size() > 2;
-    }
     constexpr std::u32string_view NotInNames = U"\"*/:<>?\\|,;";
     const bool plain = std::all_of(name.begin(), name.end(), [&](char32_t c) {
         return c > U' ' && c < 0x7F && NotInNames.find(c) == std::u32string_view::npos;
@@ -317,8 +302,8 @@ bool ListCheck::checkExactEntry(std::u32string_view line, const LineReadings& re
                    " characters, and the exact reading cuts it after column 13; read = lenient "
                    "takes it whole");
     }
-    if (const std::u32string_view after = skipBlanks(line.substr(word.size()));
-        startsWithCounter(after)) {
+    if (readings.lenient.entry.counter) {
+        const std::u32string_view after = skipBlanks(line.substr(word.size()));
         report(lineNumber_, FindingKind::Counter,
                "the download counter " + utf8(after.substr(0, after.find(U']') + 1)) +
                    " starts the description; read = lenient leaves it out");
