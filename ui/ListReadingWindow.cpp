@@ -38,7 +38,7 @@ const std::array<ChoiceRow, 6>& choiceRows() {
     static const std::array<ChoiceRow, 6> rows{{
         {"&Read:", "ReadChoice", valuesOf(ReadModeNames)},
         {"&Encoding:", "EncodingChoice", valuesOf(ListEncodingNames)},
-        {"C&ase:", "CaseChoice", valuesOf(LetterCaseNames)},
+        {"&Case:", "CaseChoice", valuesOf(LetterCaseNames)},
         {"&Links:", "LinksChoice", valuesOf(LinkTargetNames)},
         {"&Details:", "DetailsChoice", valuesOf(DetailSourceNames)},
         {"&Missing files:", "MissingChoice", valuesOf(MissingFileNames)},
