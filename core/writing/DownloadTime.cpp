@@ -159,6 +159,15 @@ std::optional<uint64_t> downloadTenths(double size, uint32_t bytesPerMinute) {
     if (!(magnitude < LargestTimedSize)) {
         return std::nullopt;  // NaN as well
     }
+    // Nearly every size is a whole number of bytes, whose ten times fits 64 bits.
+    if (magnitude == std::trunc(magnitude)) {
+        const uint64_t numerator = static_cast<uint64_t>(magnitude) * 10;
+        uint64_t tenths = numerator / bytesPerMinute;
+        if (2 * (numerator % bytesPerMinute) >= bytesPerMinute) {
+            ++tenths;
+        }
+        return tenths;
+    }
     // magnitude = mantissa * 2^exponent exactly, with a whole mantissa below 2^53.
     int exponent = 0;
     const double fraction = std::frexp(magnitude, &exponent);

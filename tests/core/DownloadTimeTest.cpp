@@ -114,5 +114,30 @@ TEST(DownloadTime, UsesTheDecimalMarkGiven) {
     EXPECT_EQ(downloadTime(100000000, 72000, U'\u066b'), "1388\u066b9");
 }
 
+// Whole sizes take a shorter way than fractions; both must give the exact quotient
+// rounded with halves up, which 128-bit arithmetic gives here directly.
+TEST(DownloadTenths, WholeSizesAreExactUpToTheLargestTimedSize) {
+    std::vector<uint64_t> sizes = {
+        0, 1, 3599, 3600, 21600, 35999, 36000, 999999999999999872ULL, 1ULL << 53, (1ULL << 53) + 2};
+    uint64_t state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        sizes.push_back((state >> 4) % 1000000000000000000ULL >> (i % 60));
+    }
+    for (const uint64_t listed : sizes) {
+        // The size as the reader holds it; above 2^53 the nearest double.
+        const double size = static_cast<double>(listed);
+        if (size >= LargestTimedSize) {
+            continue;
+        }
+        const auto whole = static_cast<unsigned __int128>(static_cast<uint64_t>(size));
+        for (const uint32_t divisor : DownloadDivisors) {
+            const auto expected = static_cast<uint64_t>((whole * 20 + divisor) / (2 * divisor));
+            EXPECT_EQ(downloadTenths(size, divisor), std::optional<uint64_t>(expected))
+                << listed << " at " << divisor;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kolvane
