@@ -245,6 +245,14 @@ void ListCheck::checkEncoding(std::string_view bytes) {
 }
 
 bool ListCheck::checkExactEntry(std::u32string_view line, const LineReadings& readings) {
+    if (!checkLenientEntry(readings)) {
+        return false;
+    }
+    checkEntryName(line, readings);
+    return true;
+}
+
+bool ListCheck::checkLenientEntry(const LineReadings& readings) {
     if (readings.lenient.kind == LineKind::Continuation) {
         report(lineNumber_, FindingKind::Continuation,
                "read as an entry, but it starts with a blank or a TAB after an entry, as a "
@@ -277,7 +285,10 @@ bool ListCheck::checkExactEntry(std::u32string_view line, const LineReadings& re
                 return false;
         }
     }
+    return true;
+}
 
+void ListCheck::checkEntryName(std::u32string_view line, const LineReadings& readings) {
     const std::u32string_view word = firstWord(line);
     if (line.front() == U'"') {
         const size_t close = line.find(U'"', 1);
@@ -308,7 +319,6 @@ bool ListCheck::checkExactEntry(std::u32string_view line, const LineReadings& re
                "the download counter " + utf8(after.substr(0, after.find(U']') + 1)) +
                    " starts the description; read = lenient leaves it out");
     }
-    return true;
 }
 
 void ListCheck::checkDate(std::u32string_view date) {

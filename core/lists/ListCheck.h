@@ -60,6 +60,10 @@ private:
     void checkEncoding(std::string_view bytes);
     // False when the lenient reading takes the line as no entry: it is told why.
     bool checkExactEntry(std::u32string_view line, const LineReadings& readings);
+    // False, told why, when the lenient reading takes the line as no entry.
+    bool checkLenientEntry(const LineReadings& readings);
+    // What the exact reading makes of the name and of a download counter behind it.
+    void checkEntryName(std::u32string_view line, const LineReadings& readings);
     void checkDate(std::u32string_view date);
     // False when the page leaves the entry out.
     bool checkFile(std::u32string_view name);

@@ -78,15 +78,6 @@ ListText<Char> withoutCounter(ListText<Char> text, bool& counter) {
     return counter ? start.substr(length) : text;
 }
 
-// The `length` characters from column `column`, cut short by the end of the line.
-template <typename Char>
-ListText<Char> columns(ListText<Char> line, size_t column, size_t length) {
-    if (column > line.size()) {
-        return {};
-    }
-    return line.substr(column - 1, length);
-}
-
 // Size and date in their columns, as the exact reading cuts them; false when the line
 // does not hold them there.
 template <typename Char>
@@ -96,13 +87,13 @@ bool cutDetailColumns(ListText<Char> line, size_t nameEnd, size_t d, LenientEntr
         !allSpaces(line.substr(nameEnd, sizeStart - 1 - nameEnd))) {
         return false;
     }
-    entry.sizeField = columns(line, sizeStart, 7);
-    entry.dateField = columns(line, d - 10, 9);
+    entry.sizeField = columnField(line, sizeStart, 7);
+    entry.dateField = columnField(line, d - 10, 9);
     if (!hasDigit(entry.sizeField) || !hasDigit(entry.dateField)) {
         return false;
     }
     bool counter = false;
-    entry.description = withoutCounter(columns(line, d + 1, ListText<Char>::npos), counter);
+    entry.description = withoutCounter(columnField(line, d + 1, ListText<Char>::npos), counter);
     entry.counter = counter;
     return true;
 }
@@ -168,10 +159,10 @@ bool cutEntry(ListText<Char> line, std::optional<ListFormat> format, LenientEntr
     bool inColumns = !quoted && nameEnd <= NameColumns;
     if (d <= 30) {
         // Normal: the description from its column, unless it starts in the name's.
-        inColumns = inColumns && allSpaces(columns(line, nameEnd + 1, NameColumns - nameEnd));
+        inColumns = inColumns && allSpaces(columnField(line, nameEnd + 1, NameColumns - nameEnd));
         bool counter = false;
-        entry.description =
-            withoutCounter(inColumns ? columns(line, d + 1, ListText<Char>::npos) : rest, counter);
+        entry.description = withoutCounter(
+            inColumns ? columnField(line, d + 1, ListText<Char>::npos) : rest, counter);
         if (!inColumns && !counter) {
             entry.description = skipBlanks(entry.description);
         }

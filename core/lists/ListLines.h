@@ -19,6 +19,16 @@ using ListText = std::basic_string_view<Char>;
 // Names fill columns 1 to 13 in every format.
 inline constexpr size_t NameColumns = 13;
 
+// The `length` characters from column `column` (counted from 1); a field that starts
+// beyond the end of the line is empty, one that runs past it is cut short.
+template <typename Char>
+ListText<Char> columnField(ListText<Char> line, size_t column, size_t length) {
+    if (column > line.size()) {
+        return {};
+    }
+    return line.substr(column - 1, length);
+}
+
 template <typename Char>
 struct ClassifiedLine {
     LineKind kind;

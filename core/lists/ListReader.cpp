@@ -19,16 +19,6 @@ using Text = std::basic_string_view<Char>;
 
 constexpr int NameTrims = 10;
 
-// The `length` characters from column `column` (counted from 1); a field that starts
-// beyond the end of the line is empty, one that runs past it is cut short.
-template <typename Char>
-Text<Char> field(Text<Char> line, size_t column, size_t length) {
-    if (column > line.size()) {
-        return {};
-    }
-    return line.substr(column - 1, length);
-}
-
 template <typename Char>
 Text<Char> fileName(Text<Char> line) {
     size_t length = NameColumns;
@@ -154,11 +144,11 @@ ListReader::ReadLine<Char> ListReader::readLine(std::basic_string_view<Char> lin
     EntryFields<Char> entry{fileName(line), {}, {}, {}, {}};
     const size_t d = static_cast<size_t>(descriptionColumn(area.format));
     if (hasDetailCells(area.format)) {
-        entry.dateField = field(line, d - 10, 9);
-        entry.sizeField = field(line, d - 18, 7);
-        entry.wideDate = field(line, d - 10, 10);
+        entry.dateField = columnField(line, d - 10, 9);
+        entry.sizeField = columnField(line, d - 18, 7);
+        entry.wideDate = columnField(line, d - 10, 10);
     }
-    entry.description = field(line, d + 1, Text<Char>::npos);
+    entry.description = columnField(line, d + 1, Text<Char>::npos);
     return {LineKind::Entry, {}, entry};
 }
 
