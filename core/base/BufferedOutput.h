@@ -17,6 +17,13 @@ public:
     void append(std::string_view bytes) {
         if (buffer_.size() + bytes.size() > BlockSize) {
             static_cast<void>(flush());  // a failure sticks for the last flush()
+            // A whole block goes in as it is.
+            if (bytes.size() >= BlockSize) {
+                if (status_.isOk()) {
+                    status_ = file_.append(bytes);
+                }
+                return;
+            }
         }
         buffer_.append(bytes);
     }

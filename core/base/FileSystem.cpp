@@ -152,6 +152,27 @@ public:
         return Status::ok();
     }
 
+    // In the kernel, unless the bytes must still be compared with the old file.
+    Status appendFile(int fd, unsigned long long offset, unsigned long long size) override {
+        if (fd_ < 0) {
+            return Status::failure(target_.string(), "file already closed");
+        }
+        auto from = static_cast<off_t>(offset);
+        const auto end = static_cast<off_t>(offset + size);
+        while (oldFd_ < 0 && from < end) {
+            const ssize_t copied =
+                ::copy_file_range(fd, &from, fd_, nullptr, static_cast<size_t>(end - from), 0);
+            if (copied < 0 && errno == EINTR) {
+                continue;
+            }
+            if (copied <= 0) {
+                break;  // the rest through memory, which reports a failure
+            }
+        }
+        return WritableFile::appendFile(fd, static_cast<unsigned long long>(from),
+                                        static_cast<unsigned long long>(end - from));
+    }
+
     Status commit() override {
         if (fd_ < 0) {
             return Status::failure(target_.string(), "file already closed");
@@ -384,6 +405,28 @@ public:
 
 Status WritableFile::writeAt(unsigned long long, std::string_view) {
     return Status::failure("file", "cannot be written back");
+}
+
+Status WritableFile::appendFile(int fd, unsigned long long offset, unsigned long long size) {
+    std::string piece(std::min<unsigned long long>(size, ComparePiece), '\0');
+    while (size > 0) {
+        const ssize_t got =
+            ::pread(fd, piece.data(), std::min<unsigned long long>(size, piece.size()),
+                    static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return Status::fromErrno("temporary file", got < 0 ? errno : EIO);
+        }
+        if (Status appended = append(std::string_view(piece.data(), static_cast<size_t>(got)));
+            !appended.isOk()) {
+            return appended;
+        }
+        offset += static_cast<unsigned long long>(got);
+        size -= static_cast<unsigned long long>(got);
+    }
+    return Status::ok();
 }
 
 FileSystem& FileSystem::system() {

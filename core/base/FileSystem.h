@@ -23,6 +23,8 @@ public:
     // Overwrites bytes already appended, from `offset` on, for a text whose length is
     // fixed before its content is known. Files that cannot do it fail.
     virtual Status writeAt(unsigned long long offset, std::string_view bytes);
+    // Appends `size` bytes of the open file `fd` from `offset` on, as append() would.
+    virtual Status appendFile(int fd, unsigned long long offset, unsigned long long size);
     // Flushes everything, makes it durable where the file was created Synced, and
     // puts it in the target's place, unless the target already holds exactly these
     // bytes: then the target keeps its inode and modification time. After a failure

@@ -16,7 +16,8 @@ constexpr size_t BufferSize = 64 * 1024;
 }  // namespace
 
 ScratchFile::ScratchFile(ScratchFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : folder_(std::move(other.folder_)),
+      fd_(std::exchange(other.fd_, -1)),
       buffer_(std::move(other.buffer_)),
       size_(other.size_),
       status_(std::move(other.status_)) {}
@@ -26,6 +27,7 @@ ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
         if (fd_ >= 0) {
             ::close(fd_);
         }
+        folder_ = std::move(other.folder_);
         fd_ = std::exchange(other.fd_, -1);
         buffer_ = std::move(other.buffer_);
         size_ = other.size_;
@@ -40,42 +42,55 @@ ScratchFile::~ScratchFile() {
     }
 }
 
-Status ScratchFile::open(const std::filesystem::path& folder) {
+void ScratchFile::open(const std::filesystem::path& folder) {
+    folder_ = folder;
+}
+
+void ScratchFile::makeFile() {
 #ifdef O_TMPFILE
-    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    fd_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 #endif
-    if (fd_ < 0) {
-        std::FILE* file = std::tmpfile();
-        if (file == nullptr) {
-            status_ = Status::fromErrno("temporary file", errno);
-            return status_;
-        }
-        fd_ = ::dup(::fileno(file));
-        std::fclose(file);
-        if (fd_ < 0) {
-            status_ = Status::fromErrno("temporary file", errno);
-            return status_;
-        }
+    if (fd_ >= 0) {
+        return;
     }
-    buffer_.reserve(BufferSize);
-    return Status::ok();
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) {
+        status_ = Status::fromErrno("temporary file", errno);
+        return;
+    }
+    fd_ = ::dup(::fileno(file));
+    std::fclose(file);
+    if (fd_ < 0) {
+        status_ = Status::fromErrno("temporary file", errno);
+    }
 }
 
 void ScratchFile::append(std::string_view bytes) {
     size_ += bytes.size();
     if (buffer_.size() + bytes.size() > BufferSize) {
         flushBuffer();
+        // A whole block goes in as it is.
+        if (bytes.size() >= BufferSize) {
+            write(bytes);
+            return;
+        }
+    }
+    if (buffer_.capacity() == 0) {
+        buffer_.reserve(BufferSize);
     }
     buffer_.append(bytes);
 }
 
 void ScratchFile::flushBuffer() {
-    std::string_view bytes = buffer_;
+    write(buffer_);
+    buffer_.clear();
+}
+
+void ScratchFile::write(std::string_view bytes) {
+    if (fd_ < 0 && status_.isOk() && !bytes.empty()) {
+        makeFile();
+    }
     while (status_.isOk() && !bytes.empty()) {
-        if (fd_ < 0) {
-            status_ = Status::failure("temporary file", "not open");
-            break;
-        }
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno != EINTR) {
@@ -85,33 +100,21 @@ void ScratchFile::flushBuffer() {
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
-    buffer_.clear();
 }
 
 Status ScratchFile::copyTo(WritableFile& target) {
-    flushBuffer();
     if (!status_.isOk() || size_ == 0) {
         return status_;
     }
-    std::string chunk(BufferSize, '\0');
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(fd_, chunk.data(), chunk.size(), offset);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Status::fromErrno("temporary file", errno);
-        }
-        if (got == 0) {
-            return Status::ok();
-        }
-        offset += got;
-        if (Status appended =
-                target.append(std::string_view(chunk.data(), static_cast<size_t>(got)));
-            !appended.isOk()) {
-            return appended;
-        }
+    // What never left memory goes straight in.
+    if (fd_ < 0) {
+        return target.append(buffer_);
     }
+    flushBuffer();
+    if (!status_.isOk()) {
+        return status_;
+    }
+    return target.appendFile(fd_, 0, size_);
 }
 
 }  // namespace kolvane

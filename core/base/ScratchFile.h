@@ -22,8 +22,8 @@ public:
     ~ScratchFile();
 
     // In `folder` where its file system allows unnamed files, else in the system's
-    // temporary folder.
-    Status open(const std::filesystem::path& folder);
+    // temporary folder; made only once more bytes have come than it keeps in memory.
+    void open(const std::filesystem::path& folder);
 
     // Buffered; the first failure sticks and is returned by status() and copyTo().
     void append(std::string_view bytes);
@@ -35,7 +35,10 @@ public:
 
 private:
     void flushBuffer();
+    void write(std::string_view bytes);
+    void makeFile();
 
+    std::filesystem::path folder_;
     int fd_ = -1;
     std::string buffer_;
     unsigned long long size_ = 0;

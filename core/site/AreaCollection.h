@@ -34,7 +34,9 @@ struct AreaCollection {
     std::vector<NewFile> newFiles;  // in list order
     // The area's parts of files.json and of the search index, where chosen.
     OrderedParts* filesJson = nullptr;
+    OrderedParts::Part* filesJsonPart = nullptr;
     OrderedParts* searchIndex = nullptr;
+    OrderedParts::Part* searchIndexPart = nullptr;
 };
 
 }  // namespace kolvane

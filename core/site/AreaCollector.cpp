@@ -1,5 +1,6 @@
 #include "core/site/AreaCollector.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -20,6 +21,11 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
+void appendNumber(std::string& out, int value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 void appendJsonNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
         out += "null";
@@ -33,32 +39,34 @@ void appendJsonNumber(std::string& out, double value) {
     out.append(digits, written.ptr);
 }
 
-bool isSearchBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
-}
-
-// Words between single blanks: tabs and other control characters become blanks and a
-// run of them one blank, since the search index is one line per entry with fields
-// between tabs.
-void appendSearchText(std::string& out, std::string_view text) {
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && isSearchBlank(text[at])) {
-            ++at;
-        }
-        size_t end = at;
-        while (end < text.size() && !isSearchBlank(text[end])) {
-            ++end;
-        }
-        if (end == at) {
-            break;
-        }
-        if (!out.empty() && out.back() != '\t') {
-            out += ' ';
-        }
-        out.append(text.substr(at, end - at));
-        at = end;
+constexpr auto SearchBlanks = [] {
+    std::array<bool, 256> blank{};
+    for (size_t byte = 0; byte <= 0x20; ++byte) {
+        blank[byte] = true;
     }
+    blank[0x7F] = true;
+    return blank;
+}();
+
+// Words between single blanks, after a tab: tabs and other control characters become
+// blanks and a run of them one blank, since the search index is one line per entry
+// with fields between tabs. Without branches, as it goes over every description.
+void appendSearchText(std::string& out, std::string_view text) {
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char* const first = out.data() + start;
+    char* at = first;
+    bool afterBlank = true;  // no blank before the first word
+    for (const char c : text) {
+        const bool blank = SearchBlanks[static_cast<unsigned char>(c)];
+        *at = blank ? ' ' : c;
+        at += blank && afterBlank ? 0 : 1;
+        afterBlank = blank;
+    }
+    if (at != first && afterBlank) {
+        --at;  // the blank after the last word
+    }
+    out.resize(static_cast<size_t>(at - out.data()));
 }
 
 }  // namespace
@@ -97,6 +105,7 @@ void AreaCollector::continuation(std::string_view text) {
 
 void AreaCollector::finish() {
     finishEntry();
+    handOn(true);
 }
 
 void AreaCollector::finishEntry() {
@@ -126,43 +135,59 @@ void AreaCollector::finishEntry() {
     if (area_.searchIndex != nullptr) {
         writeSearchLine();
     }
+    handOn(false);
+}
+
+// Whole blocks of text go on to the site's files.
+void AreaCollector::handOn(bool all) {
+    if (area_.filesJson != nullptr && (all || json_.size() >= HandOnSize)) {
+        area_.filesJson->append(*area_.filesJsonPart, json_);
+        json_.clear();
+    }
+    if (area_.searchIndex != nullptr && (all || search_.size() >= HandOnSize)) {
+        area_.searchIndex->append(*area_.searchIndexPart, search_);
+        search_.clear();
+    }
 }
 
 void AreaCollector::writeJson() {
-    scratch_ = jsonEntries_ == 0 ? "\n    {\"entry\": " : ",\n    {\"entry\": ";
+    std::string& out = json_;
+    out += jsonEntries_ == 0 ? "\n    {\"entry\": " : ",\n    {\"entry\": ";
     ++jsonEntries_;
-    scratch_ += std::to_string(number_) + ", \"name\": ";
-    appendJsonString(scratch_, name_);
-    scratch_ += ", \"link\": ";
+    appendNumber(out, number_);
+    out += ", \"name\": ";
+    appendJsonString(out, name_);
+    out += ", \"link\": ";
     link_.assign(area_.virtualPath);
     appendFileName(link_, name_);
-    appendJsonString(scratch_, link_);
-    scratch_ += ", \"size\": ";
+    appendJsonString(out, link_);
+    out += ", \"size\": ";
     if (size_) {
-        appendJsonNumber(scratch_, *size_);
+        appendJsonNumber(out, *size_);
     } else {
-        scratch_ += "null";
+        out += "null";
     }
-    scratch_ += ", \"date\": ";
+    out += ", \"date\": ";
     if (date_) {
-        appendJsonString(scratch_, isoDate(*date_));
+        out += '"';
+        out += isoDate(*date_);
+        out += '"';
     } else {
-        scratch_ += "null";
+        out += "null";
     }
-    scratch_ += ", \"description\": ";
-    appendJsonString(scratch_, description_);
-    scratch_ += "}";
-    area_.filesJson->append(area_.areaNumber, scratch_);
+    out += ", \"description\": ";
+    appendJsonString(out, description_);
+    out += '}';
 }
 
 void AreaCollector::writeSearchLine() {
-    scratch_ = std::to_string(number_);
-    scratch_ += '\t';
-    appendSearchText(scratch_, name_);
-    scratch_ += '\t';
-    appendSearchText(scratch_, description_);
-    scratch_ += '\n';
-    area_.searchIndex->append(area_.areaNumber, scratch_);
+    std::string& out = search_;
+    appendNumber(out, number_);
+    out += '\t';
+    appendSearchText(out, name_);
+    out += '\t';
+    appendSearchText(out, description_);
+    out += '\n';
 }
 
 }  // namespace kolvane

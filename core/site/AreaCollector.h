@@ -22,9 +22,16 @@ public:
     void continuation(std::string_view text) override;
     // Completes the area's last entry; call once, after the list's last line.
     void finish();
+    // What the entries before gave, handed on to the site's files; for an area that
+    // stops before its end.
+    void handOnRest() { handOn(true); }
 
 private:
+    // The text of the site's files goes on in blocks of about this size.
+    static constexpr size_t HandOnSize = 64 * 1024;
+
     void finishEntry();
+    void handOn(bool all);
     void writeJson();
     void writeSearchLine();
 
@@ -40,8 +47,10 @@ private:
     std::optional<double> size_;
     std::optional<CalendarDate> date_;
     std::string description_;
-    std::string scratch_;
     std::string link_;
+    // The area's files.json and search index text not yet handed on.
+    std::string json_;
+    std::string search_;
     long long jsonEntries_ = 0;
 };
 

@@ -13,62 +13,64 @@ void OrderedParts::note(Status status) {
     }
 }
 
-void OrderedParts::begin(int number, std::string_view head, std::string tail) {
-    const std::lock_guard lock(mutex_);
+OrderedParts::Part& OrderedParts::begin(int number, std::string_view head, std::string tail) {
+    std::unique_lock lock(mutex_);
     Part& part = parts_[number];
+    part.number = number;
     part.tail = std::move(tail);
-    part.direct = number == due_;
+    // Due and no other part copying: nothing else writes to the file until it ends.
+    part.direct = number == due_ && !draining_;
+    lock.unlock();
     if (part.direct) {
         out_.append(head);
-        return;
+    } else {
+        part.scratch.open(scratchFolder_);
+        part.scratch.append(head);
     }
-    note(part.scratch.open(scratchFolder_));
-    part.scratch.append(head);
+    return part;
 }
 
-void OrderedParts::append(int number, std::string_view bytes) {
-    Part* part = nullptr;
-    {
-        const std::lock_guard lock(mutex_);
-        part = &parts_[number];
-    }
-    // The part due goes straight in: nothing else writes to the file until it ends.
-    if (part->direct) {
+void OrderedParts::append(Part& part, std::string_view bytes) {
+    if (part.direct) {
         out_.append(bytes);
     } else {
-        part->scratch.append(bytes);
+        part.scratch.append(bytes);
     }
 }
 
-void OrderedParts::finish(int number) {
-    const std::lock_guard lock(mutex_);
-    Part& part = parts_[number];
-    if (part.direct) {
-        out_.append(part.tail);
-    } else {
-        part.scratch.append(part.tail);
-    }
+void OrderedParts::finish(Part& part) {
+    append(part, part.tail);
+    std::unique_lock lock(mutex_);
     part.finished = true;
-    drain();
+    drain(lock);
 }
 
-void OrderedParts::drain() {
+void OrderedParts::drain(std::unique_lock<std::mutex>& lock) {
+    if (draining_) {
+        return;  // that thread takes this part on too
+    }
+    draining_ = true;
     for (auto next = parts_.find(due_); next != parts_.end() && next->second.finished;
          next = parts_.find(due_)) {
         Part& part = next->second;
         if (!part.direct) {
-            note(out_.flush());
-            note(part.scratch.copyTo(out_.file()));
+            lock.unlock();
+            Status flushed = out_.flush();
+            Status copied = part.scratch.copyTo(out_.file());
+            lock.lock();
+            note(std::move(flushed));
+            note(std::move(copied));
         }
         parts_.erase(next);
         ++due_;
         // The next one may have begun while this one was due; it goes on where it is.
     }
+    draining_ = false;
 }
 
 Status OrderedParts::close(std::string_view end) {
-    const std::lock_guard lock(mutex_);
-    drain();
+    std::unique_lock lock(mutex_);
+    drain(lock);
     if (!parts_.empty()) {
         note(Status::failure("site file", "an area did not finish"));
     }

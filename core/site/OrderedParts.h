@@ -1,7 +1,7 @@
 // A file of the site made of one part per area, in area order, while areas may be
 // written at once and finish in any order: the part of the area due next goes straight
-// into the file, the others wait in unnamed scratch files until it is their turn. In a
-// run that writes one area after the other every part goes straight in.
+// into the file, the others wait in scratch files until it is their turn. In a run
+// that writes one area after the other every part goes straight in.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +19,17 @@ namespace kolvane {
 
 class OrderedParts {
 public:
+    // One area's part, for its own thread from begin() to finish().
+    class Part {
+    private:
+        friend class OrderedParts;
+        int number = 0;
+        bool direct = false;
+        bool finished = false;
+        std::string tail;
+        ScratchFile scratch;
+    };
+
     // `file` has its head written; parts follow it.
     OrderedParts(WritableFile& file, std::filesystem::path scratchFolder);
     OrderedParts(const OrderedParts&) = delete;
@@ -26,24 +37,18 @@ public:
 
     // Area numbers run from 1 without gaps. Each area begins and finishes once; only
     // its own thread appends to it in between. `tail` ends the part.
-    void begin(int number, std::string_view head, std::string tail);
-    void append(int number, std::string_view bytes);
-    void finish(int number);
+    Part& begin(int number, std::string_view head, std::string tail);
+    void append(Part& part, std::string_view bytes);
+    void finish(Part& part);
 
     // Once every area has finished: what is left, then `end`, into the file; the
     // first failure on the way.
     Status close(std::string_view end);
 
 private:
-    struct Part {
-        bool direct = false;
-        bool finished = false;
-        std::string tail;
-        ScratchFile scratch;
-    };
-
-    // Under the lock: the finished parts from the one due on.
-    void drain();
+    // Called with `lock` held: the finished parts from the one due on, copied with
+    // the lock released so that other areas go on meanwhile.
+    void drain(std::unique_lock<std::mutex>& lock);
     void note(Status status);
 
     BufferedOutput out_;
@@ -51,6 +56,7 @@ private:
     std::mutex mutex_;
     std::map<int, Part> parts_;  // begun and not yet in the file; nodes stay in place
     int due_ = 1;
+    bool draining_ = false;  // a thread is copying parts into the file
     Status status_ = Status::ok();
 };
 

@@ -32,6 +32,9 @@ std::string areaTotalsLine(const AreaTotals& totals) {
 AreaPageExtras::AreaPageExtras(SiteExtrasRun& run, AreaCollection* area) : run_(run), area_(area) {}
 
 AreaPageExtras::~AreaPageExtras() {
+    if (collector_) {
+        collector_->handOnRest();
+    }
     if (area_ != nullptr) {
         run_.finishArea(*area_);
     }
@@ -119,21 +122,22 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record)
     area->virtualPath = record.virtualPath;
     if (filesJson_.parts) {
         area->filesJson = filesJson_.parts.get();
-        area->filesJson->begin(areaNumber, filesJsonAreaHead(*area), FilesJsonAreaTail);
+        area->filesJsonPart =
+            &area->filesJson->begin(areaNumber, filesJsonAreaHead(*area), FilesJsonAreaTail);
     }
     if (searchIndex_.parts) {
         area->searchIndex = searchIndex_.parts.get();
-        area->searchIndex->begin(areaNumber, searchAreaHead(*area), "");
+        area->searchIndexPart = &area->searchIndex->begin(areaNumber, searchAreaHead(*area), "");
     }
     return AreaPageExtras(*this, area);
 }
 
 void SiteExtrasRun::finishArea(const AreaCollection& area) {
     if (area.filesJson != nullptr) {
-        area.filesJson->finish(area.areaNumber);
+        area.filesJson->finish(*area.filesJsonPart);
     }
     if (area.searchIndex != nullptr) {
-        area.searchIndex->finish(area.areaNumber);
+        area.searchIndex->finish(*area.searchIndexPart);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "core/site/WebText.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace kolvane {
 
@@ -33,23 +35,54 @@ constexpr auto PlainInXml = [] {
 }();
 constexpr auto PlainInLink = plainBytes("%#?:/\\ ");
 
-// Appends `text` a run of plain bytes at a time, and each other byte as `escape` has it.
-template <typename Escape>
-void appendEscaped(std::string& out, std::string_view text, const std::array<bool, 256>& plain,
-                   Escape escape) {
+// Where the run of plain bytes from `at` on ends.
+size_t plainEnd(std::string_view text, size_t at, const std::array<bool, 256>& plain) {
+    while (at < text.size() && plain[static_cast<unsigned char>(text[at])]) {
+        ++at;
+    }
+    return at;
+}
+
+// As plainEnd() for JSON, eight bytes at a time while none of them is escaped: a run
+// makes files.json text of every description.
+size_t plainJsonEnd(std::string_view text, size_t at) {
+    constexpr uint64_t Ones = 0x0101010101010101;
+    constexpr uint64_t Highs = Ones * 0x80;
+    // Whether a byte below `n` (at most 0x80) is in `word`.
+    const auto anyBelow = [](uint64_t word, uint64_t n) {
+        return (word - Ones * n) & ~word & Highs;
+    };
+    while (at + sizeof(uint64_t) <= text.size()) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((anyBelow(word, 0x20) | anyBelow(word ^ (Ones * '"'), 1) |
+             anyBelow(word ^ (Ones * '\\'), 1)) != 0) {
+            break;
+        }
+        at += sizeof word;
+    }
+    return plainEnd(text, at, PlainInJson);
+}
+
+// Appends `text` a run of plain bytes at a time, as `end` finds them, and each other
+// byte as `escape` has it.
+template <typename End, typename Escape>
+void appendEscaped(std::string& out, std::string_view text, End end, Escape escape) {
     size_t at = 0;
     while (at < text.size()) {
-        size_t end = at;
-        while (end < text.size() && plain[static_cast<unsigned char>(text[end])]) {
-            ++end;
+        const size_t plain = end(text, at);
+        out.append(text.data() + at, plain - at);
+        at = plain;
+        if (at < text.size()) {
+            escape(out, static_cast<unsigned char>(text[at]));
+            ++at;
         }
-        out.append(text.data() + at, end - at);
-        if (end < text.size()) {
-            escape(out, static_cast<unsigned char>(text[end]));
-            ++end;
-        }
-        at = end;
     }
+}
+
+template <const std::array<bool, 256>& Plain>
+size_t tableEnd(std::string_view text, size_t at) {
+    return plainEnd(text, at, Plain);
 }
 
 void appendPercent(std::string& out, unsigned char byte) {
@@ -62,7 +95,7 @@ void appendPercent(std::string& out, unsigned char byte) {
 
 void appendJsonString(std::string& out, std::string_view utf8) {
     out += '"';
-    appendEscaped(out, utf8, PlainInJson, [](std::string& text, unsigned char byte) {
+    appendEscaped(out, utf8, plainJsonEnd, [](std::string& text, unsigned char byte) {
         switch (byte) {
             case '"':
                 text += "\\\"";
@@ -88,7 +121,7 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 }
 
 void appendXmlText(std::string& out, std::string_view utf8) {
-    appendEscaped(out, utf8, PlainInXml, [](std::string& text, unsigned char byte) {
+    appendEscaped(out, utf8, tableEnd<PlainInXml>, [](std::string& text, unsigned char byte) {
         switch (byte) {
             case '&':
                 text += "&amp;";
@@ -115,7 +148,7 @@ std::string fileLink(std::string_view virtualPath, std::string_view fileName) {
 }
 
 void appendFileName(std::string& out, std::string_view fileName) {
-    appendEscaped(out, fileName, PlainInLink, appendPercent);
+    appendEscaped(out, fileName, tableEnd<PlainInLink>, appendPercent);
 }
 
 }  // namespace kolvane

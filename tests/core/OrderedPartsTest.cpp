@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -21,15 +22,16 @@ std::string partsIn(const std::vector<std::string>& steps) {
     StringFile file;
     EXPECT_TRUE(file.append("head ").isOk());
     OrderedParts parts(file, scratch.path());
+    std::map<int, OrderedParts::Part*> begun;
     for (const std::string& step : steps) {
         const int number = step[1] - '0';
         const std::string n(1, step[1]);
         if (step[0] == 'b') {
-            parts.begin(number, "<" + n, n + ">");
-            parts.append(number, n);
+            begun[number] = &parts.begin(number, "<" + n, n + ">");
+            parts.append(*begun[number], n);
         } else {
-            parts.append(number, n);
-            parts.finish(number);
+            parts.append(*begun[number], n);
+            parts.finish(*begun[number]);
         }
     }
     EXPECT_TRUE(parts.close(" end").isOk());
@@ -55,11 +57,11 @@ TEST(OrderedParts, AreasOnThreadsOfTheirOwn) {
     for (int number = Areas; number >= 1; --number) {
         threads.emplace_back([&parts, number] {
             const std::string n = std::to_string(number);
-            parts.begin(number, "<" + n, ">");
+            OrderedParts::Part& part = parts.begin(number, "<" + n, ">");
             for (int i = 0; i < 1000; ++i) {
-                parts.append(number, n + " ");
+                parts.append(part, n + " ");
             }
-            parts.finish(number);
+            parts.finish(part);
         });
     }
     for (std::thread& thread : threads) {
@@ -83,8 +85,7 @@ TEST(OrderedParts, AnAreaThatNeverFinishesIsAFailure) {
     StringFile file;
     OrderedParts parts(file, scratch.path());
     parts.begin(1, "<1", ">");
-    parts.begin(2, "<2", ">");
-    parts.finish(2);
+    parts.finish(parts.begin(2, "<2", ">"));
     EXPECT_FALSE(parts.close("").isOk());
 }
 
