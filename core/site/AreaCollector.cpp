@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/site/SearchText.h"
 #include "core/site/WebText.h"
 #include "core/writing/DownloadTime.h"
 
@@ -37,36 +38,6 @@ void appendJsonNumber(std::string& out, double value) {
             ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value))
             : std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, written.ptr);
-}
-
-constexpr auto SearchBlanks = [] {
-    std::array<bool, 256> blank{};
-    for (size_t byte = 0; byte <= 0x20; ++byte) {
-        blank[byte] = true;
-    }
-    blank[0x7F] = true;
-    return blank;
-}();
-
-// Words between single blanks, after a tab: tabs and other control characters become
-// blanks and a run of them one blank, since the search index is one line per entry
-// with fields between tabs. Without branches, as it goes over every description.
-void appendSearchText(std::string& out, std::string_view text) {
-    const size_t start = out.size();
-    out.resize(start + text.size());
-    char* const first = out.data() + start;
-    char* at = first;
-    bool afterBlank = true;  // no blank before the first word
-    for (const char c : text) {
-        const bool blank = SearchBlanks[static_cast<unsigned char>(c)];
-        *at = blank ? ' ' : c;
-        at += blank && afterBlank ? 0 : 1;
-        afterBlank = blank;
-    }
-    if (at != first && afterBlank) {
-        --at;  // the blank after the last word
-    }
-    out.resize(static_cast<size_t>(at - out.data()));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/site/WebText.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
+
+#include "core/site/ByteScan.h"
 
 namespace kolvane {
 
@@ -43,23 +43,15 @@ size_t plainEnd(std::string_view text, size_t at, const std::array<bool, 256>& p
     return at;
 }
 
-// As plainEnd() for JSON, eight bytes at a time while none of them is escaped: a run
-// makes files.json text of every description.
+// As plainEnd() for JSON, eight bytes at a time: a run makes files.json text of every
+// description.
 size_t plainJsonEnd(std::string_view text, size_t at) {
-    constexpr uint64_t Ones = 0x0101010101010101;
-    constexpr uint64_t Highs = Ones * 0x80;
-    // Whether a byte below `n` (at most 0x80) is in `word`.
-    const auto anyBelow = [](uint64_t word, uint64_t n) {
-        return (word - Ones * n) & ~word & Highs;
-    };
-    while (at + sizeof(uint64_t) <= text.size()) {
-        uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if ((anyBelow(word, 0x20) | anyBelow(word ^ (Ones * '"'), 1) |
-             anyBelow(word ^ (Ones * '\\'), 1)) != 0) {
-            break;
+    using namespace bytescan;
+    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
+        const uint64_t word = wordAt(text, at);
+        if (const uint64_t special = below(word, 0x20) | equal(word, '"') | equal(word, '\\')) {
+            return at + firstMarked(special);
         }
-        at += sizeof word;
     }
     return plainEnd(text, at, PlainInJson);
 }

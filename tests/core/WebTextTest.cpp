@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace kolvane {
 namespace {
 
@@ -9,6 +12,51 @@ TEST(WebText, JsonStringsEscapeQuotesBackslashesAndControls) {
     std::string out;
     appendJsonString(out, "a \"b\" c:\\dos\n\tend\x01\x1f caf\xc3\xa9");
     EXPECT_EQ(out, R"("a \"b\" c:\\dos\n\tend\u0001\u001F café")");
+}
+
+// The escaping of one byte by the rules alone, to hold the run-at-a-time escaping to.
+std::string escapedInJson(unsigned char byte) {
+    switch (byte) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+    }
+    if (byte < 0x20) {
+        char text[8];
+        std::snprintf(text, sizeof text, "\\u%04X", byte);
+        return text;
+    }
+    return std::string(1, static_cast<char>(byte));
+}
+
+// Texts are looked at eight bytes at a time: every byte is escaped as it should be
+// wherever it stands in such a block, alone or beside others.
+TEST(WebText, JsonStringsEscapeEveryByteWhereverItStands) {
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at = 0; at < 19; ++at) {
+            std::string text(19, 'a');
+            text[at] = static_cast<char>(byte);
+            const std::string doubled =
+                text.substr(0, at) + static_cast<char>(byte) + text.substr(at);
+            for (const std::string& given : {text, doubled}) {
+                std::string expected = "\"";
+                for (const char c : given) {
+                    expected += escapedInJson(static_cast<unsigned char>(c));
+                }
+                expected += '"';
+                std::string out;
+                appendJsonString(out, given);
+                ASSERT_EQ(out, expected) << "byte " << byte << " at " << at;
+            }
+        }
+    }
 }
 
 TEST(WebText, XmlTextEscapesMarkupAndDropsWhatXmlForbids) {
