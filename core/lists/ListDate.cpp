@@ -39,9 +39,9 @@ unsigned monthByName(std::string_view name) {
     if (name.size() != 3) {
         return 0;
     }
-    const std::string folded{lower(name[0]), lower(name[1]), lower(name[2])};
+    const char folded[] = {lower(name[0]), lower(name[1]), lower(name[2])};
     for (size_t i = 0; i < MonthNames.size(); ++i) {
-        if (MonthNames[i] == folded) {
+        if (MonthNames[i] == std::string_view(folded, sizeof folded)) {
             return static_cast<unsigned>(i + 1);
         }
     }

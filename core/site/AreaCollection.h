@@ -31,7 +31,7 @@ struct AreaCollection {
     std::string virtualPath;
     bool listRead = false;
     AreaTotals totals;
-    std::vector<NewFile> newFiles;  // in list order
+    std::vector<NewFile> newFiles;  // newest first, those of a day in list order
     // The area's parts of files.json and of the search index, where chosen.
     OrderedParts* filesJson = nullptr;
     OrderedParts::Part* filesJsonPart = nullptr;

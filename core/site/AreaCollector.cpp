@@ -3,8 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "core/site/SearchText.h"
+#include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
 #include "core/writing/DownloadTime.h"
 
@@ -22,22 +24,27 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
-void appendNumber(std::string& out, int value) {
-    char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+// Room for a number, in figures or as JSON.
+constexpr size_t NumberRoom = 32;
+// Room for the fixed text of an entry in files.json, its numbers and its date.
+constexpr size_t JsonEntryRoom = 128 + 3 * NumberRoom;
+
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
-void appendJsonNumber(std::string& out, double value) {
+char* putNumber(char* at, int value) {
+    return std::to_chars(at, at + NumberRoom, value).ptr;
+}
+
+char* putJsonNumber(char* at, double value) {
     if (!std::isfinite(value)) {
-        out += "null";
-        return;
+        return put(at, "null");
     }
-    char digits[32];
-    const auto written =
-        value == std::floor(value) && std::fabs(value) < 9007199254740992.0
-            ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value))
-            : std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, written.ptr);
+    return value == std::floor(value) && std::fabs(value) < 9007199254740992.0
+               ? std::to_chars(at, at + NumberRoom, static_cast<long long>(value)).ptr
+               : std::to_chars(at, at + NumberRoom, value).ptr;
 }
 
 }  // namespace
@@ -76,7 +83,13 @@ void AreaCollector::continuation(std::string_view text) {
 
 void AreaCollector::finish() {
     finishEntry();
+    end();
+}
+
+void AreaCollector::end() {
     handOn(true);
+    // Here, on the area's own thread, rather than for all areas at the end of the run.
+    sortNewestFirst(area_.newFiles);
 }
 
 void AreaCollector::finishEntry() {
@@ -112,53 +125,49 @@ void AreaCollector::finishEntry() {
 // Whole blocks of text go on to the site's files.
 void AreaCollector::handOn(bool all) {
     if (area_.filesJson != nullptr && (all || json_.size() >= HandOnSize)) {
-        area_.filesJson->append(*area_.filesJsonPart, json_);
+        area_.filesJson->append(*area_.filesJsonPart, json_.text());
         json_.clear();
     }
     if (area_.searchIndex != nullptr && (all || search_.size() >= HandOnSize)) {
-        area_.searchIndex->append(*area_.searchIndexPart, search_);
+        area_.searchIndex->append(*area_.searchIndexPart, search_.text());
         search_.clear();
     }
 }
 
 void AreaCollector::writeJson() {
-    std::string& out = json_;
-    out += jsonEntries_ == 0 ? "\n    {\"entry\": " : ",\n    {\"entry\": ";
-    ++jsonEntries_;
-    appendNumber(out, number_);
-    out += ", \"name\": ";
-    appendJsonString(out, name_);
-    out += ", \"link\": ";
     link_.assign(area_.virtualPath);
     appendFileName(link_, name_);
-    appendJsonString(out, link_);
-    out += ", \"size\": ";
-    if (size_) {
-        appendJsonNumber(out, *size_);
-    } else {
-        out += "null";
-    }
-    out += ", \"date\": ";
+    char* at = json_.room(JsonEntryRoom + jsonStringRoom(name_.size()) +
+                          jsonStringRoom(link_.size()) + jsonStringRoom(description_.size()));
+    at = put(at, jsonEntries_ == 0 ? "\n    {\"entry\": " : ",\n    {\"entry\": ");
+    ++jsonEntries_;
+    at = putNumber(at, number_);
+    at = putJsonString(put(at, ", \"name\": "), name_);
+    at = putJsonString(put(at, ", \"link\": "), link_);
+    at = put(at, ", \"size\": ");
+    at = size_ ? putJsonNumber(at, *size_) : put(at, "null");
+    at = put(at, ", \"date\": ");
     if (date_) {
-        out += '"';
-        out += isoDate(*date_);
-        out += '"';
+        *at++ = '"';
+        at = put(at, isoDate(*date_));
+        *at++ = '"';
     } else {
-        out += "null";
+        at = put(at, "null");
     }
-    out += ", \"description\": ";
-    appendJsonString(out, description_);
-    out += '}';
+    at = putJsonString(put(at, ", \"description\": "), description_);
+    *at++ = '}';
+    json_.keep(at);
 }
 
 void AreaCollector::writeSearchLine() {
-    std::string& out = search_;
-    appendNumber(out, number_);
-    out += '\t';
-    appendSearchText(out, name_);
-    out += '\t';
-    appendSearchText(out, description_);
-    out += '\n';
+    char* at = search_.room(NumberRoom + name_.size() + description_.size() + 3);
+    at = putNumber(at, number_);
+    *at++ = '\t';
+    at = putSearchText(at, name_);
+    *at++ = '\t';
+    at = putSearchText(at, description_);
+    *at++ = '\n';
+    search_.keep(at);
 }
 
 }  // namespace kolvane

@@ -10,6 +10,7 @@
 #include "core/lists/EntrySink.h"
 #include "core/site/AreaCollection.h"
 #include "core/site/SiteExtras.h"
+#include "core/site/TextBlock.h"
 
 namespace kolvane {
 
@@ -22,9 +23,9 @@ public:
     void continuation(std::string_view text) override;
     // Completes the area's last entry; call once, after the list's last line.
     void finish();
-    // What the entries before gave, handed on to the site's files; for an area that
-    // stops before its end.
-    void handOnRest() { handOn(true); }
+    // What the entries before gave goes on: their text to the site's files, the new
+    // files newest first. For an area that stops before its end; finish() does it too.
+    void end();
 
 private:
     // The text of the site's files goes on in blocks of about this size.
@@ -49,8 +50,8 @@ private:
     std::string description_;
     std::string link_;
     // The area's files.json and search index text not yet handed on.
-    std::string json_;
-    std::string search_;
+    TextBlock json_;
+    TextBlock search_;
     long long jsonEntries_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "core/site/AreaTotals.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -18,8 +19,9 @@ std::string groupedDigits(double value) {
         std::snprintf(digits, sizeof digits, "%.3g", value);
         return digits;
     }
-    std::snprintf(digits, sizeof digits, "%.0f", value);
-    const std::string plain = digits;
+    // Whole and below 10^18: the digits of the whole number, as "%.0f" gives them.
+    const std::string_view plain(
+        digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr);
     std::string grouped;
     for (size_t i = 0; i < plain.size(); ++i) {
         if (i > 0 && (plain.size() - i) % 3 == 0) {

@@ -144,7 +144,7 @@ void writeFeedEntry(std::string& text, const FeedEntry& entry, const std::string
 }
 
 // The newest first over all areas; the areas' lists are already sorted.
-std::vector<FeedEntry> newestFirst(const std::vector<AreaCollection*>& areas) {
+std::vector<FeedEntry> newestFirst(const std::vector<const AreaCollection*>& areas) {
     std::vector<FeedEntry> entries;
     for (const AreaCollection* areaPointer : areas) {
         const AreaCollection& area = *areaPointer;
@@ -160,7 +160,7 @@ std::vector<FeedEntry> newestFirst(const std::vector<AreaCollection*>& areas) {
 }  // namespace
 
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
-                         const std::vector<AreaCollection*>& areas, FileSystem& fileSystem) {
+                         const std::vector<const AreaCollection*>& areas, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
     if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
         return created;

@@ -50,7 +50,7 @@ void sortNewestFirst(std::vector<NewFile>& files) {
 }
 
 Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
-                         const SiteFacts& facts, const std::vector<AreaCollection*>& areas,
+                         const SiteFacts& facts, const std::vector<const AreaCollection*>& areas,
                          FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
     if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
@@ -65,12 +65,11 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
 
     std::u32string scratch;
     long long count = 0;
-    for (AreaCollection* areaPointer : areas) {
-        AreaCollection& area = *areaPointer;
+    for (const AreaCollection* areaPointer : areas) {
+        const AreaCollection& area = *areaPointer;
         if (area.newFiles.empty()) {
             continue;
         }
-        sortNewestFirst(area.newFiles);
         page.markup("<br><center><h2><a href=\"");
         page.text(area.pageLink);
         page.markup("\">");

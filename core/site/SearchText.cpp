@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/site/ByteScan.h"
 
@@ -19,15 +20,10 @@ constexpr auto SearchBlanks = [] {
 }();
 
 // Words between single blanks: tabs and other control characters become blanks and a
-// run of them one blank, since the search index is one line per entry with fields
-// between tabs. A blank before the first word unless it starts a field; without
-// branches, for the texts that need a change.
-void appendWords(std::string& out, std::string_view text) {
-    const size_t start = out.size();
-    out.resize(start + text.size() + 1);
-    char* const first = out.data() + start;
-    char* at = first;
-    if (start > 0 && out[start - 1] != '\t') {
+// run of them one blank. Without branches, for the texts that need a change.
+char* putWords(char* at, std::string_view text, bool blankFirst) {
+    char* const first = at;
+    if (blankFirst) {
         *at++ = ' ';
     }
     bool afterBlank = true;
@@ -40,7 +36,7 @@ void appendWords(std::string& out, std::string_view text) {
     if (at != first && afterBlank) {
         --at;  // the blank after the last word, or before none
     }
-    out.resize(static_cast<size_t>(at - out.data()));
+    return at;
 }
 
 // Whether `text` is words between single blanks already, as nearly every line of a
@@ -72,20 +68,30 @@ bool isPlainWords(std::string_view text) {
 
 }  // namespace
 
-void appendSearchText(std::string& out, std::string_view text) {
+char* putSearchText(char* at, std::string_view text) {
+    char* const field = at;
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);
+        // A line end stands for the blank between two lines' words.
         if (isPlainWords(line)) {
-            if (!out.empty() && out.back() != '\t') {
-                out += ' ';
+            if (at != field) {
+                *at++ = ' ';
             }
-            out.append(line);
+            std::memcpy(at, line.data(), line.size());
+            at += line.size();
         } else {
-            appendWords(out, line);
+            at = putWords(at, line, at != field);
         }
         text.remove_prefix(std::min(end + 1, text.size()));
     }
+    return at;
+}
+
+void appendSearchText(std::string& out, std::string_view text) {
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    out.resize(static_cast<size_t>(putSearchText(out.data() + start, text) - out.data()));
 }
 
 }  // namespace kolvane

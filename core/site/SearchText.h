@@ -7,9 +7,10 @@
 
 namespace kolvane {
 
-// The words of `text`, whose lines end in line ends: words are what blanks and
-// control characters part, and stand between single blanks. A blank goes before the
-// first word unless `out` is empty or ends with a tab.
+// The words of `text`, whose lines end in line ends, as a field: words are what
+// blanks and control characters part, and stand between single blanks.
 void appendSearchText(std::string& out, std::string_view text);
+// The same written from `at` on, in room of the text's size; returns its end.
+char* putSearchText(char* at, std::string_view text);
 
 }  // namespace kolvane

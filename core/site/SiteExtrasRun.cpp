@@ -1,6 +1,8 @@
 #include "core/site/SiteExtrasRun.h"
 
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <utility>
 
 #include "core/writing/PageFile.h"
@@ -33,7 +35,7 @@ AreaPageExtras::AreaPageExtras(SiteExtrasRun& run, AreaCollection* area) : run_(
 
 AreaPageExtras::~AreaPageExtras() {
     if (collector_) {
-        collector_->handOnRest();
+        collector_->end();
     }
     if (area_ != nullptr) {
         run_.finishArea(*area_);
@@ -159,28 +161,42 @@ IndexExtras SiteExtrasRun::indexExtras() const {
 }
 
 void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& failures) {
-    std::vector<AreaCollection*> areas;
-    for (auto& [number, area] : areas_) {
+    std::vector<const AreaCollection*> areas;
+    for (const auto& [number, area] : areas_) {
         areas.push_back(&area);
     }
+    // newfiles.html on a thread of its own while the other files are written; its
+    // failure comes first, as it would written first.
+    std::future<Status> page;
+    if (extras_.newFilesDays) {
+        page = std::async(std::launch::async, [&] {
+            return writeNewFilesPage(pathOf_(NewFilesPageFileName), frame, facts_, areas,
+                                     fileSystem_);
+        });
+    }
+    std::vector<Status> others;
     const auto note = [&](Status written) {
         if (!written.isOk()) {
-            failures.push_back(std::move(written));
+            others.push_back(std::move(written));
         }
     };
-    if (extras_.newFilesDays) {
-        note(writeNewFilesPage(pathOf_(NewFilesPageFileName), frame, facts_, areas, fileSystem_));
-    }
     if (extras_.feed) {
-        filesJson_.close(FilesJsonEnd, failures);
+        filesJson_.close(FilesJsonEnd, others);
         if (extras_.newFilesDays) {
             note(writeNewFilesFeed(pathOf_(NewFilesFeedFileName), facts_, areas, fileSystem_));
         }
     }
     if (extras_.search) {
-        searchIndex_.close("", failures);
+        searchIndex_.close("", others);
         note(writeSearchScript(pathOf_(SearchScriptFileName), fileSystem_));
     }
+    if (page.valid()) {
+        if (Status written = page.get(); !written.isOk()) {
+            failures.push_back(std::move(written));
+        }
+    }
+    failures.insert(failures.end(), std::make_move_iterator(others.begin()),
+                    std::make_move_iterator(others.end()));
 }
 
 }  // namespace kolvane

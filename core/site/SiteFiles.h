@@ -30,9 +30,10 @@ struct SiteFacts {
 };
 
 // newfiles.html in the look of the area pages: the new files of each area, newest
-// first, each linked to its file and to its entry on the area page.
+// first as the areas hold them, each linked to its file and to its entry on the area
+// page.
 Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
-                         const SiteFacts& facts, const std::vector<AreaCollection*>& areas,
+                         const SiteFacts& facts, const std::vector<const AreaCollection*>& areas,
                          FileSystem& fileSystem);
 
 // files.json: every area and entry. Its head, each area's head before the area's
@@ -44,7 +45,7 @@ inline constexpr const char* FilesJsonEnd = "\n  ]\n}\n";
 
 // newfiles.atom: an Atom feed (RFC 4287) of the new files, newest first.
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
-                         const std::vector<AreaCollection*>& areas, FileSystem& fileSystem);
+                         const std::vector<const AreaCollection*>& areas, FileSystem& fileSystem);
 
 // searchindex.txt, the index the search field of the index page loads:
 //   kolvane-search 1

@@ -1,6 +1,7 @@
 #include "core/site/WebText.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/site/ByteScan.h"
 
@@ -43,17 +44,28 @@ size_t plainEnd(std::string_view text, size_t at, const std::array<bool, 256>& p
     return at;
 }
 
-// As plainEnd() for JSON, eight bytes at a time: a run makes files.json text of every
-// description.
-size_t plainJsonEnd(std::string_view text, size_t at) {
-    using namespace bytescan;
-    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
-        const uint64_t word = wordAt(text, at);
-        if (const uint64_t special = below(word, 0x20) | equal(word, '"') | equal(word, '\\')) {
-            return at + firstMarked(special);
-        }
+char* put(char* at, std::string_view bytes) {
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at + bytes.size();
+}
+
+char* putJsonEscape(char* at, unsigned char byte) {
+    switch (byte) {
+        case '"':
+            return put(at, "\\\"");
+        case '\\':
+            return put(at, "\\\\");
+        case '\n':
+            return put(at, "\\n");
+        case '\r':
+            return put(at, "\\r");
+        case '\t':
+            return put(at, "\\t");
     }
-    return plainEnd(text, at, PlainInJson);
+    at = put(at, "\\u00");
+    *at++ = HexDigits[byte >> 4];
+    *at++ = HexDigits[byte & 0xF];
+    return at;
 }
 
 // Appends `text` a run of plain bytes at a time, as `end` finds them, and each other
@@ -85,31 +97,38 @@ void appendPercent(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-void appendJsonString(std::string& out, std::string_view utf8) {
-    out += '"';
-    appendEscaped(out, utf8, plainJsonEnd, [](std::string& text, unsigned char byte) {
-        switch (byte) {
-            case '"':
-                text += "\\\"";
-                return;
-            case '\\':
-                text += "\\\\";
-                return;
-            case '\n':
-                text += "\\n";
-                return;
-            case '\r':
-                text += "\\r";
-                return;
-            case '\t':
-                text += "\\t";
-                return;
+// Eight bytes at a time where none is escaped: a run makes files.json text of every
+// description.
+char* putJsonString(char* at, std::string_view utf8) {
+    using namespace bytescan;
+    *at++ = '"';
+    size_t from = 0;
+    while (from + sizeof(uint64_t) <= utf8.size()) {
+        // All eight go over, whatever an escape writes after them: the room allows it.
+        std::memcpy(at, utf8.data() + from, sizeof(uint64_t));
+        const uint64_t word = wordAt(utf8, from);
+        const uint64_t special = below(word, 0x20) | equal(word, '"') | equal(word, '\\');
+        if (special == 0) {
+            at += sizeof word;
+            from += sizeof word;
+            continue;
         }
-        text += "\\u00";
-        text += HexDigits[byte >> 4];
-        text += HexDigits[byte & 0xF];
-    });
-    out += '"';
+        const size_t plain = firstMarked(special);
+        at = putJsonEscape(at + plain, static_cast<unsigned char>(utf8[from + plain]));
+        from += plain + 1;
+    }
+    for (const char c : utf8.substr(from)) {
+        const auto byte = static_cast<unsigned char>(c);
+        at = PlainInJson[byte] ? put(at, std::string_view(&c, 1)) : putJsonEscape(at, byte);
+    }
+    *at++ = '"';
+    return at;
+}
+
+void appendJsonString(std::string& out, std::string_view utf8) {
+    const size_t start = out.size();
+    out.resize(start + jsonStringRoom(utf8.size()));
+    out.resize(static_cast<size_t>(putJsonString(out.data() + start, utf8) - out.data()));
 }
 
 void appendXmlText(std::string& out, std::string_view utf8) {

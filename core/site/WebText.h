@@ -9,6 +9,12 @@ namespace kolvane {
 
 // A JSON string, quotes included: " \ and control characters escaped.
 void appendJsonString(std::string& out, std::string_view utf8);
+// The most bytes the JSON string of a text of `size` bytes takes.
+constexpr size_t jsonStringRoom(size_t size) {
+    return 6 * size + 2;
+}
+// The JSON string written from `at` on, in room made for it; returns its end.
+char* putJsonString(char* at, std::string_view utf8);
 
 // XML character data or an attribute value: & < > " escaped; control characters,
 // which XML 1.0 does not allow, become blanks.

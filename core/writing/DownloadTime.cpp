@@ -129,9 +129,11 @@ double parseSize(std::string_view ascii) {
 
 template <typename Char>
 double sizeValueOf(std::basic_string_view<Char> sizeField) {
-    // A size field holds only a few characters (no allocation for up to 15); anything
+    // A size field holds only a few characters, gathered without allocation; anything
     // beyond ASCII ends the number.
-    std::string ascii;
+    char ascii[64];
+    size_t length = 0;
+    std::string longer;
     for (Char c : sizeField) {
         if (c == Char(' ')) {
             continue;
@@ -139,9 +141,17 @@ double sizeValueOf(std::basic_string_view<Char> sizeField) {
         if (static_cast<char32_t>(c) >= 0x80) {
             break;
         }
-        ascii.push_back(static_cast<char>(c));
+        if (length == sizeof ascii) {
+            longer.append(ascii, length);
+            length = 0;
+        }
+        ascii[length++] = static_cast<char>(c);
     }
-    return parseSize(ascii);
+    if (!longer.empty()) {
+        longer.append(ascii, length);
+        return parseSize(longer);
+    }
+    return parseSize(std::string_view(ascii, length));
 }
 
 }  // namespace

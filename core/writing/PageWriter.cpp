@@ -53,7 +53,7 @@ char* writeCharacterReference(char* out, char32_t c) {
 }  // namespace
 
 PageWriter::PageWriter(WritableFile& file)
-    : file_(file), buffer_(std::make_unique<char[]>(BlockSize)) {}
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
 
 // Text still buffered is dropped: a page is complete only after flush() and commit.
 PageWriter::~PageWriter() = default;
