@@ -11,19 +11,32 @@ namespace kolvane {
 
 namespace {
 
+// ASCII, nearly every text of a list, as it stands, as the area pages write it.
 void writeListText(PageWriter& page, std::string_view utf8, std::u32string& scratch) {
+    if (isAscii(utf8)) {
+        page.listText(utf8);
+        return;
+    }
     decodeUtf8(utf8, scratch);
     page.listText(std::u32string_view(scratch));
+}
+
+void writeLinkTarget(PageWriter& page, std::string_view utf8, std::u32string& scratch) {
+    if (isAscii(utf8)) {
+        page.linkTarget(utf8);
+        return;
+    }
+    decodeUtf8(utf8, scratch);
+    page.linkTarget(std::u32string_view(scratch));
 }
 
 void writeNewFile(PageWriter& page, const AreaCollection& area, const std::string& virtualPath,
                   const NewFile& file, std::u32string& scratch) {
     page.markup("<TR><TD WIDTH=\"30%\"><A HREF=\"");
     page.markup(virtualPath);
-    decodeUtf8(file.name, scratch);
-    page.linkTarget(std::u32string_view(scratch));
+    writeLinkTarget(page, file.name, scratch);
     page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
-    page.listText(std::u32string_view(scratch));
+    writeListText(page, file.name, scratch);
     page.markup("</B></FONT></A></TD><TD><FONT FACE=ARIAL SIZE=\"2\">Date: <B>");
     page.markup(isoDate(file.date));
     page.markup("</B></FONT></TD><TD><FONT FACE=ARIAL SIZE=\"2\">");

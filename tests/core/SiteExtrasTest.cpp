@@ -198,6 +198,28 @@ TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
     EXPECT_FALSE(app.exists("www/newfiles.atom"));
 }
 
+// Names and descriptions beyond ASCII, and ASCII with what markup escapes, are
+// written on the page of new files as on the area page.
+TEST_F(SiteExtrasTest, NewFilesTextsAsTheAreaPageWritesThem) {
+    app.write("gacfg.dat", crlfLines({"Menus", "menus.bbs", "E", "/files/menus/", "001.html"}));
+    // The columns count characters: a name of two bytes in one.
+    std::string cafe = extendedLine("CAF#.ZIP", "10", "12-20-26", "Men\xc3\xbc f\xc3\xbcr <alle>");
+    cafe.replace(cafe.find('#'), 1, "\xc3\x89");
+    app.write("menus.bbs",
+              crlfLines({cafe, std::string(31, ' ') + "| \xe2\x82\xac 5 & more",
+                         extendedLine("A&B.ZIP", "20", "12-21-26", "Plain \"ASCII\" & <b>")}));
+    extras.newFilesDays = 7;
+    ASSERT_TRUE(run().allWritten());
+    const std::string area = app.read("www/001.html");
+    const std::string page = app.read("www/newfiles.html");
+    for (const char* text :
+         {"men&#252; f&#252;r &lt;alle&gt;", "&#8364; 5 &amp; more",
+          "plain &quot;ascii&quot; &amp; &lt;b&gt;", "caf&#233;.zip", "a&amp;b.zip"}) {
+        EXPECT_NE(at(area, text), std::string::npos) << text << "\n" << area;
+        EXPECT_NE(at(page, text), std::string::npos) << text << "\n" << page;
+    }
+}
+
 TEST_F(SiteExtrasTest, FeedOfTheNewFilesNewestFirstOverAllAreas) {
     board();
     settings.siteUrl = "http://owl.example/bbs";
