@@ -48,19 +48,24 @@ TEST(OrderedParts, ComeOutInAreaOrderWhateverOrderTheyAreWrittenIn) {
     EXPECT_EQ(partsIn({"b1", "b2", "f1", "b3", "f3", "f2"}), inOrder);
 }
 
+// Parts of a few hundred kilobytes each, more than a scratch file's buffer, so that
+// those that wait go through their files.
 TEST(OrderedParts, AreasOnThreadsOfTheirOwn) {
     TempFolder scratch;
     StringFile file;
     OrderedParts parts(file, scratch.path());
     constexpr int Areas = 40;
+    constexpr int Appends = 40000;
     std::vector<std::thread> threads;
     for (int number = Areas; number >= 1; --number) {
         threads.emplace_back([&parts, number] {
             const std::string n = std::to_string(number);
             OrderedParts::Part& part = parts.begin(number, "<" + n, ">");
-            for (int i = 0; i < 1000; ++i) {
+            for (int i = 0; i < Appends; ++i) {
                 parts.append(part, n + " ");
             }
+            // A block larger than a buffer goes on whole.
+            parts.append(part, std::string(100000, static_cast<char>('a' + number % 26)));
             parts.finish(part);
         });
     }
@@ -72,10 +77,10 @@ TEST(OrderedParts, AreasOnThreadsOfTheirOwn) {
     for (int number = 1; number <= Areas; ++number) {
         const std::string n = std::to_string(number);
         expected += "<" + n;
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < Appends; ++i) {
             expected += n + " ";
         }
-        expected += ">";
+        expected += std::string(100000, static_cast<char>('a' + number % 26)) + ">";
     }
     EXPECT_EQ(file.text, expected);
 }
