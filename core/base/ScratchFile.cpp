@@ -15,35 +15,22 @@ constexpr size_t BufferSize = 64 * 1024;
 
 }  // namespace
 
-ScratchFile::ScratchFile(ScratchFile&& other) noexcept
-    : folder_(std::move(other.folder_)),
-      fd_(std::exchange(other.fd_, -1)),
-      buffer_(std::move(other.buffer_)),
-      size_(other.size_),
-      status_(std::move(other.status_)) {}
-
-ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        folder_ = std::move(other.folder_);
-        fd_ = std::exchange(other.fd_, -1);
-        buffer_ = std::move(other.buffer_);
-        size_ = other.size_;
-        status_ = std::move(other.status_);
-    }
-    return *this;
-}
-
 ScratchFile::~ScratchFile() {
     if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
-void ScratchFile::open(const std::filesystem::path& folder) {
+void ScratchFile::open(const std::filesystem::path& folder, int reused) {
     folder_ = folder;
+    fd_ = reused;
+}
+
+int ScratchFile::release() {
+    buffer_ = std::string();
+    size_ = 0;
+    written_ = 0;
+    return std::exchange(fd_, -1);
 }
 
 void ScratchFile::makeFile() {
@@ -91,13 +78,15 @@ void ScratchFile::write(std::string_view bytes) {
         makeFile();
     }
     while (status_.isOk() && !bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(written_));
         if (written < 0) {
             if (errno != EINTR) {
                 status_ = Status::fromErrno("temporary file", errno);
             }
             continue;
         }
+        written_ += static_cast<unsigned long long>(written);
         bytes.remove_prefix(static_cast<size_t>(written));
     }
 }
@@ -107,7 +96,7 @@ Status ScratchFile::copyTo(WritableFile& target) {
         return status_;
     }
     // What never left memory goes straight in.
-    if (fd_ < 0) {
+    if (written_ == 0) {
         return target.append(buffer_);
     }
     flushBuffer();

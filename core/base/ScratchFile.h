@@ -1,6 +1,8 @@
 // A temporary file without a name, for pieces of output built while areas are read
 // and copied into their file at the end of the run, so that memory does not grow with
-// the size of a board. Removed by the system when closed, also after a crash.
+// the size of a board. Removed by the system when closed, also after a crash. A file
+// can be handed on to the next piece, which writes over it: making and removing a
+// file costs the system more than writing the same bytes again.
 #pragma once
 
 #include <filesystem>
@@ -15,15 +17,14 @@ namespace kolvane {
 class ScratchFile {
 public:
     ScratchFile() = default;
-    ScratchFile(ScratchFile&& other) noexcept;
-    ScratchFile& operator=(ScratchFile&& other) noexcept;
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
     ~ScratchFile();
 
     // In `folder` where its file system allows unnamed files, else in the system's
-    // temporary folder; made only once more bytes have come than it keeps in memory.
-    void open(const std::filesystem::path& folder);
+    // temporary folder, made once more bytes have come than its buffer holds; or the
+    // file `reused` (not -1) an earlier piece released, written over from its start.
+    void open(const std::filesystem::path& folder, int reused = -1);
 
     // Buffered; the first failure sticks and is returned by status() and copyTo().
     void append(std::string_view bytes);
@@ -32,6 +33,9 @@ public:
 
     // Appends everything written so far to `target`.
     Status copyTo(WritableFile& target);
+    // The file for another piece to write over, -1 when there is none; this piece
+    // is then done.
+    int release();
 
 private:
     void flushBuffer();
@@ -40,6 +44,7 @@ private:
 
     std::filesystem::path folder_;
     int fd_ = -1;
+    unsigned long long written_ = 0;  // into the file
     std::string buffer_;
     unsigned long long size_ = 0;
     Status status_ = Status::ok();

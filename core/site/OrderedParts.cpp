@@ -1,11 +1,19 @@
 #include "core/site/OrderedParts.h"
 
+#include <unistd.h>
+
 #include <utility>
 
 namespace kolvane {
 
 OrderedParts::OrderedParts(WritableFile& file, std::filesystem::path scratchFolder)
     : out_(file), scratchFolder_(std::move(scratchFolder)) {}
+
+OrderedParts::~OrderedParts() {
+    for (const int fd : spareFiles_) {
+        ::close(fd);
+    }
+}
 
 void OrderedParts::note(Status status) {
     if (status_.isOk() && !status.isOk()) {
@@ -20,11 +28,16 @@ OrderedParts::Part& OrderedParts::begin(int number, std::string_view head, std::
     part.tail = std::move(tail);
     // Due and no other part copying: nothing else writes to the file until it ends.
     part.direct = number == due_ && !draining_;
+    int spare = -1;
+    if (!part.direct && !spareFiles_.empty()) {
+        spare = spareFiles_.back();
+        spareFiles_.pop_back();
+    }
     lock.unlock();
     if (part.direct) {
         out_.append(head);
     } else {
-        part.scratch.open(scratchFolder_);
+        part.scratch.open(scratchFolder_, spare);
         part.scratch.append(head);
     }
     return part;
@@ -57,9 +70,13 @@ void OrderedParts::drain(std::unique_lock<std::mutex>& lock) {
             lock.unlock();
             Status flushed = out_.flush();
             Status copied = part.scratch.copyTo(out_.file());
+            const int spare = part.scratch.release();
             lock.lock();
             note(std::move(flushed));
             note(std::move(copied));
+            if (spare >= 0) {
+                spareFiles_.push_back(spare);
+            }
         }
         parts_.erase(next);
         ++due_;

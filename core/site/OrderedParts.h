@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/BufferedOutput.h"
 #include "core/base/FileSystem.h"
@@ -34,6 +35,7 @@ public:
     OrderedParts(WritableFile& file, std::filesystem::path scratchFolder);
     OrderedParts(const OrderedParts&) = delete;
     OrderedParts& operator=(const OrderedParts&) = delete;
+    ~OrderedParts();
 
     // Area numbers run from 1 without gaps. Each area begins and finishes once; only
     // its own thread appends to it in between. `tail` ends the part.
@@ -54,7 +56,8 @@ private:
     BufferedOutput out_;
     std::filesystem::path scratchFolder_;
     std::mutex mutex_;
-    std::map<int, Part> parts_;  // begun and not yet in the file; nodes stay in place
+    std::map<int, Part> parts_;    // begun and not yet in the file; nodes stay in place
+    std::vector<int> spareFiles_;  // scratch files of parts in the file, to write over
     int due_ = 1;
     bool draining_ = false;  // a thread is copying parts into the file
     Status status_ = Status::ok();

@@ -85,6 +85,29 @@ TEST(OrderedParts, AreasOnThreadsOfTheirOwn) {
     EXPECT_EQ(file.text, expected);
 }
 
+// An area that waits takes over the scratch file of one in the file already, and
+// what that one wrote beyond its own bytes stays out.
+TEST(OrderedParts, AScratchFileWrittenOverGivesOnlyItsNewBytes) {
+    TempFolder scratch;
+    StringFile file;
+    OrderedParts parts(file, scratch.path());
+    const std::string large(300000, 'L');
+    const std::string small(100000, 's');
+    OrderedParts::Part& one = parts.begin(1, "<1", ">");
+    OrderedParts::Part& two = parts.begin(2, "<2", ">");
+    parts.append(two, large);
+    parts.finish(two);
+    parts.finish(one);  // two goes in from its file
+    OrderedParts::Part& three = parts.begin(3, "<3", ">");
+    OrderedParts::Part& four = parts.begin(4, "<4", ">");
+    parts.append(four, small);
+    parts.append(four, "tail");
+    parts.finish(four);
+    parts.finish(three);
+    ASSERT_TRUE(parts.close("").isOk());
+    EXPECT_EQ(file.text, "<1><2" + large + "><3><4" + small + "tail>");
+}
+
 TEST(OrderedParts, AnAreaThatNeverFinishesIsAFailure) {
     TempFolder scratch;
     StringFile file;
