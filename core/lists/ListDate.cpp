@@ -1,8 +1,10 @@
 #include "core/lists/ListDate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 
 namespace kolvane {
 
@@ -104,6 +106,33 @@ bool splitParts(std::string_view text, std::array<Part, 3>& parts) {
     return at == text.size();
 }
 
+bool digitsAt(std::string_view text, std::initializer_list<size_t> places) {
+    return std::all_of(places.begin(), places.end(),
+                       [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; });
+}
+
+// MM-DD-YY (or DD-MM-YY) and DD-Mon-YY, the forms nearly every list writes, read
+// without taking the text apart; false for any other text.
+bool readCommonForm(std::string_view text, std::optional<CalendarDate>& date) {
+    if (text.size() == 8 && isSeparator(text[2]) && text[5] == text[2] &&
+        digitsAt(text, {0, 1, 3, 4, 6, 7})) {
+        const int first = number(text.substr(0, 2));
+        const int second = number(text.substr(3, 2));
+        const int year = fullYear(text.substr(6, 2));
+        date = first > 12 ? makeDate(year, second, first) : makeDate(year, first, second);
+        return true;
+    }
+    if (text.size() == 9 && isSeparator(text[2]) && text[6] == text[2] &&
+        digitsAt(text, {0, 1, 7, 8})) {
+        if (const unsigned month = monthByName(text.substr(3, 3)); month != 0) {
+            date = makeDate(fullYear(text.substr(7, 2)), static_cast<int>(month),
+                            number(text.substr(0, 2)));
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<CalendarDate> readListDate(std::string_view text) {
@@ -113,6 +142,9 @@ std::optional<CalendarDate> readListDate(std::string_view text) {
             return std::nullopt;
         }
         text = text.substr(0, end);
+    }
+    if (std::optional<CalendarDate> date; readCommonForm(text, date)) {
+        return date;
     }
     std::array<Part, 3> parts;
     if (!splitParts(text, parts)) {

@@ -51,7 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"ThreeDigitYear", "09-01-997", nullptr},
         DateCase{"TextAfterIt", "09-01-97 x", nullptr},
         DateCase{"LeadingBlank", " 09-01-97", nullptr}, DateCase{"Empty", "", nullptr},
-        DateCase{"Blanks", "         ", nullptr}, DateCase{"Letters", "yesterday", nullptr}),
+        DateCase{"Blanks", "         ", nullptr}, DateCase{"Letters", "yesterday", nullptr},
+        // The two forms most lists write, at their edges.
+        DateCase{"DayMonthYearWithSlashes", "13/01/05", "2005-01-13"},
+        DateCase{"MonthNameBetweenDots", "01.Sep.97", "1997-09-01"},
+        DateCase{"MonthNameMixedCase", "30-aPr-99", "1999-04-30"},
+        DateCase{"MonthNameMixedSeparators", "01-sep/97", nullptr},
+        DateCase{"MonthNameDayThirtyOne", "31-apr-99", nullptr},
+        DateCase{"LeapDayOfTwoThousand", "02-29-00", "2000-02-29"},
+        DateCase{"NinetyNines", "99-99-99", nullptr},
+        DateCase{"LetterInTheDay", "1a-01-97", nullptr},
+        DateCase{"LetterInTheYear", "01-sep-9x", nullptr},
+        DateCase{"ThreeDigitsForTheMonth", "01-123-97", nullptr}),
     test::CaseName());
 
 TEST(IsoDates, OnlyTheExactForm) {
