@@ -53,7 +53,9 @@ AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, AreaC
     : extras_(extras),
       today_(today),
       area_(area),
-      needsDate_(extras.totals || extras.newFilesDays || extras.feed) {
+      needsDate_(extras.totals || extras.newFilesDays || extras.feed),
+      json_(area.filesJson != nullptr ? 2 * HandOnSize : 0),
+      search_(area.searchIndex != nullptr ? 2 * HandOnSize : 0) {
     area_.listRead = true;
 }
 

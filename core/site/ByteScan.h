@@ -1,41 +1,85 @@
-// Eight bytes of text looked at in one step, for the texts the site's files repeat
-// from every entry: which bytes of a word are below a value or equal to one. The
-// masks are exact, each byte that matches has its high bit set.
+// A block of bytes of text looked at in one step, for the texts the site's files
+// repeat from every entry: which bytes are below a value or equal to one, one bit a
+// byte, the first byte lowest. SSE2 where the processor has it, else eight bytes in
+// a 64-bit word.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kolvane::bytescan {
 
+using Marks = uint32_t;
+
+namespace portable {
+
+inline constexpr size_t Width = 8;
 inline constexpr uint64_t Ones = 0x0101010101010101;
 inline constexpr uint64_t Highs = Ones * 0x80;
 inline constexpr uint64_t Lows = Ones * 0x7F;
 
-// The eight bytes from `at` on; the lowest byte first.
-inline uint64_t wordAt(std::string_view text, size_t at) {
+inline uint64_t wordAt(const char* bytes) {
     uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
+    std::memcpy(&word, bytes, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
         word = __builtin_bswap64(word);
     }
     return word;
 }
 
+// The high bit of each marked byte of a word, gathered into one bit a byte.
+constexpr Marks gathered(uint64_t highs) {
+    return static_cast<Marks>(((highs >> 7) * 0x0102040810204080) >> 56);
+}
+
 // Bytes below `n`, for n from 1 to 0x80.
-constexpr uint64_t below(uint64_t word, unsigned n) {
-    return ~(((word & Lows) + Ones * (0x80 - n)) | word) & Highs;
+inline Marks below(const char* bytes, unsigned n) {
+    const uint64_t word = wordAt(bytes);
+    return gathered(~(((word & Lows) + Ones * (0x80 - n)) | word) & Highs);
 }
 
-constexpr uint64_t equal(uint64_t word, unsigned char byte) {
-    return below(word ^ (Ones * byte), 1);
+inline Marks equal(const char* bytes, unsigned char byte) {
+    const uint64_t word = wordAt(bytes) ^ (Ones * byte);
+    return gathered(~(((word & Lows) + Lows) | word) & Highs);
 }
 
-// The place of the first byte a mask marks.
-inline size_t firstMarked(uint64_t mask) {
-    return static_cast<size_t>(std::countr_zero(mask)) / 8;
+}  // namespace portable
+
+#if defined(__SSE2__)
+namespace sse2 {
+
+inline constexpr size_t Width = 16;
+
+inline __m128i blockAt(const char* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline Marks below(const char* bytes, unsigned n) {
+    const __m128i block = blockAt(bytes);
+    const __m128i atMost = _mm_min_epu8(block, _mm_set1_epi8(static_cast<char>(n - 1)));
+    return static_cast<Marks>(_mm_movemask_epi8(_mm_cmpeq_epi8(atMost, block)));
+}
+
+inline Marks equal(const char* bytes, unsigned char byte) {
+    return static_cast<Marks>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(blockAt(bytes), _mm_set1_epi8(static_cast<char>(byte)))));
+}
+
+}  // namespace sse2
+namespace active = sse2;
+#else
+namespace active = portable;
+#endif
+
+// The place of the first byte marked.
+inline size_t firstMarked(Marks marks) {
+    return static_cast<size_t>(std::countr_zero(marks));
 }
 
 }  // namespace kolvane::bytescan

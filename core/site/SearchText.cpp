@@ -42,26 +42,31 @@ char* putWords(char* at, std::string_view text, bool blankFirst) {
 // Whether `text` is words between single blanks already, as nearly every line of a
 // list is: no control character, no blank at either end or beside another.
 bool isPlainWords(std::string_view text) {
-    using namespace bytescan;
+    using namespace bytescan::active;
     if (text.empty() || text.front() == ' ' || text.back() == ' ') {
         return false;
     }
-    uint64_t blankBefore = 0;  // the last byte of the word before, where a blank
+    bytescan::Marks blankBefore = 0;  // the last byte of the block before, where a blank
     size_t at = 0;
-    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
-        const uint64_t word = wordAt(text, at);
-        const uint64_t blanks = equal(word, ' ');
-        if ((below(word, 0x20) | equal(word, 0x7F) | (blanks & ((blanks << 8) | blankBefore))) !=
+    for (; at + Width <= text.size(); at += Width) {
+        const char* const block = text.data() + at;
+        const bytescan::Marks blanks = equal(block, ' ');
+        if ((below(block, 0x20) | equal(block, 0x7F) | (blanks & ((blanks << 1) | blankBefore))) !=
             0) {
             return false;
         }
-        blankBefore = blanks >> 56;
+        blankBefore = blanks >> (Width - 1);
     }
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (SearchBlanks[static_cast<unsigned char>(c)] && (c != ' ' || text[at - 1] == ' ')) {
-            return false;
-        }
+    // The last bytes, fewer than a block, looked at in a block of their own.
+    if (at < text.size()) {
+        char block[Width];
+        const size_t left = text.size() - at;
+        std::memset(block, 'a', Width);
+        std::memcpy(block, text.data() + at, left);
+        const bytescan::Marks blanks = equal(block, ' ');
+        return ((below(block, 0x20) | equal(block, 0x7F) |
+                 (blanks & ((blanks << 1) | blankBefore))) &
+                ((bytescan::Marks{1} << left) - 1)) == 0;
     }
     return true;
 }

@@ -4,29 +4,41 @@
 #pragma once
 
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace kolvane {
 
 class TextBlock {
 public:
+    explicit TextBlock(size_t capacity = 0)
+        : block_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+
     // At least `bytes` of room from the end of the text on.
     char* room(size_t bytes) {
-        if (block_.size() - used_ < bytes) {
-            block_.resize(std::max(used_ + bytes, 2 * block_.size()));
+        if (capacity_ - used_ < bytes) {
+            grow(std::max(used_ + bytes, 2 * capacity_));
         }
-        return block_.data() + used_;
+        return block_.get() + used_;
     }
     // The text now ends at `end`, in the room made last.
-    void keep(const char* end) { used_ = static_cast<size_t>(end - block_.data()); }
+    void keep(const char* end) { used_ = static_cast<size_t>(end - block_.get()); }
 
-    std::string_view text() const { return {block_.data(), used_}; }
+    std::string_view text() const { return {block_.get(), used_}; }
     size_t size() const { return used_; }
     void clear() { used_ = 0; }
 
 private:
-    std::string block_;
+    void grow(size_t capacity) {
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(larger.get(), block_.get(), used_);
+        block_ = std::move(larger);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> block_;
+    size_t capacity_ = 0;
     size_t used_ = 0;
 };
 

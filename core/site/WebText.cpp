@@ -100,26 +100,41 @@ void appendPercent(std::string& out, unsigned char byte) {
 // Eight bytes at a time where none is escaped: a run makes files.json text of every
 // description.
 char* putJsonString(char* at, std::string_view utf8) {
-    using namespace bytescan;
+    using namespace bytescan::active;
     *at++ = '"';
     size_t from = 0;
-    while (from + sizeof(uint64_t) <= utf8.size()) {
-        // All eight go over, whatever an escape writes after them: the room allows it.
-        std::memcpy(at, utf8.data() + from, sizeof(uint64_t));
-        const uint64_t word = wordAt(utf8, from);
-        const uint64_t special = below(word, 0x20) | equal(word, '"') | equal(word, '\\');
+    while (from + Width <= utf8.size()) {
+        // The whole block goes over, whatever an escape writes after it: the room
+        // allows it.
+        const char* const block = utf8.data() + from;
+        std::memcpy(at, block, Width);
+        const bytescan::Marks special = below(block, 0x20) | equal(block, '"') | equal(block, '\\');
         if (special == 0) {
-            at += sizeof word;
-            from += sizeof word;
+            at += Width;
+            from += Width;
             continue;
         }
-        const size_t plain = firstMarked(special);
-        at = putJsonEscape(at + plain, static_cast<unsigned char>(utf8[from + plain]));
+        const size_t plain = bytescan::firstMarked(special);
+        at = putJsonEscape(at + plain, static_cast<unsigned char>(block[plain]));
         from += plain + 1;
     }
-    for (const char c : utf8.substr(from)) {
-        const auto byte = static_cast<unsigned char>(c);
-        at = PlainInJson[byte] ? put(at, std::string_view(&c, 1)) : putJsonEscape(at, byte);
+    // The last bytes, fewer than a block, looked at in a block of their own.
+    if (from < utf8.size()) {
+        char block[Width];
+        const size_t left = utf8.size() - from;
+        std::memset(block, 'a', Width);
+        std::memcpy(block, utf8.data() + from, left);
+        const bytescan::Marks special =
+            (below(block, 0x20) | equal(block, '"') | equal(block, '\\')) &
+            ((bytescan::Marks{1} << left) - 1);
+        if (special == 0) {
+            at = put(at, utf8.substr(from));
+        } else {
+            for (const char c : utf8.substr(from)) {
+                const auto byte = static_cast<unsigned char>(c);
+                at = PlainInJson[byte] ? put(at, std::string_view(&c, 1)) : putJsonEscape(at, byte);
+            }
+        }
     }
     *at++ = '"';
     return at;

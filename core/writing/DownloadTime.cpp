@@ -127,8 +127,38 @@ double parseSize(std::string_view ascii) {
     return negative ? -value : value;
 }
 
+// Plain digits between blanks, as nearly every size field holds: the value the whole
+// reading below gives them; none for any other field.
+template <typename Char>
+std::optional<double> plainDigits(std::basic_string_view<Char> field) {
+    size_t at = 0;
+    while (at < field.size() && field[at] == Char(' ')) {
+        ++at;
+    }
+    const size_t start = at;
+    long long whole = 0;
+    while (at < field.size() && at - start < 15 && field[at] >= Char('0') &&
+           field[at] <= Char('9')) {
+        whole = whole * 10 + static_cast<long long>(field[at] - Char('0'));
+        ++at;
+    }
+    if (at == start) {
+        return std::nullopt;
+    }
+    while (at < field.size() && field[at] == Char(' ')) {
+        ++at;
+    }
+    if (at != field.size()) {
+        return std::nullopt;
+    }
+    return static_cast<double>(whole);
+}
+
 template <typename Char>
 double sizeValueOf(std::basic_string_view<Char> sizeField) {
+    if (const std::optional<double> plain = plainDigits(sizeField)) {
+        return *plain;
+    }
     // A size field holds only a few characters, gathered without allocation; anything
     // beyond ASCII ends the number.
     char ascii[64];

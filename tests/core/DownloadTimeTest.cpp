@@ -25,10 +25,24 @@ TEST_P(SizeValue, ReadsTheNumberAtTheStart) {
     EXPECT_DOUBLE_EQ(sizeValue(GetParam().field), GetParam().value);
 }
 
+// The byte form of a field, as ASCII lines give it; a character beyond ASCII as a byte
+// beyond it.
+TEST_P(SizeValue, TheByteFormReadsTheSame) {
+    std::string bytes;
+    for (const char32_t c : GetParam().field) {
+        bytes += c < 0x80 ? static_cast<char>(c) : '\xc2';
+    }
+    EXPECT_DOUBLE_EQ(sizeValue(std::string_view(bytes)), GetParam().value);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SizeValue,
     testing::Values(
         SizeCase{"LeadingBlank", U" 123456", 123456}, SizeCase{"Empty", U"", 0},
+        SizeCase{"BlanksAround", U"  2824939  ", 2824939},
+        SizeCase{"FifteenDigits", U"999999999999999", 999999999999999.0},
+        SizeCase{"SixteenDigits", U"1234567890123456", 1234567890123456.0},
+        SizeCase{"SixteenDigitsThenABlank", U"1234567890123456 ", 1234567890123456.0},
         SizeCase{"Blanks", U"       ", 0}, SizeCase{"NoNumber", U"  n/a  ", 0},
         SizeCase{"StopsAtLetter", U"1.2k", 1.2}, SizeCase{"BlanksInsideSkipped", U"1 234 5", 12345},
         SizeCase{"CommaEndsIt", U"1,234", 1}, SizeCase{"Negative", U"-500", -500},
