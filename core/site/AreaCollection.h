@@ -22,6 +22,7 @@ struct NewFile {
     std::optional<double> size;
     CalendarDate date;
     std::string description;  // with its continuation lines, one line each
+    std::string feedEntry;    // its entry of newfiles.atom, where that is written
 };
 
 struct AreaCollection {
@@ -32,6 +33,7 @@ struct AreaCollection {
     bool listRead = false;
     AreaTotals totals;
     std::vector<NewFile> newFiles;  // newest first, those of a day in list order
+    std::string newFilesSection;    // its part of newfiles.html, where that is written
     // The area's parts of files.json and of the search index, where chosen.
     OrderedParts* filesJson = nullptr;
     OrderedParts::Part* filesJsonPart = nullptr;

@@ -49,9 +49,11 @@ char* putJsonNumber(char* at, double value) {
 
 }  // namespace
 
-AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area)
+AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, const FeedLinks& feed,
+                             AreaCollection& area)
     : extras_(extras),
       today_(today),
+      feed_(feed),
       area_(area),
       needsDate_(extras.totals || extras.newFilesDays || extras.feed),
       json_(area.filesJson != nullptr ? 2 * HandOnSize : 0),
@@ -88,10 +90,19 @@ void AreaCollector::finish() {
     end();
 }
 
+// Here, on the area's own thread, rather than for all areas at the end of the run.
 void AreaCollector::end() {
     handOn(true);
-    // Here, on the area's own thread, rather than for all areas at the end of the run.
+    if (!extras_.newFilesDays) {
+        return;
+    }
     sortNewestFirst(area_.newFiles);
+    area_.newFilesSection = newFilesSection(area_);
+    if (extras_.feed) {
+        for (NewFile& file : area_.newFiles) {
+            file.feedEntry = feedEntry(feed_, area_, file);
+        }
+    }
 }
 
 void AreaCollector::finishEntry() {
@@ -111,8 +122,13 @@ void AreaCollector::finishEntry() {
     if (extras_.newFilesDays && date_) {
         const long age = daysBetween(*date_, today_);
         if (age >= 0 && age <= *extras_.newFilesDays) {
-            area_.newFiles.push_back(NewFile{number_, name_, fileLink(area_.virtualPath, name_),
-                                             size_, *date_, description_});
+            area_.newFiles.push_back(NewFile{number_,
+                                             name_,
+                                             fileLink(area_.virtualPath, name_),
+                                             size_,
+                                             *date_,
+                                             description_,
+                                             {}});
         }
     }
     if (area_.filesJson != nullptr) {

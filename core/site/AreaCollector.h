@@ -10,21 +10,25 @@
 #include "core/lists/EntrySink.h"
 #include "core/site/AreaCollection.h"
 #include "core/site/SiteExtras.h"
+#include "core/site/SiteFiles.h"
 #include "core/site/TextBlock.h"
 
 namespace kolvane {
 
 class AreaCollector final : public EntrySink {
 public:
-    // `today` is the date of the run, from which the days of the new files count.
-    AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area);
+    // `today` is the date of the run, from which the days of the new files count;
+    // `feed` what the feed's links begin with.
+    AreaCollector(const SiteExtras& extras, CalendarDate today, const FeedLinks& feed,
+                  AreaCollection& area);
 
     void entry(const ListedEntry& entry) override;
     void continuation(std::string_view text) override;
     // Completes the area's last entry; call once, after the list's last line.
     void finish();
     // What the entries before gave goes on: their text to the site's files, the new
-    // files newest first. For an area that stops before its end; finish() does it too.
+    // files newest first with their parts of newfiles.html and the feed. For an area
+    // that stops before its end; finish() does it too.
     void end();
 
 private:
@@ -38,6 +42,7 @@ private:
 
     const SiteExtras& extras_;
     CalendarDate today_;
+    const FeedLinks& feed_;
     AreaCollection& area_;
     bool needsDate_;
 

@@ -122,27 +122,6 @@ std::string feedHead(const SiteFacts& facts, const std::string& base, const std:
     return text;
 }
 
-void writeFeedEntry(std::string& text, const FeedEntry& entry, const std::string& base,
-                    const std::string& tag) {
-    const auto& [area, newFile] = entry;
-    text = "<entry>\n";
-    element(text, "id", tag + newFile->link + "@" + isoDate(newFile->date));
-    element(text, "title", newFile->name + " (" + area->name + ")");
-    element(text, "updated", dayStart(newFile->date));
-    link(text, "alternate", "application/octet-stream", absoluteLink(base, newFile->link));
-    link(text, "related", "text/html",
-         absoluteLink(base, area->pageLink + "#%20" + std::to_string(newFile->number) + "%20"));
-    text += "  <category term=\"";
-    appendXmlText(text, area->name);
-    text += "\"/>\n";
-    std::string summary = newFile->description;
-    if (newFile->size) {
-        summary += "\n" + bytesText(*newFile->size);
-    }
-    element(text, "summary", summary);
-    text += "</entry>\n";
-}
-
 // The newest first over all areas; the areas' lists are already sorted.
 std::vector<FeedEntry> newestFirst(const std::vector<const AreaCollection*>& areas) {
     std::vector<FeedEntry> entries;
@@ -159,22 +138,43 @@ std::vector<FeedEntry> newestFirst(const std::vector<const AreaCollection*>& are
 
 }  // namespace
 
+FeedLinks feedLinks(const SiteFacts& facts) {
+    return {linkBase(facts.siteUrl), "tag:" + tagAuthority(facts) + ",2000:"};
+}
+
+std::string feedEntry(const FeedLinks& links, const AreaCollection& area, const NewFile& file) {
+    std::string text = "<entry>\n";
+    element(text, "id", links.tag + file.link + "@" + isoDate(file.date));
+    element(text, "title", file.name + " (" + area.name + ")");
+    element(text, "updated", dayStart(file.date));
+    link(text, "alternate", "application/octet-stream", absoluteLink(links.base, file.link));
+    link(text, "related", "text/html",
+         absoluteLink(links.base, area.pageLink + "#%20" + std::to_string(file.number) + "%20"));
+    text += "  <category term=\"";
+    appendXmlText(text, area.name);
+    text += "\"/>\n";
+    std::string summary = file.description;
+    if (file.size) {
+        summary += "\n" + bytesText(*file.size);
+    }
+    element(text, "summary", summary);
+    text += "</entry>\n";
+    return text;
+}
+
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
                          const std::vector<const AreaCollection*>& areas, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
     if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
         return created;
     }
-    const std::string base = linkBase(facts.siteUrl);
-    const std::string tag = "tag:" + tagAuthority(facts) + ",2000:";
+    const FeedLinks links = feedLinks(facts);
     const std::vector<FeedEntry> entries = newestFirst(areas);
 
     BufferedOutput feed(*out);
-    feed << feedHead(facts, base, tag, entries);
-    std::string text;
-    for (const FeedEntry& entry : entries) {
-        writeFeedEntry(text, entry, base, tag);
-        feed << text;
+    feed << feedHead(facts, links.base, links.tag, entries);
+    for (const auto& [area, newFile] : entries) {
+        feed << newFile->feedEntry;
     }
     feed << "</feed>\n";
     return finishPage(file, feed.flush(), *out);

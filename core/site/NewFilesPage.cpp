@@ -62,6 +62,39 @@ void sortNewestFirst(std::vector<NewFile>& files) {
                      [](const NewFile& a, const NewFile& b) { return a.date > b.date; });
 }
 
+std::string newFilesSection(const AreaCollection& area) {
+    if (area.newFiles.empty()) {
+        return {};
+    }
+    class TextFile final : public WritableFile {
+    public:
+        Status append(std::string_view bytes) override {
+            text.append(bytes);
+            return Status::ok();
+        }
+        Status commit() override { return Status::ok(); }
+        std::string text;
+    };
+    TextFile section;
+    {
+        PageWriter page(section);
+        page.markup("<br><center><h2><a href=\"");
+        page.text(area.pageLink);
+        page.markup("\">");
+        page.text(area.name);
+        page.markupLine("</a></h2></center>");
+        page.markupLine("<TABLE WIDTH=\"100%\" CELLPADDING=2 CELLSPACING=0 BORDER=1>");
+        const std::string virtualPath = PageWriter::pageText(area.virtualPath);
+        std::u32string scratch;
+        for (const NewFile& newFile : area.newFiles) {
+            writeNewFile(page, area, virtualPath, newFile, scratch);
+        }
+        page.markupLine("</TABLE>");
+        static_cast<void>(page.flush());
+    }
+    return std::move(section.text);
+}
+
 Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
                          const SiteFacts& facts, const std::vector<const AreaCollection*>& areas,
                          FileSystem& fileSystem) {
@@ -76,25 +109,10 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
     page.markup(facts.newFilesDays == 1 ? "day" : "days");
     page.markupLine("</h1></center>");
 
-    std::u32string scratch;
     long long count = 0;
-    for (const AreaCollection* areaPointer : areas) {
-        const AreaCollection& area = *areaPointer;
-        if (area.newFiles.empty()) {
-            continue;
-        }
-        page.markup("<br><center><h2><a href=\"");
-        page.text(area.pageLink);
-        page.markup("\">");
-        page.text(area.name);
-        page.markupLine("</a></h2></center>");
-        page.markupLine("<TABLE WIDTH=\"100%\" CELLPADDING=2 CELLSPACING=0 BORDER=1>");
-        const std::string virtualPath = PageWriter::pageText(area.virtualPath);
-        for (const NewFile& newFile : area.newFiles) {
-            writeNewFile(page, area, virtualPath, newFile, scratch);
-            ++count;
-        }
-        page.markupLine("</TABLE>");
+    for (const AreaCollection* area : areas) {
+        page.markup(area->newFilesSection);
+        count += static_cast<long long>(area->newFiles.size());
     }
     page.markup("<p><center>Number of new files:");
     page.number(count);

@@ -46,7 +46,7 @@ void AreaPageExtras::beginEntries(PageWriter& page, const std::filesystem::path&
     if (area_ == nullptr) {
         return;
     }
-    collector_.emplace(run_.extras(), run_.today(), *area_);
+    collector_.emplace(run_.extras(), run_.today(), run_.feedLinks(), *area_);
     if (run_.extras().totals) {
         totalsLine_ = page.position();
         page.markupLine(lastTotalsLine(pagePath, *totalsLine_));
@@ -95,6 +95,7 @@ SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const Progra
       today_(today),
       facts_{settings.siteName, settings.siteUrl, settings.webmasterEmail, today,
              extras.newFilesDays.value_or(0)},
+      feedLinks_(kolvane::feedLinks(facts_)),
       pathOf_(std::move(pathOf)),
       fileSystem_(fileSystem) {
     if (extras_.feed) {

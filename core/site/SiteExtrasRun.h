@@ -63,6 +63,7 @@ public:
 
     const SiteExtras& extras() const { return extras_; }
     CalendarDate today() const { return today_; }
+    const FeedLinks& feedLinks() const { return feedLinks_; }
 
     // The hooks of area `areaNumber`; areas may be written in any order and at once,
     // and an area again, which drops what it gathered before.
@@ -94,6 +95,7 @@ private:
     SiteExtras extras_;
     CalendarDate today_;
     SiteFacts facts_;
+    FeedLinks feedLinks_;
     PathOf pathOf_;
     FileSystem& fileSystem_;
     PartsFile filesJson_;

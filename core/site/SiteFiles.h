@@ -30,8 +30,9 @@ struct SiteFacts {
 };
 
 // newfiles.html in the look of the area pages: the new files of each area, newest
-// first as the areas hold them, each linked to its file and to its entry on the area
-// page.
+// first, each linked to its file and to its entry on the area page; of each area the
+// section newFilesSection() made.
+std::string newFilesSection(const AreaCollection& area);
 Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
                          const SiteFacts& facts, const std::vector<const AreaCollection*>& areas,
                          FileSystem& fileSystem);
@@ -43,7 +44,14 @@ std::string filesJsonAreaHead(const AreaCollection& area);
 inline constexpr const char* FilesJsonAreaTail = "]}";
 inline constexpr const char* FilesJsonEnd = "\n  ]\n}\n";
 
-// newfiles.atom: an Atom feed (RFC 4287) of the new files, newest first.
+// newfiles.atom: an Atom feed (RFC 4287) of the new files, newest first; of each new
+// file the entry feedEntry() made. Every link and id starts with what feedLinks() has.
+struct FeedLinks {
+    std::string base;  // of absolute links, empty for links relative to the feed
+    std::string tag;   // of ids
+};
+FeedLinks feedLinks(const SiteFacts& facts);
+std::string feedEntry(const FeedLinks& links, const AreaCollection& area, const NewFile& file);
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
                          const std::vector<const AreaCollection*>& areas, FileSystem& fileSystem);
 
