@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 
@@ -197,26 +198,34 @@ std::optional<CalendarDate> readIsoDate(std::string_view text) {
                     number(text.substr(8, 2)));
 }
 
-std::string isoDate(CalendarDate date) {
+char* putIsoDate(char* at, CalendarDate date) {
     // By hand: a run formats one for every entry.
     const int year = static_cast<int>(date.year());
     const unsigned month = static_cast<unsigned>(date.month());
     const unsigned day = static_cast<unsigned>(date.day());
     if (year < 0 || year > 9999) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, day);
-        return text;
+        char text[IsoDateRoom];
+        const int length = std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, day);
+        std::memcpy(at, text, static_cast<size_t>(length));
+        return at + length;
     }
-    std::string text = "0000-00-00";
-    text[0] = static_cast<char>('0' + year / 1000);
-    text[1] = static_cast<char>('0' + year / 100 % 10);
-    text[2] = static_cast<char>('0' + year / 10 % 10);
-    text[3] = static_cast<char>('0' + year % 10);
-    text[5] = static_cast<char>('0' + month / 10);
-    text[6] = static_cast<char>('0' + month % 10);
-    text[8] = static_cast<char>('0' + day / 10);
-    text[9] = static_cast<char>('0' + day % 10);
-    return text;
+    const char digits[] = {static_cast<char>('0' + year / 1000),
+                           static_cast<char>('0' + year / 100 % 10),
+                           static_cast<char>('0' + year / 10 % 10),
+                           static_cast<char>('0' + year % 10),
+                           '-',
+                           static_cast<char>('0' + month / 10),
+                           static_cast<char>('0' + month % 10),
+                           '-',
+                           static_cast<char>('0' + day / 10),
+                           static_cast<char>('0' + day % 10)};
+    std::memcpy(at, digits, sizeof digits);
+    return at + sizeof digits;
+}
+
+std::string isoDate(CalendarDate date) {
+    char text[IsoDateRoom];
+    return std::string(text, putIsoDate(text, date));
 }
 
 CalendarDate localToday() {

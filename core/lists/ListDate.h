@@ -25,6 +25,9 @@ std::optional<CalendarDate> readIsoDate(std::string_view text);
 
 // YYYY-MM-DD.
 std::string isoDate(CalendarDate date);
+// The same written from `at` on, in room of IsoDateRoom bytes; returns its end.
+inline constexpr size_t IsoDateRoom = 16;
+char* putIsoDate(char* at, CalendarDate date);
 
 // The date of the machine's clock in its local time.
 CalendarDate localToday();

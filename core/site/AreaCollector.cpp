@@ -167,7 +167,7 @@ void AreaCollector::writeJson() {
     at = put(at, ", \"date\": ");
     if (date_) {
         *at++ = '"';
-        at = put(at, isoDate(*date_));
+        at = putIsoDate(at, *date_);
         *at++ = '"';
     } else {
         at = put(at, "null");
