@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,47 @@ Status writeAll(int fd, std::string_view bytes, const std::filesystem::path& tar
     return Status::ok();
 }
 
+// At most a few dozen pieces come at once, far below the system's limit of 1024.
+constexpr size_t MostPieces = 64;
+
+Status writeAllPieces(int fd, std::span<const std::string_view> pieces,
+                      const std::filesystem::path& target) {
+    while (pieces.size() > MostPieces) {
+        if (Status written = writeAllPieces(fd, pieces.first(MostPieces), target);
+            !written.isOk()) {
+            return written;
+        }
+        pieces = pieces.subspan(MostPieces);
+    }
+    iovec vectors[MostPieces];
+    size_t count = 0;
+    for (const std::string_view piece : pieces) {
+        vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
+    }
+    iovec* next = vectors;
+    while (count > 0) {
+        ssize_t written = ::writev(fd, next, static_cast<int>(count));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Status::fromErrno(target.string(), errno);
+        }
+        // A short write: on from the first byte not written.
+        auto left = static_cast<size_t>(written);
+        while (count > 0 && left >= next->iov_len) {
+            left -= next->iov_len;
+            ++next;
+            --count;
+        }
+        if (count > 0) {
+            next->iov_base = static_cast<char*>(next->iov_base) + left;
+            next->iov_len -= left;
+        }
+    }
+    return Status::ok();
+}
+
 bool isRegularFile(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -122,6 +164,14 @@ public:
             bytes.remove_prefix(piece.size());
         }
         return writeAll(fd_, bytes, target_);
+    }
+
+    Status appendPieces(std::span<const std::string_view> pieces) override {
+        // While the old file is matched, piece by piece.
+        if (fd_ < 0 || oldFd_ >= 0) {
+            return WritableFile::appendPieces(pieces);
+        }
+        return writeAllPieces(fd_, pieces, target_);
     }
 
     Status writeAt(unsigned long long offset, std::string_view bytes) override {
@@ -402,6 +452,15 @@ public:
 };
 
 }  // namespace
+
+Status WritableFile::appendPieces(std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        if (Status appended = append(piece); !appended.isOk()) {
+            return appended;
+        }
+    }
+    return Status::ok();
+}
 
 Status WritableFile::writeAt(unsigned long long, std::string_view) {
     return Status::failure("file", "cannot be written back");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "core/base/Status.h"
@@ -20,6 +21,9 @@ public:
     virtual ~WritableFile() = default;
 
     virtual Status append(std::string_view bytes) = 0;
+    // Appends the pieces in order as append() would, in one call to the system where
+    // the file can: one large write costs less than many small ones.
+    virtual Status appendPieces(std::span<const std::string_view> pieces);
     // Overwrites bytes already appended, from `offset` on, for a text whose length is
     // fixed before its content is known. Files that cannot do it fail.
     virtual Status writeAt(unsigned long long offset, std::string_view bytes);

@@ -64,20 +64,33 @@ AreaFiles AreaFiles::read(const std::filesystem::path& folder, bool withDetails)
     return files;
 }
 
+namespace {
+
+// One per thread, so that lookups cost no allocation and threads may look up at once.
+std::u32string& foldedName() {
+    thread_local std::u32string folded;
+    return folded;
+}
+
+}  // namespace
+
 const AreaFile* AreaFiles::find(std::u32string_view name) const {
-    scratch_.assign(name);
-    return findFolding(name);
+    std::u32string& folded = foldedName();
+    folded.assign(name);
+    return findFolding(name, folded);
 }
 
 const AreaFile* AreaFiles::find(std::string_view asciiName) const {
-    scratch_.assign(asciiName.begin(), asciiName.end());
-    return findFolding(asciiName);
+    std::u32string& folded = foldedName();
+    folded.assign(asciiName.begin(), asciiName.end());
+    return findFolding(asciiName, folded);
 }
 
 template <typename Char>
-const AreaFile* AreaFiles::findFolding(std::basic_string_view<Char> name) const {
-    foldCase(scratch_);
-    const auto found = byFoldedName_.find(scratch_);
+const AreaFile* AreaFiles::findFolding(std::basic_string_view<Char> name,
+                                       std::u32string& folded) const {
+    foldCase(folded);
+    const auto found = byFoldedName_.find(folded);
     if (found == byFoldedName_.end()) {
         return nullptr;
     }

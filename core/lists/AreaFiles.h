@@ -25,7 +25,7 @@ public:
     static AreaFiles read(const std::filesystem::path& folder, bool withDetails);
 
     // The file named `name`, ignoring case; where names differ only in case, the one
-    // spelt as `name`. nullptr when there is none.
+    // spelt as `name`. nullptr when there is none. Threads may look up at once.
     const AreaFile* find(std::u32string_view name) const;
     const AreaFile* find(std::string_view asciiName) const;
 
@@ -41,13 +41,12 @@ public:
     }
 
 private:
-    // The file of `name`, whose copy stands in scratch_.
+    // The file of `name`, whose copy stands in `folded`.
     template <typename Char>
-    const AreaFile* findFolding(std::basic_string_view<Char> name) const;
+    const AreaFile* findFolding(std::basic_string_view<Char> name, std::u32string& folded) const;
 
     std::unordered_map<std::u32string, std::vector<AreaFile>> byFoldedName_;
     size_t count_ = 0;
-    mutable std::u32string scratch_;
 };
 
 // Lower case for matching names: Latin, Greek and Cyrillic capitals.

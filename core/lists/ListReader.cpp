@@ -61,20 +61,23 @@ constexpr const char* TimeLabels[4] = {
 }  // namespace
 
 void ListReader::startArea() {
-    entryCount_ = 0;
-    entrySeen_ = false;
-    hiding_ = false;
-    entryOpen_ = false;
+    state_.entryCount = 0;
+    state_.entrySeen = false;
+    state_.hiding = false;
+    state_.entryOpen = false;
 }
 
-template <typename Visit>
-void ListReader::readLines(LineSource& list, const AreaListing& area, Visit&& visit) {
+template <typename Lines, typename Visit>
+void ListReader::readLines(Lines& list, const AreaListing& area, Visit&& visit) {
     const bool lower = area.reading.letterCase == LetterCase::Lower;
     // Every list encoding keeps ASCII as it is, so only other lines need the decoder.
-    std::unique_ptr<ListLineDecoder> decoder;
-    if (area.reading.encoding != ListEncoding::Auto) {
-        decoder = std::make_unique<ListLineDecoder>(area.reading.encoding);
+    if (area.reading.encoding != ListEncoding::Auto &&
+        (!decoder_ || decoderEncoding_ != area.reading.encoding)) {
+        decoder_ = std::make_unique<ListLineDecoder>(area.reading.encoding);
+        decoderEncoding_ = area.reading.encoding;
     }
+    ListLineDecoder* const decoder =
+        area.reading.encoding != ListEncoding::Auto ? decoder_.get() : nullptr;
     while (list.next(raw_)) {
         if (isAscii(raw_)) {
             if (lower) {
@@ -95,11 +98,33 @@ void ListReader::readLines(LineSource& list, const AreaListing& area, Visit&& vi
     }
 }
 
+// A chunk of a list repeats the virtual path of every chunk before it.
+void ListReader::setVirtualPath(const AreaListing& area) {
+    if (!virtualPathSet_ || virtualPathOf_ != area.virtualPath) {
+        virtualPath_ = PageWriter::pageText(area.virtualPath);
+        virtualPathOf_ = area.virtualPath;
+        virtualPathSet_ = true;
+    }
+}
+
 int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area) {
-    virtualPath_ = PageWriter::pageText(area.virtualPath);
+    setVirtualPath(area);
     startArea();
     readLines(list, area, [&](auto line) { writeLine(line, page, area); });
-    return entryCount_;
+    return state_.entryCount;
+}
+
+void ListReader::skimChunk(ListChunk& chunk, const AreaListing& area) {
+    chunk.before = state_;
+    chunk.rewind();
+    readLines(chunk, area, [&](auto line) { skimLine(line, area); });
+}
+
+void ListReader::writeChunk(ListChunk& chunk, PageWriter& page, const AreaListing& area) {
+    setVirtualPath(area);
+    state_ = chunk.before;
+    chunk.rewind();
+    readLines(chunk, area, [&](auto line) { writeLine(line, page, area); });
 }
 
 std::optional<std::u32string> ListReader::findLastEntryName(LineSource& list,
@@ -127,11 +152,11 @@ template <typename Char>
 ListReader::ReadLine<Char> ListReader::readLine(std::basic_string_view<Char> line,
                                                 const AreaListing& area) {
     if (area.reading.read == ReadMode::Lenient) {
-        const LenientLine<Char> read = readLenientLine(line, area.format, entrySeen_);
+        const LenientLine<Char> read = readLenientLine(line, area.format, state_.entrySeen);
         if (read.kind != LineKind::Entry) {
             return {read.kind, read.carried, {}};
         }
-        entrySeen_ = true;
+        state_.entrySeen = true;
         return {LineKind::Entry,
                 {},
                 {read.entry.name, read.entry.sizeField, read.entry.dateField,
@@ -166,7 +191,7 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
     const ReadLine<Char> read = readLine(line, area);
     switch (read.kind) {
         case LineKind::Continuation:
-            if (!hiding_) {
+            if (!state_.hiding) {
                 writeText(read.carried, page);
                 tellContinuation(read.carried, area);
             }
@@ -178,7 +203,7 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
             page.markupLine(EntryCloserLine);
             // Read leniently, an entry's continuations may follow a blank line.
             if (area.reading.read != ReadMode::Lenient) {
-                entryOpen_ = false;
+                state_.entryOpen = false;
             }
             return;
         case LineKind::Entry:
@@ -194,21 +219,49 @@ void ListReader::writeText(std::basic_string_view<Char> text, PageWriter& page) 
 }
 
 template <typename Char>
+const AreaFile* ListReader::takeEntry(const EntryFields<Char>& entry, const AreaListing& area,
+                                      bool& separated) {
+    const AreaFile* file = fileOf(entry, area, state_.hiding);
+    separated = false;
+    if (state_.hiding) {
+        state_.entryOpen = false;
+        return file;
+    }
+    ++state_.entryCount;
+    if (area.separateArchives) {
+        separated = state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, entry.name);
+        state_.lastEntryName.assign(entry.name.begin(), entry.name.end());
+    }
+    // The sink hears the entry and then its continuations.
+    if (area.entrySink != nullptr) {
+        state_.entryOpen = true;
+    }
+    return file;
+}
+
+template <typename Char>
+void ListReader::skimLine(std::basic_string_view<Char> line, const AreaListing& area) {
+    const ReadLine<Char> read = readLine(line, area);
+    if (read.kind == LineKind::Blank && area.reading.read != ReadMode::Lenient) {
+        state_.entryOpen = false;
+    } else if (read.kind == LineKind::Entry) {
+        bool separated = false;
+        takeEntry(read.entry, area, separated);
+    }
+}
+
+template <typename Char>
 void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
                             const AreaListing& area) {
-    const AreaFile* file = fileOf(entry, area, hiding_);
-    const bool missing = area.files != nullptr && file == nullptr;
-    if (hiding_) {
-        entryOpen_ = false;
+    bool separated = false;
+    const AreaFile* file = takeEntry(entry, area, separated);
+    if (state_.hiding) {
         return;
     }
+    const bool missing = area.files != nullptr && file == nullptr;
     page.markupLine(EntryCloserLine);
-    ++entryCount_;
-    if (area.separateArchives) {
-        if (lastEntryName_.empty() || !startsAlike(lastEntryName_, entry.name)) {
-            page.markupLine("<hr>");
-        }
-        lastEntryName_.assign(entry.name.begin(), entry.name.end());
+    if (separated) {
+        page.markupLine("<hr>");
     }
     writeEntryHead(entry.name, area.reading.links == LinkTarget::Disk ? file : nullptr,
                    missing && area.reading.missing == MissingFile::Mark, page);
@@ -271,9 +324,8 @@ void ListReader::tellSite(const EntryFields<Char>& entry, const AreaFile* file,
 template <typename Char, typename SizeChar, typename DateChar>
 void ListReader::tellEntry(const EntryFields<Char>& entry, std::basic_string_view<SizeChar> size,
                            std::basic_string_view<DateChar> date, EntrySink& sink) {
-    entryOpen_ = true;
     ListedEntry told;
-    told.number = entryCount_;
+    told.number = state_.entryCount;
     told.name = utf8(entry.name, sinkTexts_[0]);
     told.sizeField = utf8(size, sinkTexts_[1]);
     told.dateText = utf8(date, sinkTexts_[2]);
@@ -283,7 +335,7 @@ void ListReader::tellEntry(const EntryFields<Char>& entry, std::basic_string_vie
 
 template <typename Char>
 void ListReader::tellContinuation(std::basic_string_view<Char> text, const AreaListing& area) {
-    if (area.entrySink != nullptr && entryOpen_) {
+    if (area.entrySink != nullptr && state_.entryOpen) {
         area.entrySink->continuation(utf8(text, sinkTexts_[0]));
     }
 }
@@ -308,7 +360,7 @@ template <typename Char>
 void ListReader::writeEntryHead(std::basic_string_view<Char> name, const AreaFile* file,
                                 bool offline, PageWriter& page) {
     page.markup("<A NAME=\"");
-    page.number(entryCount_);
+    page.number(state_.entryCount);
     // Adjacent lines of fixed markup go out in one piece.
     page.markup(
         "\"></A><TABLE WIDTH=\"100%\" CELLSPADDING=0 CELLSPACING=0 BORDER=3>\r\n"

@@ -1,15 +1,19 @@
 // Turns the lines of one area's list file into the file entries of its page.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/lists/AreaFiles.h"
 #include "core/lists/EntrySink.h"
+#include "core/lists/ListChunk.h"
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListLines.h"
 #include "core/lists/ListReading.h"
 #include "core/text/LineSource.h"
+#include "core/text/ListEncoding.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
@@ -43,10 +47,19 @@ public:
     // writes nothing.
     std::optional<std::u32string> findLastEntryName(LineSource& list, const AreaListing& area);
 
+    // A list cut into chunks, written as writeAreaEntries writes it: beginChunks(),
+    // then skimChunk() for every chunk in order, which settles what the reader carries
+    // into it and writes nothing; then writeChunk() for each, in any order and by any
+    // reader. The reader that skimmed ends as writeAreaEntries leaves it.
+    void beginChunks() { startArea(); }
+    void skimChunk(ListChunk& chunk, const AreaListing& area);
+    void writeChunk(ListChunk& chunk, PageWriter& page, const AreaListing& area);
+    int entryCount() const { return state_.entryCount; }
+
     // The name written last (empty before the first entry of the run).
-    const std::u32string& lastEntryName() const { return lastEntryName_; }
+    const std::u32string& lastEntryName() const { return state_.lastEntryName; }
     // Goes on as if an earlier area had ended with `name`.
-    void continueAfter(std::u32string name) { lastEntryName_ = std::move(name); }
+    void continueAfter(std::u32string name) { state_.lastEntryName = std::move(name); }
 
 private:
     // The fields of one entry line, however they were cut.
@@ -73,8 +86,9 @@ private:
     void startArea();
     // Hands every line of `list` to `visit` decoded and in the area's letter case, as
     // bytes when it is ASCII. Writing and looking up the last entry both read here.
-    template <typename Visit>
-    void readLines(LineSource& list, const AreaListing& area, Visit&& visit);
+    template <typename Lines, typename Visit>
+    void readLines(Lines& list, const AreaListing& area, Visit&& visit);
+    void setVirtualPath(const AreaListing& area);
     template <typename Char>
     ReadLine<Char> readLine(std::basic_string_view<Char> line, const AreaListing& area);
     // The file of an entry in the area's files folder, and whether the entry is left
@@ -84,6 +98,14 @@ private:
                            bool& hidden) const;
     template <typename Char>
     void writeLine(std::basic_string_view<Char> line, PageWriter& page, const AreaListing& area);
+    // What a line does to the state of the reader, as writeLine changes it.
+    template <typename Char>
+    void skimLine(std::basic_string_view<Char> line, const AreaListing& area);
+    // Takes an entry: its file, or none; whether it is left out; for an entry shown,
+    // its number and whether a separator goes before it.
+    template <typename Char>
+    const AreaFile* takeEntry(const EntryFields<Char>& entry, const AreaListing& area,
+                              bool& separated);
     template <typename Char>
     void writeText(std::basic_string_view<Char> text, PageWriter& page);
     template <typename Char>
@@ -112,17 +134,16 @@ private:
     template <typename Char>
     std::string_view utf8(std::basic_string_view<Char> text, std::string& buffer);
 
-    std::u32string lastEntryName_;
-    int entryCount_ = 0;      // of the area being read
-    bool entrySeen_ = false;  // in the area being read
-    bool hiding_ = false;     // the entry before was left out, and its continuations go too
+    ListLineState state_;
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;
     std::string virtualPath_;  // as the page writes it
-    // The entry sink hears continuation lines until the next entry or, read by the
-    // columns, a blank line.
-    bool entryOpen_ = false;
+    std::string virtualPathOf_;
+    bool virtualPathSet_ = false;
+    // Kept from chunk to chunk of a list, made only for an encoding other than Auto.
+    std::unique_ptr<ListLineDecoder> decoder_;
+    ListEncoding decoderEncoding_ = ListEncoding::Auto;
     std::string sinkTexts_[4];
 };
 

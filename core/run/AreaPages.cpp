@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/base/DeferredRemoval.h"
+#include "core/lists/ChunkedEntries.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
@@ -31,6 +32,17 @@ bool isOutOfRoom(const Status& status) {
 }
 
 enum class ListKind { Missing, Regular, Other };
+
+// Lists below this size are written in one piece: chunks would gain them little.
+constexpr std::uintmax_t ChunkedListBytes = 1024 * 1024;
+// Threads for one list in chunks, beyond the worker's own.
+constexpr size_t MostChunkHelpers = 6;
+
+bool isLargeList(const std::filesystem::path& list) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(list, error) &&
+           std::filesystem::file_size(list, error) >= ChunkedListBytes && !error;
+}
 
 ListKind listKind(const std::filesystem::path& list) {
     std::error_code error;
@@ -95,6 +107,7 @@ void AreaPages::write(const TakeResult& take, const Progress& progress) {
     {
         std::vector<std::jthread> workers;
         const size_t count = std::clamp<size_t>(setup_.jobs, 1, areas_.size());
+        spareThreads_ = setup_.jobs > count ? setup_.jobs - count : 0;
         for (size_t i = 0; i < count; ++i) {
             workers.emplace_back([this] { work(); });
         }
@@ -130,6 +143,7 @@ void AreaPages::work() {
     while (const std::optional<size_t> area = queue_.take()) {
         queue_.finish(*area, tryWritePage(*area, reader));
     }
+    ++spareThreads_;
 }
 
 AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
@@ -196,7 +210,7 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
                 AreaFiles::read(area.filesFolder, listing.reading.details == DetailSource::Disk);
             listing.files = &files;
         }
-        result.entryCount = reader.writeAreaEntries(list, page, listing);
+        result.entryCount = writeEntries(area, list, page, listing, reader);
         list.close();
     }
     writeAreaFoot(page, *setup_.frame, result.entryCount);
@@ -211,6 +225,29 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         result.failure = std::move(finished);
     }
     return result;
+}
+
+int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
+                            const AreaListing& listing, ListReader& reader) {
+    // An entry sink hears the entries in order, from one thread.
+    if (listing.entrySink != nullptr || !isLargeList(area.list)) {
+        return reader.writeAreaEntries(list, page, listing);
+    }
+    size_t helpers = spareThreads_.load();
+    while (helpers >= LeastChunkHelpers &&
+           !spareThreads_.compare_exchange_weak(helpers,
+                                                helpers - std::min(helpers, MostChunkHelpers))) {
+    }
+    helpers = std::min(helpers, MostChunkHelpers);
+    if (helpers < LeastChunkHelpers) {
+        return reader.writeAreaEntries(list, page, listing);
+    }
+    struct GiveBack {
+        std::atomic<size_t>& spare;
+        size_t count;
+        ~GiveBack() { spare += count; }
+    } giveBack{spareThreads_, helpers};
+    return writeEntriesInChunks(reader, list, page, listing, helpers);
 }
 
 std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {

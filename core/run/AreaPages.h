@@ -7,6 +7,7 @@
 // written once more alone, and the areas after it go one at a time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,8 @@
 #include "core/settings/ListReadings.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtrasRun.h"
+#include "core/text/LineSource.h"
+#include "core/writing/PageWriter.h"
 
 namespace kolvane {
 
@@ -79,6 +82,9 @@ private:
     AreaResult writePage(size_t area, ListReader& reader);
     // Once more, for a page that ran out of room while others were written.
     AreaResult writeAlone(size_t area);
+    // The area's entries, a large list in chunks on the threads no worker holds.
+    int writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
+                     const AreaListing& listing, ListReader& reader);
     // The last entry name the list reader holds when `area` starts.
     std::u32string nameBefore(size_t area, ListReader& reader);
     AreaListing listingOf(const AreaWork& area) const;
@@ -86,6 +92,8 @@ private:
     const std::vector<AreaWork>& areas_;
     AreaPagesSetup setup_;
     AreaQueue queue_;
+    // Of the run's threads, those that no worker holds.
+    std::atomic<size_t> spareThreads_{0};
 };
 
 }  // namespace kolvane

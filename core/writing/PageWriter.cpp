@@ -1,5 +1,6 @@
 #include "core/writing/PageWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -19,6 +20,7 @@ constexpr size_t LongestCharacterText = 10;
 // List text is written in slices of this many characters, each with room reserved
 // for its longest form.
 constexpr size_t SliceCharacters = 1024;
+static_assert(SliceCharacters * LongestCharacterText <= PageWriter::SmallestBlock);
 
 // ASCII characters that list text writes as they are.
 constexpr auto PlainAscii = [] {
@@ -52,21 +54,23 @@ char* writeCharacterReference(char* out, char32_t c) {
 
 }  // namespace
 
-PageWriter::PageWriter(WritableFile& file)
-    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
+PageWriter::PageWriter(WritableFile& file, size_t blockSize)
+    : file_(file),
+      blockSize_(std::max(blockSize, SmallestBlock)),
+      buffer_(std::make_unique_for_overwrite<char[]>(blockSize_)) {}
 
 // Text still buffered is dropped: a page is complete only after flush() and commit.
 PageWriter::~PageWriter() = default;
 
 char* PageWriter::room(size_t bytes) {
-    if (used_ + bytes > BlockSize) {
+    if (used_ + bytes > blockSize_) {
         flushBuffer();
     }
     return buffer_.get() + used_;
 }
 
 void PageWriter::putLongAscii(const char* data, size_t size) {
-    if (size > BlockSize / 2) {
+    if (size > blockSize_ / 2) {
         flushBuffer();
         if (status_.isOk()) {
             status_ = file_.append(std::string_view(data, size));
@@ -76,6 +80,24 @@ void PageWriter::putLongAscii(const char* data, size_t size) {
     }
     std::memcpy(room(size), data, size);
     used_ += size;
+}
+
+void PageWriter::markupPieces(std::span<const std::string_view> pieces) {
+    size_t size = 0;
+    for (const std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    if (size <= blockSize_ / 2) {
+        for (const std::string_view piece : pieces) {
+            putAscii(piece.data(), piece.size());
+        }
+        return;
+    }
+    flushBuffer();
+    if (status_.isOk()) {
+        status_ = file_.appendPieces(pieces);
+    }
+    handed_ += size;
 }
 
 void PageWriter::text(std::string_view utf8) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,14 @@ namespace kolvane {
 
 class PageWriter {
 public:
-    explicit PageWriter(WritableFile& file);
+    // Pages are written in blocks of this size; a run of text longer than half a block
+    // goes to the file directly.
+    static constexpr size_t BlockSize = 64 * 1024;
+    // The least block that takes the longest piece the writer puts in one go.
+    static constexpr size_t SmallestBlock = 16 * 1024;
+
+    // A smaller block holds less in memory.
+    explicit PageWriter(WritableFile& file, size_t blockSize = BlockSize);
     PageWriter(const PageWriter&) = delete;
     PageWriter& operator=(const PageWriter&) = delete;
     ~PageWriter();
@@ -29,6 +37,9 @@ public:
         markup(ascii);
         endLine();
     }
+    // Parts of a page written by other writers, as they stand; when large, in one call
+    // to the file.
+    void markupPieces(std::span<const std::string_view> pieces);
     // Text cut from a list line: & < > " escaped. The byte form takes ASCII only.
     void listText(std::u32string_view text);
     void listText(std::string_view ascii);
@@ -64,7 +75,7 @@ private:
         ++used_;
     }
     void putAscii(const char* data, size_t size) {
-        if (size <= BlockSize - used_) {
+        if (size <= blockSize_ - used_) {
             std::memcpy(buffer_.get() + used_, data, size);
             used_ += size;
         } else {
@@ -78,11 +89,8 @@ private:
     void putListText(std::string_view ascii, bool quoteFileName);
     void flushBuffer();
 
-    // Pages are written in blocks of this size; a run of text longer than a block goes
-    // to the file directly.
-    static constexpr size_t BlockSize = 64 * 1024;
-
     WritableFile& file_;
+    size_t blockSize_;
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
     unsigned long long handed_ = 0;  // to the file

@@ -12,6 +12,7 @@
 #include <map>
 #include <thread>
 
+#include "core/lists/ListReader.h"
 #include "core/run/GenerationRun.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
@@ -94,8 +95,11 @@ protected:
         std::vector<std::string> failures;
     };
 
-    Site run(int jobs, FileSystem& fileSystem = FileSystem::system()) {
-        std::filesystem::remove_all(app / "www");
+    // fresh: into an empty web root, else over the pages of the run before.
+    Site run(int jobs, FileSystem& fileSystem = FileSystem::system(), bool fresh = true) {
+        if (fresh) {
+            std::filesystem::remove_all(app / "www");
+        }
         std::filesystem::create_directories(app / "www");
         test::RecordingOperator recorder({MessageAnswer::No});
         RunSetup setup;
@@ -249,6 +253,71 @@ TEST_F(RunJobs, FailuresComeInAreaOrder) {
     const Site one = run(1, fileSystem);
     ASSERT_EQ(one.failures.size(), 5u);
     expectSame(one, run(0, fileSystem));
+}
+
+// A list of more than a mebibyte, with the names and lines whose reading crosses from
+// line to line; its last entry is `last`.
+std::string largeList(const std::string& last) {
+    std::string list = crlfLines({"Files of the area, before any entry", "------"});
+    for (int line = 0; list.size() < 1300 * 1024; ++line) {
+        const std::string n = std::to_string(line);
+        list += crlfLines({"tools_" + n + ".zip  a tool & more", Blanks31 + "| its next line",
+                           "tools_" + n + "b.zip alike", "", " +after a blank line",
+                           "projx_" + n + ".zip  \x8E" + "rger", "gone_" + n + ".zip  no file"});
+    }
+    return list + crlfLines({last + "  the last", Blanks31 + "| and its line"});
+}
+
+TEST_F(RunJobs, ALargeListWrittenInChunksGivesWhatOneThreadWrites) {
+    const std::string big = largeList("projx_last.zip");
+    ASSERT_GT(big.size(), 1024u * 1024u);  // large enough to be cut into chunks
+    app.write("lists/big.bbs", big);
+    app.write("lists/hide.bbs", largeList("gone_last.zip"));
+    app.write("lists/lenient.bbs", largeList("tools_last.zip"));
+    for (int file = 0; file < 50; ++file) {
+        app.write("files/tools_" + std::to_string(file) + ".zip", "");
+    }
+    // Each next area's first separator depends on the large list's last entry.
+    app.write("lists/next.bbs", crlfLines({"projx_next.zip  alike the last of big"}));
+    app.write("lists/tools.bbs", crlfLines({"tools_next.zip  alike what hide shows last"}));
+    app.write("lists.ini", crlfLines({"[lists\\hide.bbs]", "missing = hide", "files = files",
+                                      "[lists\\lenient.bbs]", "read = lenient"}));
+    writeAreaBase({{"lists\\big.bbs", "N", "big.html"},
+                   {"lists\\next.bbs", "N", "next.html"},
+                   {"lists\\hide.bbs", "E", "hide.html"},
+                   {"lists\\tools.bbs", "N", "tools.html"},
+                   {"lists\\lenient.bbs", "E", "lenient.html"},
+                   {"lists\\next.bbs", "N", "last.html"}});
+    const Site one = run(1);
+    const std::string separator = std::string(EntryCloserLine) + "\r\n<hr>";
+    EXPECT_EQ(one.pages.at("next.html").find(separator), std::string::npos);
+    EXPECT_EQ(one.pages.at("tools.html").find(separator), std::string::npos);
+    EXPECT_NE(one.pages.at("last.html").find(separator), std::string::npos);
+    // More jobs than areas leave threads for the large lists' chunks.
+    for (int jobs : {4, 16, 32}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        expectSame(one, run(jobs));
+    }
+    // Over the pages of the last run the large pages stay as they are.
+    struct stat before {};
+    ASSERT_EQ(::stat((app / "www" / "big.html").c_str(), &before), 0);
+    expectSame(one, run(16, FileSystem::system(), false));
+    struct stat after {};
+    ASSERT_EQ(::stat((app / "www" / "big.html").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(RunJobs, ALargeListOnAFullDiskFailsAsOnOneThread) {
+    app.write("lists/big.bbs", largeList("projx_last.zip"));
+    app.write("lists/next.bbs", crlfLines({"projx_next.zip  after the page that failed"}));
+    writeAreaBase({{"lists\\big.bbs", "E", "big.html"}, {"lists\\next.bbs", "N", "next.html"}});
+    for (const size_t room : {size_t{100}, size_t{5'000'000}}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        test::FaultyFileSystem fullDisk(test::FaultyFileSystem::Fault::AppendFails, room);
+        const Site one = run(1, fullDisk);
+        ASSERT_FALSE(one.failures.empty());
+        expectSame(one, run(16, fullDisk));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// A run of consecutive lines of a list as they were read, with what the list reader
+// carried into the first of them, so that the run can be written apart from the rest.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolvane {
+
+// What the list reader carries from one line of a list to the next.
+struct ListLineState {
+    std::u32string lastEntryName;  // written last, in this area or one before it
+    int entryCount = 0;            // of the area being read
+    bool entrySeen = false;        // in the area being read
+    bool hiding = false;           // the entry before was left out, and its continuations go too
+    // The entry sink hears continuation lines until the next entry or, read by the
+    // columns, a blank line.
+    bool entryOpen = false;
+};
+
+class ListChunk {
+public:
+    ListLineState before;  // the state before the first line
+
+    void add(std::string_view line) {
+        bytes_.append(line);
+        ends_.push_back(bytes_.size());
+    }
+    void clear() {
+        bytes_.clear();
+        ends_.clear();
+        read_ = 0;
+    }
+    size_t byteCount() const { return bytes_.size(); }
+    size_t lineCount() const { return ends_.size(); }
+
+    // The lines in order from the first, as LineSource::next hands them out.
+    void rewind() { read_ = 0; }
+    bool next(std::string& line) {
+        if (read_ == ends_.size()) {
+            return false;
+        }
+        const size_t start = read_ == 0 ? 0 : ends_[read_ - 1];
+        line.assign(bytes_, start, ends_[read_] - start);
+        ++read_;
+        return true;
+    }
+
+private:
+    std::string bytes_;
+    std::vector<size_t> ends_;
+    size_t read_ = 0;
+};
+
+}  // namespace kolvane
