@@ -45,12 +45,19 @@ struct stat fileInfo(const std::filesystem::path& path) {
     return info;
 }
 
-// Writes `text` over `target` in appends of `piece` bytes.
-Status writeInPieces(const std::filesystem::path& target, const std::string& text, size_t piece) {
+// Writes `text` over `target` in pieces of `piece` bytes, appended one at a time or
+// `group` pieces in one call.
+Status writeInPieces(const std::filesystem::path& target, const std::string& text, size_t piece,
+                     size_t group = 1) {
     std::unique_ptr<WritableFile> file;
     Status status = FileSystem::system().createReplacing(target, Durability::Flushed, file);
+    std::vector<std::string_view> pieces;
     for (size_t at = 0; status.isOk() && at < text.size(); at += piece) {
-        status = file->append(std::string_view(text).substr(at, piece));
+        pieces.push_back(std::string_view(text).substr(at, piece));
+        if (pieces.size() == group || at + piece >= text.size()) {
+            status = group == 1 ? file->append(pieces.front()) : file->appendPieces(pieces);
+            pieces.clear();
+        }
     }
     return status.isOk() ? file->commit() : status;
 }
@@ -76,27 +83,31 @@ TEST(FileSystem, AnEqualTextLeavesTheOldFileUntouchedAndAnyOtherReplacesItWhole)
         {"new one empty", "abc", "", 1},
         {"differs in the last byte of a large text", large, largeChanged, 70001},
         {"differs in the first byte of a large text", large, "y" + large.substr(1), 65536},
+        {"many small pieces", "", large.substr(0, 5000), 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        folder.write("page.html", c.oldText);
-        // An old time, so that a rewritten file would show a new one.
-        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "page.html").c_str(), past, 0), 0);
-        const struct stat before = fileInfo(folder / "page.html");
+        // Pieces appended in one call are written as those appended one by one.
+        for (const size_t group : {1, 3, 100}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(group) + " at once");
+            TempFolder folder;
+            folder.write("page.html", c.oldText);
+            // An old time, so that a rewritten file would show a new one.
+            const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "page.html").c_str(), past, 0), 0);
+            const struct stat before = fileInfo(folder / "page.html");
 
-        ASSERT_TRUE(writeInPieces(folder / "page.html", c.newText, c.piece).isOk());
-        awaitDeferredRemovals();
-        const struct stat after = fileInfo(folder / "page.html");
-        EXPECT_EQ(folder.read("page.html"), c.newText);
-        EXPECT_EQ(folder.listing(), "page.html");
-        if (c.oldText == c.newText) {
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-        } else {
-            EXPECT_NE(after.st_ino, before.st_ino);
-            EXPECT_NE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            ASSERT_TRUE(writeInPieces(folder / "page.html", c.newText, c.piece, group).isOk());
+            awaitDeferredRemovals();
+            const struct stat after = fileInfo(folder / "page.html");
+            EXPECT_EQ(folder.read("page.html"), c.newText);
+            EXPECT_EQ(folder.listing(), "page.html");
+            if (c.oldText == c.newText) {
+                EXPECT_EQ(after.st_ino, before.st_ino);
+                EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            } else {
+                EXPECT_NE(after.st_ino, before.st_ino);
+                EXPECT_NE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            }
         }
     }
 }

@@ -101,6 +101,50 @@ TEST(PageWriter, BuffersSmallWrites) {
     EXPECT_EQ(file.text.size(), 6000u);
 }
 
+// Whatever its block, a writer writes the same bytes.
+TEST(PageWriter, ASmallerBlockWritesTheSameBytes) {
+    const std::string longMarkup(40 * 1024, 'm');
+    std::string texts[3];
+    const size_t blocks[3] = {PageWriter::BlockSize, PageWriter::SmallestBlock, 1};
+    for (int i = 0; i < 3; ++i) {
+        StringFile file;
+        PageWriter page(file, blocks[i]);
+        for (int n = 0; n < 3000; ++n) {
+            page.markup("<TD>");
+            page.listText(std::u32string_view(U"caf\u00E9 & <b> \u20AC"));
+            page.number(n);
+            page.linkTarget(std::string_view("a#b?.zip"));
+            page.endLine();
+            if (n % 1000 == 0) {
+                page.markup(longMarkup);
+            }
+        }
+        ASSERT_TRUE(page.flush().isOk());
+        texts[i] = file.text;
+    }
+    EXPECT_GT(texts[0].size(), 3 * PageWriter::BlockSize);
+    EXPECT_TRUE(texts[1] == texts[0]);
+    EXPECT_TRUE(texts[2] == texts[0]);
+}
+
+TEST(PageWriter, PiecesWrittenElsewhereFollowInOrder) {
+    StringFile file;
+    PageWriter page(file);
+    page.markup("head ");
+    const std::string_view small[] = {"a", "b "};
+    page.markupPieces(small);
+    EXPECT_EQ(file.appends, 0);  // buffered with the rest
+    const std::string x(20 * 1024, 'x');
+    const std::string y(20 * 1024, 'y');
+    const std::string_view large[] = {x, y};
+    page.markupPieces(large);
+    EXPECT_EQ(file.text, "head ab " + x + y);  // handed to the file as they come
+    EXPECT_EQ(page.position(), file.text.size());
+    page.markup(" tail");
+    ASSERT_TRUE(page.flush().isOk());
+    EXPECT_EQ(file.text, "head ab " + x + y + " tail");
+}
+
 TEST(PageWriter, FirstFailureSticksAndNothingMoreIsWritten) {
     StringFile file(/*failingAppend=*/1);
     PageWriter page(file);
