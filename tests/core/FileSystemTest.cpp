@@ -112,6 +112,97 @@ TEST(FileSystem, AnEqualTextLeavesTheOldFileUntouchedAndAnyOtherReplacesItWhole)
     }
 }
 
+// The hidden files of `folder`: old pages kept for reuse.
+std::vector<std::filesystem::path> hiddenFiles(const TempFolder& folder) {
+    std::vector<std::filesystem::path> hidden;
+    for (const auto& item : std::filesystem::directory_iterator(folder.path())) {
+        if (item.path().filename().string().starts_with('.')) {
+            hidden.push_back(item.path());
+        }
+    }
+    return hidden;
+}
+
+mode_t processUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+TEST(FileSystem, ANewPageIsWrittenOverAnOldOneOfItsFolderOnlyWhereThatIsSafe) {
+    const std::string longText(100000, 'a');
+    struct Case {
+        const char* name;
+        std::string text;  // of the second page
+        // Done to the kept old page before the second page is written.
+        void (*change)(const std::filesystem::path& kept);
+        bool reused;
+    };
+    const Case cases[] = {
+        {"shorter text over a longer old page", "short", nullptr, true},
+        {"longer text", longText + longText, nullptr, true},
+        {"an old page of other permissions", "text",
+         [](const std::filesystem::path& kept) { ASSERT_EQ(::chmod(kept.c_str(), 0600), 0); },
+         true},
+        // Writing over it would change the other name's text.
+        {"an old page linked elsewhere too", "text",
+         [](const std::filesystem::path& kept) {
+             std::filesystem::create_hard_link(kept, kept.parent_path() / "elsewhere");
+         },
+         false},
+        {"an old page replaced by a link", "text",
+         [](const std::filesystem::path& kept) {
+             std::filesystem::remove(kept);
+             std::filesystem::create_symlink(kept.parent_path() / "first.html", kept);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("first.html", longText);
+        folder.write("second.html", "old second");
+        ASSERT_TRUE(writeInPieces(folder / "first.html", "new first", 4).isOk());
+        const std::vector<std::filesystem::path> kept = hiddenFiles(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        const ino_t keptInode = fileInfo(kept[0]).st_ino;
+        if (c.change != nullptr) {
+            c.change(kept[0]);
+        }
+
+        ASSERT_TRUE(writeInPieces(folder / "second.html", c.text, 3).isOk());
+        const struct stat second = fileInfo(folder / "second.html");
+        EXPECT_EQ(second.st_ino == keptInode, c.reused);
+        EXPECT_EQ(folder.read("second.html"), c.text);
+        EXPECT_EQ(folder.read("first.html"), "new first");
+        // As a new file is made.
+        EXPECT_EQ(second.st_mode & 07777, 0666 & ~processUmask());
+        awaitDeferredRemovals();
+        EXPECT_TRUE(hiddenFiles(folder).empty());
+        if (std::filesystem::exists(folder / "elsewhere")) {
+            EXPECT_EQ(folder.read("elsewhere"), longText);
+        }
+    }
+}
+
+TEST(FileSystem, AnUnchangedPageLeavesTheOldPageItWasWrittenOverForTheNext) {
+    TempFolder folder;
+    folder.write("first.html", "old first");
+    folder.write("same.html", "same");
+    folder.write("third.html", "old third");
+    ASSERT_TRUE(writeInPieces(folder / "first.html", "new first", 4).isOk());
+    const ino_t keptInode = fileInfo(hiddenFiles(folder).at(0)).st_ino;
+    const ino_t sameInode = fileInfo(folder / "same.html").st_ino;
+
+    ASSERT_TRUE(writeInPieces(folder / "same.html", "same", 2).isOk());
+    ASSERT_TRUE(writeInPieces(folder / "third.html", "new third", 4).isOk());
+    EXPECT_EQ(fileInfo(folder / "same.html").st_ino, sameInode);
+    EXPECT_EQ(fileInfo(folder / "third.html").st_ino, keptInode);
+    EXPECT_EQ(folder.read("third.html"), "new third");
+    awaitDeferredRemovals();
+    EXPECT_EQ(folder.listing(), "first.html same.html third.html");
+}
+
 TEST(FileSystem, BytesWrittenBackLandInTheNewTextWhateverTheOldFileHolds) {
     struct Case {
         const char* name;
