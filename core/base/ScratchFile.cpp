@@ -26,6 +26,10 @@ void ScratchFile::open(const std::filesystem::path& folder, int reused) {
     fd_ = reused;
 }
 
+void ScratchFile::closeReleased(int fd) {
+    ::close(fd);
+}
+
 int ScratchFile::release() {
     buffer_ = std::string();
     size_ = 0;

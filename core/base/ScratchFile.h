@@ -36,6 +36,8 @@ public:
     // The file for another piece to write over, -1 when there is none; this piece
     // is then done.
     int release();
+    // Closes a file that release() handed out and no piece took.
+    static void closeReleased(int fd);
 
 private:
     void flushBuffer();

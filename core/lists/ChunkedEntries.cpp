@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/MemoryFile.h"
+
 namespace kolvane {
 namespace {
 
@@ -19,17 +21,6 @@ constexpr size_t WakeBatch = 2;    // also what a chunk writer takes at once
 constexpr size_t AppendBatch = 6;  // chunks written, before the page takes them
 constexpr size_t FillBatch = 4;    // free slots, before the list is read on
 constexpr size_t WriterBlock = PageWriter::SmallestBlock;
-
-class MemoryFile final : public WritableFile {
-public:
-    std::string* text = nullptr;
-
-    Status append(std::string_view bytes) override {
-        text->append(bytes);
-        return Status::ok();
-    }
-    Status commit() override { return Status::ok(); }
-};
 
 enum class Stage { Free, Filled, Settled, Taken, Written };
 
@@ -258,10 +249,11 @@ void ChunkPipeline::writeChunks() {
         }
         for (size_t i = first; i < first + count; ++i) {
             Slot& slot = slotOf(i);
-            slot.page.clear();
-            file.text = &slot.page;
+            file.text.clear();
             reader.writeChunk(slot.chunk, out, area_);
             static_cast<void>(out.flush());  // into memory, which does not fail
+            // The slot's old buffer is the next chunk's.
+            slot.page.swap(file.text);
             bool wake = false;
             {
                 std::lock_guard<std::mutex> hold(lock_);

@@ -101,7 +101,7 @@ ListCheck::LineReadings ListCheck::readLine(std::u32string_view line) {
     const int d = descriptionColumn(setup_.format);
     if (setup_.reading.read == ReadMode::Lenient) {
         readings.dateField = readings.lenient.entry.dateField;
-    } else if (d > 30 && static_cast<size_t>(d - 10) <= line.size()) {
+    } else if (hasDetailCells(setup_.format) && static_cast<size_t>(d - 10) <= line.size()) {
         readings.dateField = line.substr(static_cast<size_t>(d - 11), 9);
     }
     return readings;

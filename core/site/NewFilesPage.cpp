@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/base/MemoryFile.h"
 #include "core/site/IndexPage.h"
 #include "core/site/SiteFiles.h"
 #include "core/text/TextCodec.h"
@@ -66,16 +67,7 @@ std::string newFilesSection(const AreaCollection& area) {
     if (area.newFiles.empty()) {
         return {};
     }
-    class TextFile final : public WritableFile {
-    public:
-        Status append(std::string_view bytes) override {
-            text.append(bytes);
-            return Status::ok();
-        }
-        Status commit() override { return Status::ok(); }
-        std::string text;
-    };
-    TextFile section;
+    MemoryFile section;
     {
         PageWriter page(section);
         page.markup("<br><center><h2><a href=\"");

@@ -1,7 +1,5 @@
 #include "core/site/OrderedParts.h"
 
-#include <unistd.h>
-
 #include <utility>
 
 namespace kolvane {
@@ -11,7 +9,7 @@ OrderedParts::OrderedParts(WritableFile& file, std::filesystem::path scratchFold
 
 OrderedParts::~OrderedParts() {
     for (const int fd : spareFiles_) {
-        ::close(fd);
+        ScratchFile::closeReleased(fd);
     }
 }
 

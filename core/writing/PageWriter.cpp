@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/base/MemoryFile.h"
 #include "core/text/TextCodec.h"
 
 namespace kolvane {
@@ -230,16 +231,7 @@ void PageWriter::putListText(std::string_view ascii, bool quoteFileName) {
 }
 
 std::string PageWriter::pageText(std::string_view utf8) {
-    class StringFile final : public WritableFile {
-    public:
-        Status append(std::string_view bytes) override {
-            text.append(bytes);
-            return Status::ok();
-        }
-        Status commit() override { return Status::ok(); }
-        std::string text;
-    };
-    StringFile file;
+    MemoryFile file;
     {
         PageWriter writer(file);
         writer.text(utf8);
