@@ -92,6 +92,20 @@ void decodeAscii(std::string_view bytes, std::u32string& out) {
     }
 }
 
+// Valid UTF-8 as it is; each byte that starts no valid sequence as `invalid` takes it.
+template <typename Invalid>
+void decodeUtf8Taking(std::string_view bytes, std::u32string& out, Invalid&& invalid) {
+    out.clear();
+    auto s = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t c = 0;
+        const size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
+        out.push_back(length == 0 ? invalid(s[i]) : c);
+        i += length == 0 ? 1 : length;
+    }
+}
+
 }  // namespace
 
 size_t asciiPrefixLength(std::string_view bytes) {
@@ -147,15 +161,7 @@ void decodeCp437(std::string_view bytes, std::u32string& out) {
 }
 
 void decodeUtf8Replacing(std::string_view bytes, std::u32string& out) {
-    out.clear();
-    auto s = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        char32_t c = 0;
-        const size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
-        out.push_back(length == 0 ? char32_t{0xFFFD} : c);
-        i += length == 0 ? 1 : length;
-    }
+    decodeUtf8Taking(bytes, out, [](unsigned char) { return char32_t{0xFFFD}; });
 }
 
 std::string decodeSettingsLine(std::string_view bytes) {
@@ -198,20 +204,9 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 void decodeUtf8(std::string_view utf8, std::u32string& out) {
-    out.clear();
-    auto s = reinterpret_cast<const unsigned char*>(utf8.data());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t c = 0;
-        size_t length = utf8SequenceLength(s + i, utf8.size() - i, c);
-        if (length == 0) {
-            out.push_back(s[i] < 0x80 ? s[i] : Windows1252High[s[i] - 0x80]);
-            ++i;
-        } else {
-            out.push_back(c);
-            i += length;
-        }
-    }
+    decodeUtf8Taking(utf8, out, [](unsigned char byte) {
+        return byte < 0x80 ? char32_t{byte} : Windows1252High[byte - 0x80];
+    });
 }
 
 }  // namespace kolvane
