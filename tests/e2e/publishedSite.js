@@ -55,6 +55,27 @@ function publish(appFolder, webRoot, extraArguments = [], environment = {}, area
   }
 }
 
+// A list that keeps to its columns reads the same leniently: every page of the fixture
+// board, hostile names and all, stays byte for byte.
+async function checkLenientReadsTheSame(appFolder, webRoot) {
+  await check('the fixture board read leniently gives the same pages', async () => {
+    const pages = [...board.areas.map((a) => `${a.number}.html`), 'idxfilebase.html'];
+    const exact = pages.map((page) => fs.readFileSync(path.join(webRoot, page)));
+    const readings = path.join(appFolder, 'lists.ini');
+    fs.writeFileSync(readings, '[*]\r\nread = lenient\r\n');
+    try {
+      publish(appFolder, webRoot);
+    } finally {
+      fs.rmSync(readings);
+    }
+    const differing = pages.filter((page, i) => !fs.readFileSync(path.join(webRoot, page)).equals(exact[i]));
+    if (differing.length > 0) {
+      publish(appFolder, webRoot);
+      throw new Error(`read leniently, ${differing.join(', ')} differ`);
+    }
+  });
+}
+
 async function visit(origin) {
   const browser = await chromium.launch({ executablePath: chromiumProgram, args: chromiumFlags, timeout: 60_000 });
   try {
@@ -183,6 +204,7 @@ async function main() {
   fs.chmodSync(options.work, 0o755);
   const { appFolder, webRoot } = board.writeBoard(root);
   publish(appFolder, webRoot);
+  await checkLenientReadsTheSame(appFolder, webRoot);
   const server = await WebServer.start(path.join(options.work, 'server'), webRoot);
   stopOnSignal = () => server.stop();
   try {
