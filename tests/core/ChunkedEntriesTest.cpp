@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "tests/support/NamedCases.h"
+#include "tests/support/ReadingCases.h"
 #include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {
 
+using test::encodedReading;
+using test::lenientReading;
 using test::PrintTo;
 using test::StringFile;
 using test::TempFolder;
@@ -60,12 +63,6 @@ struct ChunkCase {
     std::u32string nameBefore{};  // the last entry of the areas before
 };
 
-ListReading lenient() {
-    ListReading reading;
-    reading.read = ReadMode::Lenient;
-    return reading;
-}
-
 ListReading withMissing(MissingFile missing) {
     ListReading reading;
     reading.missing = missing;
@@ -77,13 +74,6 @@ ListReading fromDisk() {
     reading.links = LinkTarget::Disk;
     reading.details = DetailSource::Disk;
     reading.missing = MissingFile::Mark;
-    return reading;
-}
-
-ListReading encoded(ListEncoding encoding, LetterCase letterCase = LetterCase::Lower) {
-    ListReading reading;
-    reading.encoding = encoding;
-    reading.letterCase = letterCase;
     return reading;
 }
 
@@ -190,10 +180,10 @@ std::vector<ChunkCase> chunkCases() {
         {.name = "SeparatorsContinuationsAndBlankLines", .list = separated},
         {.name = "WithoutSeparators", .list = separated, .separateArchives = false},
         {.name = "AfterAnEarlierArea", .list = separated, .nameBefore = U"game0"},
-        {.name = "LenientTextLines", .list = listOf(LenientLines), .reading = lenient()},
+        {.name = "LenientTextLines", .list = listOf(LenientLines), .reading = lenientReading()},
         {.name = "LenientWithoutFormat",
          .list = listOf(LenientLines),
-         .reading = lenient(),
+         .reading = lenientReading(),
          .format = std::nullopt},
         {.name = "HiddenEntriesWithMissingHide",
          .list = hidden,
@@ -217,11 +207,11 @@ std::vector<ChunkCase> chunkCases() {
         {.name = "NonAsciiDecodedLineByLine", .list = nonAscii},
         {.name = "NonAsciiKeepingTheCase",
          .list = nonAscii,
-         .reading = encoded(ListEncoding::Auto, LetterCase::Keep)},
+         .reading = encodedReading(ListEncoding::Auto, LetterCase::Keep)},
         {.name = "CodePageThroughTheSystemConverter",
          .list = listOf(Cyrillic),
-         .reading = encoded(ListEncoding::Cp866)},
-        {.name = "Utf8Reading", .list = nonAscii, .reading = encoded(ListEncoding::Utf8)},
+         .reading = encodedReading(ListEncoding::Cp866)},
+        {.name = "Utf8Reading", .list = nonAscii, .reading = encodedReading(ListEncoding::Utf8)},
         {.name = "OneLine", .list = entry("ONLY.ZIP", "alone")},
         {.name = "Empty", .list = ""},
     };
@@ -318,7 +308,7 @@ TEST(ChunkedEntriesLarge, ManyChunksGiveThePageOfOneThread) {
     AreaListing area;
     area.virtualPath = "/files/";
     area.format = ListFormat::Extended;
-    area.reading = lenient();
+    area.reading = lenientReading();
     std::string pages[2];
     int counts[2] = {};
     for (int chunked = 0; chunked < 2; ++chunked) {

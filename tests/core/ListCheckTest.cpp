@@ -10,11 +10,14 @@
 
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/ReadingCases.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {
 
+using test::encodedReading;
+using test::lenientReading;
 using test::PrintTo;
 
 struct Found {
@@ -57,18 +60,6 @@ Checked check(std::string_view list, std::optional<ListFormat> format, ListReadi
     checked.entries = check.entryCount();
     checked.findings = check.findingCount();
     return checked;
-}
-
-ListReading lenient() {
-    ListReading reading;
-    reading.read = ReadMode::Lenient;
-    return reading;
-}
-
-ListReading encoded(ListEncoding encoding) {
-    ListReading reading;
-    reading.encoding = encoding;
-    return reading;
 }
 
 constexpr auto N = ListFormat::Normal;
@@ -115,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CleanNormal", CleanNormal, N, {}, {}},
         LineCase{"CleanExtended", CleanExtended, E, {}, {}},
         LineCase{"CleanFilesLst", CleanFilesLst, L, {}, {}},
-        LineCase{"CleanNormalLenient", CleanNormal, N, lenient(), {}},
-        LineCase{"CleanFilesLstLenient", CleanFilesLst, L, lenient(), {}},
+        LineCase{"CleanNormalLenient", CleanNormal, N, lenientReading(), {}},
+        LineCase{"CleanFilesLstLenient", CleanFilesLst, L, lenientReading(), {}},
         LineCase{"HeaderBeforeTheFirstEntry",
                  test::crlfLines({" Aminet CD: comm/bbs", "FOO.LHA      A door"}),
                  N,
@@ -151,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  test::crlfLines({" Aminet CD: comm/bbs", " --------", "FOO.LHA      A door",
                                   "\t\tand more", "- comment", "~~~~~~~~"}),
                  N,
-                 lenient(),
+                 lenientReading(),
                  {}},
         LineCase{"LongName",
                  test::crlfLines({"TEMPERATURE_SYSTEM.INO Sensors", "A.ZIP        Short"}),
@@ -161,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongNameReadLeniently",
                  test::crlfLines({"TEMPERATURE_SYSTEM.INO Sensors"}),
                  N,
-                 lenient(),
+                 lenientReading(),
                  {}},
         LineCase{"QuotedName",
                  test::crlfLines({"\"my file.txt\" A file with a blank"}),
@@ -207,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"InvalidUtf8",
                  "README.TXT   caf\xc3\xa9\r\nCAFE.ZIP     Caf\x82 Racer\r\n",
                  N,
-                 encoded(ListEncoding::Utf8),
+                 encodedReading(ListEncoding::Utf8),
                  {{2, FindingKind::Encoding}}},
         LineCase{"Cp866ReadAsCp437",
                  test::crlfLines({"TCPBOOK      \x91\xa5\xac\xa5\xa9\xe1\xe2\xa2\xae "
@@ -225,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\xae\xa2\xa0\xad\xa8\xa5 \xad\xa0 \xa0\xe1\xe1\xa5"
                                   "\xac\xa1\xab\xa5\xe0\xa5"}),
                  N,
-                 encoded(ListEncoding::Cp866),
+                 encodedReading(ListEncoding::Cp866),
                  {}}),
     test::CaseName());
 
