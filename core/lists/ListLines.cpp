@@ -139,8 +139,10 @@ template <typename Char>
 bool cutEntry(ListText<Char> line, std::optional<ListFormat> format, LenientEntry<Char>& entry) {
     size_t nameEnd = 0;  // where the rest of the line starts
     bool quoted = false;
+    // Quotes around nothing but blanks hold no name; the first word is the name then.
     if (line[0] == Char('"')) {
-        if (const size_t close = line.find(Char('"'), 1); close != ListText<Char>::npos) {
+        if (const size_t close = line.find(Char('"'), 1);
+            close != ListText<Char>::npos && !skipBlanks(line.substr(1, close - 1)).empty()) {
             entry.name = line.substr(1, close - 1);
             nameEnd = close + 1;
             quoted = true;
