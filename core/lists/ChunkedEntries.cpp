@@ -22,13 +22,14 @@ constexpr size_t AppendBatch = 6;  // chunks written, before the page takes them
 constexpr size_t FillBatch = 4;    // free slots, before the list is read on
 constexpr size_t WriterBlock = PageWriter::SmallestBlock;
 
-enum class Stage { Free, Filled, Settled, Taken, Written };
+static_assert(AppendBatch <= SlotCount);
 
-// One chunk in flight: its lines, then its part of the page.
+// One chunk in flight: its lines, then its part of the page. Where it is on its way
+// the counts of the pipeline say; only its writing ends out of order.
 struct Slot {
     ListChunk chunk;
     std::string page;
-    Stage stage = Stage::Free;
+    bool written = false;
 };
 
 // Thrown out of the list's reading once another thread has failed.
@@ -48,8 +49,8 @@ private:
     void settleChunks(ListReader& reader);
     void writeChunks();
     void appendChunks(PageWriter& page);
-    // How many chunks from the next one to append are written, at most AppendBatch.
-    size_t writtenRun();
+    // How many chunks from the next one to append are written, at most `most`.
+    size_t writtenRun(size_t most);
     bool appendReady();
     // Runs `step`, and stops every thread when it throws.
     template <typename Step>
@@ -155,7 +156,6 @@ void ChunkPipeline::handOver(size_t index) {
     bool wake = false;
     {
         std::lock_guard<std::mutex> hold(lock_);
-        slotOf(index).stage = Stage::Filled;
         filledCount_ = index + 1;
         wake = settlerWaits_ && filledCount_ - settledCount_ >= WakeBatch;
     }
@@ -212,7 +212,6 @@ void ChunkPipeline::settleChunks(ListReader& reader) {
         bool wake = false;
         {
             std::lock_guard<std::mutex> hold(lock_);
-            slotOf(index).stage = Stage::Settled;
             settledCount_ = index + 1;
             wake = idleWriters_ > 0 && settledCount_ - takenCount_ >= WakeBatch;
         }
@@ -243,9 +242,6 @@ void ChunkPipeline::writeChunks() {
             first = takenCount_;
             count = std::min(WakeBatch, settledCount_ - takenCount_);
             takenCount_ += count;
-            for (size_t i = first; i < first + count; ++i) {
-                slotOf(i).stage = Stage::Taken;
-            }
         }
         for (size_t i = first; i < first + count; ++i) {
             Slot& slot = slotOf(i);
@@ -257,7 +253,7 @@ void ChunkPipeline::writeChunks() {
             bool wake = false;
             {
                 std::lock_guard<std::mutex> hold(lock_);
-                slot.stage = Stage::Written;
+                slot.written = true;
                 wake = appenderWaits_ && appendReady();
             }
             if (wake) {
@@ -267,18 +263,18 @@ void ChunkPipeline::writeChunks() {
     }
 }
 
-size_t ChunkPipeline::writtenRun() {
+size_t ChunkPipeline::writtenRun(size_t most) {
     size_t run = 0;
-    while (run < std::min(AppendBatch, slots_.size()) && appendedCount_ + run < settledCount_ &&
-           slotOf(appendedCount_ + run).stage == Stage::Written) {
+    while (run < most && appendedCount_ + run < settledCount_ &&
+           slotOf(appendedCount_ + run).written) {
         ++run;
     }
     return run;
 }
 
 bool ChunkPipeline::appendReady() {
-    const size_t run = writtenRun();
-    return stopped_ || run >= std::min(AppendBatch, slots_.size()) ||
+    const size_t run = writtenRun(AppendBatch);
+    return stopped_ || run == AppendBatch ||
            (listSettled_ && appendedCount_ + run == settledCount_);
 }
 
@@ -297,11 +293,7 @@ void ChunkPipeline::appendChunks(PageWriter& page) {
             }
             first = appendedCount_;
             // All that is written goes at once.
-            while (appendedCount_ + count < settledCount_ &&
-                   slotOf(appendedCount_ + count).stage == Stage::Written &&
-                   count < slots_.size()) {
-                ++count;
-            }
+            count = writtenRun(slots_.size());
         }
         if (count == 0) {
             return;
@@ -315,7 +307,7 @@ void ChunkPipeline::appendChunks(PageWriter& page) {
         {
             std::lock_guard<std::mutex> hold(lock_);
             for (size_t i = first; i < first + count; ++i) {
-                slotOf(i).stage = Stage::Free;
+                slotOf(i).written = false;
             }
             appendedCount_ += count;
             wake = readerWaitsFor_ != 0 && readerWaitsFor_ <= appendedCount_ + slots_.size();

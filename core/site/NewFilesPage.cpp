@@ -12,23 +12,24 @@ namespace kolvane {
 
 namespace {
 
-// ASCII, nearly every text of a list, as it stands, as the area pages write it.
-void writeListText(PageWriter& page, std::string_view utf8, std::u32string& scratch) {
+// A list's text handed to `write` as the area pages write it: ASCII, nearly every
+// text of a list, as it stands, anything else decoded.
+template <typename Write>
+void writeDecoded(std::string_view utf8, std::u32string& scratch, Write&& write) {
     if (isAscii(utf8)) {
-        page.listText(utf8);
+        write(utf8);
         return;
     }
     decodeUtf8(utf8, scratch);
-    page.listText(std::u32string_view(scratch));
+    write(std::u32string_view(scratch));
+}
+
+void writeListText(PageWriter& page, std::string_view utf8, std::u32string& scratch) {
+    writeDecoded(utf8, scratch, [&](auto text) { page.listText(text); });
 }
 
 void writeLinkTarget(PageWriter& page, std::string_view utf8, std::u32string& scratch) {
-    if (isAscii(utf8)) {
-        page.linkTarget(utf8);
-        return;
-    }
-    decodeUtf8(utf8, scratch);
-    page.linkTarget(std::u32string_view(scratch));
+    writeDecoded(utf8, scratch, [&](auto text) { page.linkTarget(text); });
 }
 
 void writeNewFile(PageWriter& page, const AreaCollection& area, const std::string& virtualPath,

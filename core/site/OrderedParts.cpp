@@ -22,7 +22,6 @@ void OrderedParts::note(Status status) {
 OrderedParts::Part& OrderedParts::begin(int number, std::string_view head, std::string tail) {
     std::unique_lock lock(mutex_);
     Part& part = parts_[number];
-    part.number = number;
     part.tail = std::move(tail);
     // Due and no other part copying: nothing else writes to the file until it ends.
     part.direct = number == due_ && !draining_;

@@ -24,7 +24,6 @@ public:
     class Part {
     private:
         friend class OrderedParts;
-        int number = 0;
         bool direct = false;
         bool finished = false;
         std::string tail;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/site/ByteScan.h"
+#include "core/text/ByteScan.h"
 
 namespace kolvane {
 
@@ -59,14 +59,11 @@ bool isPlainWords(std::string_view text) {
     }
     // The last bytes, fewer than a block, looked at in a block of their own.
     if (at < text.size()) {
-        char block[Width];
-        const size_t left = text.size() - at;
-        std::memset(block, 'a', Width);
-        std::memcpy(block, text.data() + at, left);
-        const bytescan::Marks blanks = equal(block, ' ');
-        return ((below(block, 0x20) | equal(block, 0x7F) |
+        const bytescan::TailBlock tail(text.substr(at));
+        const bytescan::Marks blanks = equal(tail.bytes, ' ');
+        return ((below(tail.bytes, 0x20) | equal(tail.bytes, 0x7F) |
                  (blanks & ((blanks << 1) | blankBefore))) &
-                ((bytescan::Marks{1} << left) - 1)) == 0;
+                tail.ofText) == 0;
     }
     return true;
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/site/ByteScan.h"
+#include "core/text/ByteScan.h"
 
 namespace kolvane {
 
@@ -68,13 +68,13 @@ char* putJsonEscape(char* at, unsigned char byte) {
     return at;
 }
 
-// Appends `text` a run of plain bytes at a time, as `end` finds them, and each other
-// byte as `escape` has it.
-template <typename End, typename Escape>
-void appendEscaped(std::string& out, std::string_view text, End end, Escape escape) {
+// Appends `text` a run of plain bytes at a time, and each other byte as `escape` has it.
+template <typename Escape>
+void appendEscaped(std::string& out, std::string_view text, const std::array<bool, 256>& plainBytes,
+                   Escape escape) {
     size_t at = 0;
     while (at < text.size()) {
-        const size_t plain = end(text, at);
+        const size_t plain = plainEnd(text, at, plainBytes);
         out.append(text.data() + at, plain - at);
         at = plain;
         if (at < text.size()) {
@@ -82,11 +82,6 @@ void appendEscaped(std::string& out, std::string_view text, End end, Escape esca
             ++at;
         }
     }
-}
-
-template <const std::array<bool, 256>& Plain>
-size_t tableEnd(std::string_view text, size_t at) {
-    return plainEnd(text, at, Plain);
 }
 
 void appendPercent(std::string& out, unsigned char byte) {
@@ -108,7 +103,7 @@ char* putJsonString(char* at, std::string_view utf8) {
         // allows it.
         const char* const block = utf8.data() + from;
         std::memcpy(at, block, Width);
-        const bytescan::Marks special = below(block, 0x20) | equal(block, '"') | equal(block, '\\');
+        const bytescan::Marks special = below(block, 0x20) | equalAny(block, "\"\\");
         if (special == 0) {
             at += Width;
             from += Width;
@@ -120,13 +115,9 @@ char* putJsonString(char* at, std::string_view utf8) {
     }
     // The last bytes, fewer than a block, looked at in a block of their own.
     if (from < utf8.size()) {
-        char block[Width];
-        const size_t left = utf8.size() - from;
-        std::memset(block, 'a', Width);
-        std::memcpy(block, utf8.data() + from, left);
+        const bytescan::TailBlock tail(utf8.substr(from));
         const bytescan::Marks special =
-            (below(block, 0x20) | equal(block, '"') | equal(block, '\\')) &
-            ((bytescan::Marks{1} << left) - 1);
+            (below(tail.bytes, 0x20) | equalAny(tail.bytes, "\"\\")) & tail.ofText;
         if (special == 0) {
             at = put(at, utf8.substr(from));
         } else {
@@ -147,7 +138,7 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 }
 
 void appendXmlText(std::string& out, std::string_view utf8) {
-    appendEscaped(out, utf8, tableEnd<PlainInXml>, [](std::string& text, unsigned char byte) {
+    appendEscaped(out, utf8, PlainInXml, [](std::string& text, unsigned char byte) {
         switch (byte) {
             case '&':
                 text += "&amp;";
@@ -174,7 +165,7 @@ std::string fileLink(std::string_view virtualPath, std::string_view fileName) {
 }
 
 void appendFileName(std::string& out, std::string_view fileName) {
-    appendEscaped(out, fileName, tableEnd<PlainInLink>, appendPercent);
+    appendEscaped(out, fileName, PlainInLink, appendPercent);
 }
 
 }  // namespace kolvane

@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "core/base/MemoryFile.h"
+#include "core/text/ByteScan.h"
 #include "core/text/TextCodec.h"
 
 namespace kolvane {
@@ -168,23 +165,16 @@ std::string_view escaped(char32_t c, bool quoteFileName) {
 }
 
 // How many bytes at the start need no escaping, give or take the last few: a fast
-// look at sixteen bytes at a time where the processor offers it.
+// look at a block of bytes at a time.
 size_t plainPrefix(std::string_view ascii) {
+    using namespace bytescan::active;
     size_t plain = 0;
-#ifdef __SSE2__
-    const char specials[] = {'&', '<', '>', '"', '#', '?', '%'};
-    for (; plain + 16 <= ascii.size(); plain += 16) {
-        const __m128i bytes =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii.data() + plain));
-        __m128i found = _mm_setzero_si128();
-        for (char special : specials) {
-            found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(special)));
-        }
-        if (const int mask = _mm_movemask_epi8(found)) {
-            return plain + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    for (; plain + Width <= ascii.size(); plain += Width) {
+        const char* const block = ascii.data() + plain;
+        if (const bytescan::Marks special = equalAny(block, "&<>\"#?%"); special != 0) {
+            return plain + bytescan::firstMarked(special);
         }
     }
-#endif
     return plain;
 }
 

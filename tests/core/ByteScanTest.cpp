@@ -1,9 +1,10 @@
-#include "core/site/ByteScan.h"
+#include "core/text/ByteScan.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace kolvane {
 namespace {
@@ -49,6 +50,14 @@ TEST(ByteScan, MarksEachByteBelowOrEqualWhereverItStands) {
                     ASSERT_EQ(bytescan::active::equal(block.data(), c),
                               marksOf(block, bytescan::active::Width, isEqual));
                 }
+                const std::string_view specials = "&<>\"#?%";
+                const auto isSpecial = [specials](unsigned char b) {
+                    return specials.find(static_cast<char>(b)) != std::string_view::npos;
+                };
+                ASSERT_EQ(portable::equalAny(block.data(), specials),
+                          marksOf(block, portable::Width, isSpecial));
+                ASSERT_EQ(bytescan::active::equalAny(block.data(), specials),
+                          marksOf(block, bytescan::active::Width, isSpecial));
             }
         }
     }

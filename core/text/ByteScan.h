@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,9 +45,24 @@ inline Marks below(const char* bytes, unsigned n) {
     return gathered(~(((word & Lows) + Ones * (0x80 - n)) | word) & Highs);
 }
 
+// The high bit of each byte of `word` that equals `byte`.
+constexpr uint64_t equalHighs(uint64_t word, unsigned char byte) {
+    const uint64_t differences = word ^ (Ones * byte);
+    return ~(((differences & Lows) + Lows) | differences) & Highs;
+}
+
 inline Marks equal(const char* bytes, unsigned char byte) {
-    const uint64_t word = wordAt(bytes) ^ (Ones * byte);
-    return gathered(~(((word & Lows) + Lows) | word) & Highs);
+    return gathered(equalHighs(wordAt(bytes), byte));
+}
+
+// Bytes equal to any of `wanted`.
+inline Marks equalAny(const char* bytes, std::string_view wanted) {
+    const uint64_t word = wordAt(bytes);
+    uint64_t highs = 0;
+    for (const char byte : wanted) {
+        highs |= equalHighs(word, static_cast<unsigned char>(byte));
+    }
+    return gathered(highs);
 }
 
 }  // namespace portable
@@ -71,6 +87,15 @@ inline Marks equal(const char* bytes, unsigned char byte) {
         _mm_movemask_epi8(_mm_cmpeq_epi8(blockAt(bytes), _mm_set1_epi8(static_cast<char>(byte)))));
 }
 
+inline Marks equalAny(const char* bytes, std::string_view wanted) {
+    const __m128i block = blockAt(bytes);
+    __m128i found = _mm_setzero_si128();
+    for (const char byte : wanted) {
+        found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(byte)));
+    }
+    return static_cast<Marks>(_mm_movemask_epi8(found));
+}
+
 }  // namespace sse2
 namespace active = sse2;
 #else
@@ -81,5 +106,19 @@ namespace active = portable;
 inline size_t firstMarked(Marks marks) {
     return static_cast<size_t>(std::countr_zero(marks));
 }
+
+// The last bytes of a text, fewer than a block, in a block of their own, filled up
+// with a letter, which no scan of a text's special bytes marks; `ofText` marks the
+// bytes that are the text's.
+struct TailBlock {
+    char bytes[active::Width];
+    Marks ofText;
+
+    explicit TailBlock(std::string_view rest)
+        : ofText(static_cast<Marks>((Marks{1} << rest.size()) - 1)) {
+        std::memset(bytes, 'a', sizeof bytes);
+        std::memcpy(bytes, rest.data(), rest.size());
+    }
+};
 
 }  // namespace kolvane::bytescan
