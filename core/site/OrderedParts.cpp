@@ -49,9 +49,18 @@ void OrderedParts::append(Part& part, std::string_view bytes) {
 }
 
 void OrderedParts::finish(Part& part) {
+    end(part);
+    writeDue();
+}
+
+void OrderedParts::end(Part& part) {
     append(part, part.tail);
-    std::unique_lock lock(mutex_);
+    const std::lock_guard lock(mutex_);
     part.finished = true;
+}
+
+void OrderedParts::writeDue() {
+    std::unique_lock lock(mutex_);
     drain(lock);
 }
 

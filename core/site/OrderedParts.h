@@ -40,7 +40,14 @@ public:
     // its own thread appends to it in between. `tail` ends the part.
     Part& begin(int number, std::string_view head, std::string tail);
     void append(Part& part, std::string_view bytes);
+    // end() and then writeDue().
     void finish(Part& part);
+    // The part is complete; it goes into the file once it is due.
+    void end(Part& part);
+    // Copies the finished parts that are due into the file, unless another thread is
+    // at it: that one takes them on. An area with parts in several files ends them all
+    // first, so that another thread can copy into one file while it copies into another.
+    void writeDue();
 
     // Once every area has finished: what is left, then `end`, into the file; the
     // first failure on the way.

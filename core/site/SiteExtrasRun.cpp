@@ -137,10 +137,17 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record)
 
 void SiteExtrasRun::finishArea(const AreaCollection& area) {
     if (area.filesJson != nullptr) {
-        area.filesJson->finish(*area.filesJsonPart);
+        area.filesJson->end(*area.filesJsonPart);
     }
     if (area.searchIndex != nullptr) {
-        area.searchIndex->finish(*area.searchIndexPart);
+        area.searchIndex->end(*area.searchIndexPart);
+    }
+    // The smaller file first: this thread may then spend a while on the larger one.
+    if (area.searchIndex != nullptr) {
+        area.searchIndex->writeDue();
+    }
+    if (area.filesJson != nullptr) {
+        area.filesJson->writeDue();
     }
 }
 

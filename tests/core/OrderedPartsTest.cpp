@@ -16,7 +16,8 @@ using test::StringFile;
 using test::TempFolder;
 
 // Three areas begun and finished in the order given ("b2" begins area 2, "f2" finishes
-// it); each writes "<n" at its beginning, "n" when it appends and "n>" at its end.
+// it, "e2" ends it and leaves the copying to a later one); each writes "<n" at its
+// beginning, "n" when it appends and "n>" at its end.
 std::string partsIn(const std::vector<std::string>& steps) {
     TempFolder scratch;
     StringFile file;
@@ -29,6 +30,9 @@ std::string partsIn(const std::vector<std::string>& steps) {
         if (step[0] == 'b') {
             begun[number] = &parts.begin(number, "<" + n, n + ">");
             parts.append(*begun[number], n);
+        } else if (step[0] == 'e') {
+            parts.append(*begun[number], n);
+            parts.end(*begun[number]);
         } else {
             parts.append(*begun[number], n);
             parts.finish(*begun[number]);
@@ -46,6 +50,9 @@ TEST(OrderedParts, ComeOutInAreaOrderWhateverOrderTheyAreWrittenIn) {
     EXPECT_EQ(partsIn({"b3", "f3", "b2", "f2", "b1", "f1"}), inOrder);
     // Area 2 begins while 1 is due and stays in its scratch file after 1 ends.
     EXPECT_EQ(partsIn({"b1", "b2", "f1", "b3", "f3", "f2"}), inOrder);
+    // Ended parts wait for the next one that copies, or for the close.
+    EXPECT_EQ(partsIn({"b1", "b2", "b3", "e1", "e2", "f3"}), inOrder);
+    EXPECT_EQ(partsIn({"b1", "b2", "b3", "e2", "e3", "e1"}), inOrder);
 }
 
 // Parts of a few hundred kilobytes each, more than a scratch file's buffer, so that
