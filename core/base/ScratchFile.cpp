@@ -5,25 +5,28 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace kolvane {
 
 namespace {
 
-constexpr size_t BufferSize = 64 * 1024;
+constexpr size_t BufferSize = MemoryBlocks::BlockSize;
 
 }  // namespace
 
 ScratchFile::~ScratchFile() {
+    giveBackMemory();
     if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
-void ScratchFile::open(const std::filesystem::path& folder, int reused) {
+void ScratchFile::open(const std::filesystem::path& folder, int reused, MemoryBlocks* memory) {
     folder_ = folder;
     fd_ = reused;
+    memory_ = memory;
 }
 
 void ScratchFile::closeReleased(int fd) {
@@ -32,6 +35,7 @@ void ScratchFile::closeReleased(int fd) {
 
 int ScratchFile::release() {
     buffer_ = std::string();
+    giveBackMemory();
     size_ = 0;
     written_ = 0;
     return std::exchange(fd_, -1);
@@ -56,8 +60,48 @@ void ScratchFile::makeFile() {
     }
 }
 
+void ScratchFile::giveBackMemory() {
+    for (MemoryBlocks::Block& block : held_) {
+        memory_->giveBack(std::move(block));
+    }
+    held_.clear();
+}
+
+// The full buffer goes into a block of memory; false when none is left.
+bool ScratchFile::keepInMemory() {
+    MemoryBlocks::Block block = memory_->take();
+    if (!block) {
+        return false;
+    }
+    std::memcpy(block.get(), buffer_.data(), BufferSize);
+    held_.push_back(std::move(block));
+    buffer_.clear();
+    return true;
+}
+
+// What memory held goes into the file, and from now on everything does.
+void ScratchFile::spill() {
+    for (const MemoryBlocks::Block& block : held_) {
+        write(std::string_view(block.get(), BufferSize));
+    }
+    giveBackMemory();
+    flushBuffer();
+}
+
 void ScratchFile::append(std::string_view bytes) {
     size_ += bytes.size();
+    while (memory_ != nullptr && written_ == 0 && status_.isOk() &&
+           buffer_.size() + bytes.size() > BufferSize) {
+        if (buffer_.capacity() == 0) {
+            buffer_.reserve(BufferSize);
+        }
+        const size_t room = BufferSize - buffer_.size();
+        buffer_.append(bytes.substr(0, room));
+        bytes.remove_prefix(room);
+        if (!keepInMemory()) {
+            spill();
+        }
+    }
     if (buffer_.size() + bytes.size() > BufferSize) {
         flushBuffer();
         // A whole block goes in as it is.
@@ -101,7 +145,12 @@ Status ScratchFile::copyTo(WritableFile& target) {
     }
     // What never left memory goes straight in.
     if (written_ == 0) {
-        return target.append(buffer_);
+        std::vector<std::string_view> pieces;
+        for (const MemoryBlocks::Block& block : held_) {
+            pieces.emplace_back(block.get(), BufferSize);
+        }
+        pieces.emplace_back(buffer_);
+        return target.appendPieces(pieces);
     }
     flushBuffer();
     if (!status_.isOk()) {

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/FileSystem.h"
+#include "core/base/MemoryBlocks.h"
 #include "core/base/Status.h"
 
 namespace kolvane {
@@ -24,7 +26,8 @@ public:
     // In `folder` where its file system allows unnamed files, else in the system's
     // temporary folder, made once more bytes have come than its buffer holds; or the
     // file `reused` (not -1) an earlier piece released, written over from its start.
-    void open(const std::filesystem::path& folder, int reused = -1);
+    // With `memory` the bytes go into its blocks while there are any.
+    void open(const std::filesystem::path& folder, int reused = -1, MemoryBlocks* memory = nullptr);
 
     // Buffered; the first failure sticks and is returned by status() and copyTo().
     void append(std::string_view bytes);
@@ -43,11 +46,16 @@ private:
     void flushBuffer();
     void write(std::string_view bytes);
     void makeFile();
+    bool keepInMemory();
+    void spill();
+    void giveBackMemory();
 
     std::filesystem::path folder_;
     int fd_ = -1;
     unsigned long long written_ = 0;  // into the file
     std::string buffer_;
+    MemoryBlocks* memory_ = nullptr;
+    std::vector<MemoryBlocks::Block> held_;  // full blocks, before the buffer's bytes
     unsigned long long size_ = 0;
     Status status_ = Status::ok();
 };

@@ -4,8 +4,8 @@
 
 namespace kolvane {
 
-OrderedParts::OrderedParts(WritableFile& file, std::filesystem::path scratchFolder)
-    : out_(file), scratchFolder_(std::move(scratchFolder)) {}
+OrderedParts::OrderedParts(WritableFile& file, std::filesystem::path scratchFolder, size_t memory)
+    : out_(file), scratchFolder_(std::move(scratchFolder)), memory_(memory) {}
 
 OrderedParts::~OrderedParts() {
     for (const int fd : spareFiles_) {
@@ -34,7 +34,7 @@ OrderedParts::Part& OrderedParts::begin(int number, std::string_view head, std::
     if (part.direct) {
         out_.append(head);
     } else {
-        part.scratch.open(scratchFolder_, spare);
+        part.scratch.open(scratchFolder_, spare, &memory_);
         part.scratch.append(head);
     }
     return part;

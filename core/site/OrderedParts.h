@@ -13,6 +13,7 @@
 
 #include "core/base/BufferedOutput.h"
 #include "core/base/FileSystem.h"
+#include "core/base/MemoryBlocks.h"
 #include "core/base/ScratchFile.h"
 #include "core/base/Status.h"
 
@@ -30,8 +31,9 @@ public:
         ScratchFile scratch;
     };
 
-    // `file` has its head written; parts follow it.
-    OrderedParts(WritableFile& file, std::filesystem::path scratchFolder);
+    // `file` has its head written; parts follow it. Parts that wait keep up to
+    // `memory` bytes together in memory, the rest in scratch files.
+    OrderedParts(WritableFile& file, std::filesystem::path scratchFolder, size_t memory = 0);
     OrderedParts(const OrderedParts&) = delete;
     OrderedParts& operator=(const OrderedParts&) = delete;
     ~OrderedParts();
@@ -61,6 +63,7 @@ private:
 
     BufferedOutput out_;
     std::filesystem::path scratchFolder_;
+    MemoryBlocks memory_;
     std::mutex mutex_;
     std::map<int, Part> parts_;    // begun and not yet in the file; nodes stay in place
     std::vector<int> spareFiles_;  // scratch files of parts in the file, to write over

@@ -11,6 +11,11 @@ namespace kolvane {
 
 namespace {
 
+// What the parts of a site file that wait for their turn may keep in memory: about
+// the parts of the areas the threads of a run are at, so that most parts are written
+// once, and not into a scratch file first.
+constexpr size_t PartsInMemory = 8 * 1024 * 1024;
+
 // The totals line of the page this one replaces, read where it would stand, so that
 // an unchanged page still equals the old one until the totals are filled in.
 std::string lastTotalsLine(const std::filesystem::path& page, unsigned long long offset) {
@@ -73,7 +78,7 @@ void SiteExtrasRun::PartsFile::open(FileSystem& fileSystem, std::string_view hea
                                     const std::filesystem::path& scratchFolder) {
     status = createPage(fileSystem, path, file);
     if (status.isOk()) {
-        parts = std::make_unique<OrderedParts>(*file, scratchFolder);
+        parts = std::make_unique<OrderedParts>(*file, scratchFolder, PartsInMemory);
         status = file->append(head);
     }
 }

@@ -56,11 +56,14 @@ TEST(OrderedParts, ComeOutInAreaOrderWhateverOrderTheyAreWrittenIn) {
 }
 
 // Parts of a few hundred kilobytes each, more than a scratch file's buffer, so that
-// those that wait go through their files.
-TEST(OrderedParts, AreasOnThreadsOfTheirOwn) {
+// those that wait go through their files: with no memory, with memory for a few of
+// them (the others spill, some after they have held memory) and for all.
+class OrderedPartsOnThreads : public testing::TestWithParam<size_t> {};
+
+TEST_P(OrderedPartsOnThreads, ComeOutInAreaOrder) {
     TempFolder scratch;
     StringFile file;
-    OrderedParts parts(file, scratch.path());
+    OrderedParts parts(file, scratch.path(), GetParam());
     constexpr int Areas = 40;
     constexpr int Appends = 40000;
     std::vector<std::thread> threads;
@@ -92,12 +95,18 @@ TEST(OrderedParts, AreasOnThreadsOfTheirOwn) {
     EXPECT_EQ(file.text, expected);
 }
 
+INSTANTIATE_TEST_SUITE_P(Memory, OrderedPartsOnThreads,
+                         testing::Values(0, 1024 * 1024, 64 * 1024 * 1024));
+
 // An area that waits takes over the scratch file of one in the file already, and
-// what that one wrote beyond its own bytes stays out.
-TEST(OrderedParts, AScratchFileWrittenOverGivesOnlyItsNewBytes) {
+// what that one wrote beyond its own bytes stays out; also where memory holds the new
+// part, or the first part until it spills.
+class OrderedPartsWrittenOver : public testing::TestWithParam<size_t> {};
+
+TEST_P(OrderedPartsWrittenOver, GiveOnlyTheNewBytes) {
     TempFolder scratch;
     StringFile file;
-    OrderedParts parts(file, scratch.path());
+    OrderedParts parts(file, scratch.path(), GetParam());
     const std::string large(300000, 'L');
     const std::string small(100000, 's');
     OrderedParts::Part& one = parts.begin(1, "<1", ">");
@@ -113,6 +122,23 @@ TEST(OrderedParts, AScratchFileWrittenOverGivesOnlyItsNewBytes) {
     parts.finish(three);
     ASSERT_TRUE(parts.close("").isOk());
     EXPECT_EQ(file.text, "<1><2" + large + "><3><4" + small + "tail>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, OrderedPartsWrittenOver,
+                         testing::Values(0, 128 * 1024, 1024 * 1024));
+
+TEST(MemoryBlocks, HandOutNoMoreThanTheirBytesAndAgainWhatComesBack) {
+    MemoryBlocks memory(3 * MemoryBlocks::BlockSize + 100);
+    MemoryBlocks::Block one = memory.take();
+    MemoryBlocks::Block two = memory.take();
+    MemoryBlocks::Block three = memory.take();
+    ASSERT_TRUE(one && two && three);
+    EXPECT_FALSE(memory.take());
+    char* const given = two.get();
+    memory.giveBack(std::move(two));
+    MemoryBlocks::Block again = memory.take();
+    EXPECT_EQ(again.get(), given);
+    EXPECT_FALSE(memory.take());
 }
 
 TEST(OrderedParts, AnAreaThatNeverFinishesIsAFailure) {
