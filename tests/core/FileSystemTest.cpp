@@ -150,9 +150,10 @@ TEST(FileSystem, ANewPageIsWrittenOverAnOldOneOfItsFolderOnlyWhereThatIsSafe) {
              std::filesystem::create_hard_link(kept, kept.parent_path() / "elsewhere");
          },
          false},
+        // Moved aside rather than removed, so that no new file gets its inode number.
         {"an old page replaced by a link", "text",
          [](const std::filesystem::path& kept) {
-             std::filesystem::remove(kept);
+             std::filesystem::rename(kept, kept.parent_path() / "aside");
              std::filesystem::create_symlink(kept.parent_path() / "first.html", kept);
          },
          false},
