@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -13,8 +14,17 @@ namespace {
 
 constexpr int PivotYear = 80;
 
-constexpr std::array<std::string_view, 12> MonthNames = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+// A three-letter name in lower case as one number, for comparing it in one step.
+constexpr uint32_t nameKey(char a, char b, char c) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(a)) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b)) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(c));
+}
+
+constexpr std::array<uint32_t, 12> MonthKeys = {
+    nameKey('j', 'a', 'n'), nameKey('f', 'e', 'b'), nameKey('m', 'a', 'r'), nameKey('a', 'p', 'r'),
+    nameKey('m', 'a', 'y'), nameKey('j', 'u', 'n'), nameKey('j', 'u', 'l'), nameKey('a', 'u', 'g'),
+    nameKey('s', 'e', 'p'), nameKey('o', 'c', 't'), nameKey('n', 'o', 'v'), nameKey('d', 'e', 'c')};
 
 struct Part {
     std::string_view text;
@@ -42,9 +52,9 @@ unsigned monthByName(std::string_view name) {
     if (name.size() != 3) {
         return 0;
     }
-    const char folded[] = {lower(name[0]), lower(name[1]), lower(name[2])};
-    for (size_t i = 0; i < MonthNames.size(); ++i) {
-        if (MonthNames[i] == std::string_view(folded, sizeof folded)) {
+    const uint32_t key = nameKey(lower(name[0]), lower(name[1]), lower(name[2]));
+    for (size_t i = 0; i < MonthKeys.size(); ++i) {
+        if (MonthKeys[i] == key) {
             return static_cast<unsigned>(i + 1);
         }
     }

@@ -1,6 +1,5 @@
 #include "core/site/SearchText.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -19,73 +18,58 @@ constexpr auto SearchBlanks = [] {
     return blank;
 }();
 
-// Words between single blanks: tabs and other control characters become blanks and a
-// run of them one blank. Without branches, for the texts that need a change.
-char* putWords(char* at, std::string_view text, bool blankFirst) {
-    char* const first = at;
-    if (blankFirst) {
-        *at++ = ' ';
-    }
-    bool afterBlank = true;
-    for (const char c : text) {
-        const bool blank = SearchBlanks[static_cast<unsigned char>(c)];
-        *at = blank ? ' ' : c;
-        at += blank && afterBlank ? 0 : 1;
-        afterBlank = blank;
-    }
-    if (at != first && afterBlank) {
-        --at;  // the blank after the last word, or before none
-    }
+// One byte of the words: a blank (a control character, a line end among them, stands
+// for one) only after a word. Without branches.
+char* putWordByte(char* at, char c, bool& afterBlank) {
+    const bool blank = SearchBlanks[static_cast<unsigned char>(c)];
+    *at = blank ? ' ' : c;
+    at += blank && afterBlank ? 0 : 1;
+    afterBlank = blank;
     return at;
-}
-
-// Whether `text` is words between single blanks already, as nearly every line of a
-// list is: no control character, no blank at either end or beside another.
-bool isPlainWords(std::string_view text) {
-    using namespace bytescan::active;
-    if (text.empty() || text.front() == ' ' || text.back() == ' ') {
-        return false;
-    }
-    bytescan::Marks blankBefore = 0;  // the last byte of the block before, where a blank
-    size_t at = 0;
-    for (; at + Width <= text.size(); at += Width) {
-        const char* const block = text.data() + at;
-        const bytescan::Marks blanks = equal(block, ' ');
-        if ((below(block, 0x20) | equal(block, 0x7F) | (blanks & ((blanks << 1) | blankBefore))) !=
-            0) {
-            return false;
-        }
-        blankBefore = blanks >> (Width - 1);
-    }
-    // The last bytes, fewer than a block, looked at in a block of their own.
-    if (at < text.size()) {
-        const bytescan::TailBlock tail(text.substr(at));
-        const bytescan::Marks blanks = equal(tail.bytes, ' ');
-        return ((below(tail.bytes, 0x20) | equal(tail.bytes, 0x7F) |
-                 (blanks & ((blanks << 1) | blankBefore))) &
-                tail.ofText) == 0;
-    }
-    return true;
 }
 
 }  // namespace
 
+// A block at a time while it is words between single blanks already, as nearly every
+// text of a list is; else a byte at a time.
 char* putSearchText(char* at, std::string_view text) {
+    using namespace bytescan::active;
     char* const field = at;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
-        // A line end stands for the blank between two lines' words.
-        if (isPlainWords(line)) {
-            if (at != field) {
-                *at++ = ' ';
-            }
-            std::memcpy(at, line.data(), line.size());
-            at += line.size();
-        } else {
-            at = putWords(at, line, at != field);
+    bool afterBlank = true;  // none goes before the first word
+    size_t from = 0;
+    for (; from + Width <= text.size(); from += Width) {
+        const char* const block = text.data() + from;
+        const bytescan::Marks blanks = equal(block, ' ');
+        const bytescan::Marks blankBefore = (blanks << 1) | (afterBlank ? 1 : 0);
+        if ((below(block, 0x20) | equal(block, 0x7F) | (blanks & blankBefore)) == 0) {
+            std::memcpy(at, block, Width);
+            at += Width;
+            afterBlank = (blanks >> (Width - 1)) != 0;
+            continue;
         }
-        text.remove_prefix(std::min(end + 1, text.size()));
+        for (size_t i = 0; i < Width; ++i) {
+            at = putWordByte(at, block[i], afterBlank);
+        }
+    }
+    // The last bytes, fewer than a block, looked at in a block of their own.
+    if (from < text.size()) {
+        const std::string_view rest = text.substr(from);
+        const bytescan::TailBlock tail(rest);
+        const bytescan::Marks blanks = equal(tail.bytes, ' ') & tail.ofText;
+        const bytescan::Marks blankBefore = (blanks << 1) | (afterBlank ? 1 : 0);
+        if (((below(tail.bytes, 0x20) | equal(tail.bytes, 0x7F) | (blanks & blankBefore)) &
+             tail.ofText) == 0) {
+            std::memcpy(at, rest.data(), rest.size());
+            at += rest.size();
+            afterBlank = (blanks >> (rest.size() - 1)) != 0;
+        } else {
+            for (const char c : rest) {
+                at = putWordByte(at, c, afterBlank);
+            }
+        }
+    }
+    if (at != field && afterBlank) {
+        --at;  // the blank after the last word
     }
     return at;
 }

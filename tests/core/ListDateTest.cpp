@@ -65,6 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"ThreeDigitsForTheMonth", "01-123-97", nullptr}),
     test::CaseName());
 
+TEST(MonthNames, EachReadsAsItsMonth) {
+    const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (unsigned month = 1; month <= 12; ++month) {
+        const std::optional<CalendarDate> date =
+            readListDate(std::string("01-") + names[month - 1] + "-99");
+        ASSERT_TRUE(date) << names[month - 1];
+        EXPECT_EQ(static_cast<unsigned>(date->month()), month) << names[month - 1];
+    }
+}
+
 TEST(IsoDates, OnlyTheExactForm) {
     EXPECT_EQ(isoDate(*readIsoDate("1997-09-01")), "1997-09-01");
     for (const char* text :

@@ -51,9 +51,12 @@ TEST(SearchText, WordsStandBetweenSingleBlanks) {
         {"1\t", "", "1\t"},
         {"", "a  b", "a b"},
         {"1\t", "caf\xc3\xa9 men\xc3\xbc", "1\tcaf\xc3\xa9 men\xc3\xbc"},
-        // Two blanks side by side across the eight bytes looked at in one step.
+        // Two blanks side by side across the eight or sixteen bytes looked at in one
+        // step.
         {"1\t", "abcdefg  hijklmnop", "1\tabcdefg hijklmnop"},
         {"1\t", "abcdefgh ijklmnop", "1\tabcdefgh ijklmnop"},
+        {"1\t", "abcdefghijklmno  pqrstuvwxyz", "1\tabcdefghijklmno pqrstuvwxyz"},
+        {"1\t", "abcdefghijklmno\n pqrstuvwxyzabcdef", "1\tabcdefghijklmno pqrstuvwxyzabcdef"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(searchText(c.before, c.text), c.expected) << c.text;
@@ -66,7 +69,7 @@ TEST(SearchText, AnyTextAsItsWordsByTheRules) {
     const std::string alphabet = std::string("  \t\n\x01\x1f\x7f\x80", 8) + "ab\xc3\xa9";
     std::mt19937 random(20261222);
     for (int i = 0; i < 20000; ++i) {
-        std::string text(random() % 40, ' ');
+        std::string text(random() % 70, ' ');
         for (char& c : text) {
             // Mostly letters and single blanks, as lists have them.
             c = random() % 4 != 0 ? "abcd efg"[random() % 8] : alphabet[random() % alphabet.size()];
