@@ -92,9 +92,6 @@ void ScratchFile::append(std::string_view bytes) {
     size_ += bytes.size();
     while (memory_ != nullptr && written_ == 0 && status_.isOk() &&
            buffer_.size() + bytes.size() > BufferSize) {
-        if (buffer_.capacity() == 0) {
-            buffer_.reserve(BufferSize);
-        }
         const size_t room = BufferSize - buffer_.size();
         buffer_.append(bytes.substr(0, room));
         bytes.remove_prefix(room);

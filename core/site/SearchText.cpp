@@ -1,6 +1,7 @@
 #include "core/site/SearchText.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "core/text/ByteScan.h"
@@ -28,45 +29,42 @@ char* putWordByte(char* at, char c, bool& afterBlank) {
     return at;
 }
 
+// `count` bytes of `text`, looked at in `block` (the same bytes, and after them filler
+// that no scan marks): as they stand where they are words between single blanks
+// already, as nearly every text of a list is; else a byte at a time.
+inline char* putWordsOfBlock(char* at, const char* block, const char* text, size_t count,
+                             bool& afterBlank) {
+    using namespace bytescan::active;
+    const auto ofText = static_cast<bytescan::Marks>((uint64_t{1} << count) - 1);
+    const bytescan::Marks blanks = equal(block, ' ') & ofText;
+    const bytescan::Marks blankBefore = (blanks << 1) | (afterBlank ? 1 : 0);
+    if (((below(block, 0x20) | equal(block, 0x7F) | (blanks & blankBefore)) & ofText) != 0) {
+        for (size_t i = 0; i < count; ++i) {
+            at = putWordByte(at, text[i], afterBlank);
+        }
+        return at;
+    }
+    std::memcpy(at, text, count);
+    afterBlank = ((blanks >> (count - 1)) & 1) != 0;
+    return at + count;
+}
+
 }  // namespace
 
-// A block at a time while it is words between single blanks already, as nearly every
-// text of a list is; else a byte at a time.
+// A block at a time, the last bytes in a block of their own.
 char* putSearchText(char* at, std::string_view text) {
-    using namespace bytescan::active;
+    using bytescan::active::Width;
     char* const field = at;
     bool afterBlank = true;  // none goes before the first word
     size_t from = 0;
     for (; from + Width <= text.size(); from += Width) {
         const char* const block = text.data() + from;
-        const bytescan::Marks blanks = equal(block, ' ');
-        const bytescan::Marks blankBefore = (blanks << 1) | (afterBlank ? 1 : 0);
-        if ((below(block, 0x20) | equal(block, 0x7F) | (blanks & blankBefore)) == 0) {
-            std::memcpy(at, block, Width);
-            at += Width;
-            afterBlank = (blanks >> (Width - 1)) != 0;
-            continue;
-        }
-        for (size_t i = 0; i < Width; ++i) {
-            at = putWordByte(at, block[i], afterBlank);
-        }
+        at = putWordsOfBlock(at, block, block, Width, afterBlank);
     }
-    // The last bytes, fewer than a block, looked at in a block of their own.
     if (from < text.size()) {
         const std::string_view rest = text.substr(from);
         const bytescan::TailBlock tail(rest);
-        const bytescan::Marks blanks = equal(tail.bytes, ' ') & tail.ofText;
-        const bytescan::Marks blankBefore = (blanks << 1) | (afterBlank ? 1 : 0);
-        if (((below(tail.bytes, 0x20) | equal(tail.bytes, 0x7F) | (blanks & blankBefore)) &
-             tail.ofText) == 0) {
-            std::memcpy(at, rest.data(), rest.size());
-            at += rest.size();
-            afterBlank = (blanks >> (rest.size() - 1)) != 0;
-        } else {
-            for (const char c : rest) {
-                at = putWordByte(at, c, afterBlank);
-            }
-        }
+        at = putWordsOfBlock(at, tail.bytes, rest.data(), rest.size(), afterBlank);
     }
     if (at != field && afterBlank) {
         --at;  // the blank after the last word
