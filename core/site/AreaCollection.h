@@ -1,12 +1,11 @@
 // What the site's extras take from one area's entries, gathered while its list is
 // read: the totals, the new files and the area's parts of files.json and of the search
 // index. One per area, filled by an AreaCollector and merged in area order at the end
-// of the run; its size is bounded by the new files it keeps.
+// of the run; its size does not grow with the area's entries.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/lists/ListDate.h"
 #include "core/site/AreaTotals.h"
@@ -14,16 +13,18 @@
 
 namespace kolvane {
 
-// An entry dated within the days of newfiles.html, kept for that page and the feed.
+// An entry dated within the days of newfiles.html, for that page and the feed.
 struct NewFile {
-    int number = 0;  // of its anchor on the area page
+    int areaNumber = 0;
+    int number = 0;  // of its anchor on the area page, in list order
     std::string name;
     std::string link;
     std::optional<double> size;
     CalendarDate date;
     std::string description;  // with its continuation lines, one line each
-    std::string feedEntry;    // its entry of newfiles.atom, where that is written
 };
+
+class NewestFiles;
 
 struct AreaCollection {
     int areaNumber = 0;  // from 1, in the order of the area base
@@ -32,8 +33,9 @@ struct AreaCollection {
     std::string virtualPath;
     bool listRead = false;
     AreaTotals totals;
-    std::vector<NewFile> newFiles;  // newest first, those of a day in list order
-    std::string newFilesSection;    // its part of newfiles.html, where that is written
+    long long newFileCount = 0;
+    // Where its new files go, where newfiles.html is written.
+    NewestFiles* newestFiles = nullptr;
     // The area's parts of files.json and of the search index, where chosen.
     OrderedParts* filesJson = nullptr;
     OrderedParts::Part* filesJsonPart = nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/site/NewestFiles.h"
 #include "core/site/SearchText.h"
 #include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
@@ -49,11 +50,9 @@ char* putJsonNumber(char* at, double value) {
 
 }  // namespace
 
-AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, const FeedLinks& feed,
-                             AreaCollection& area)
+AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area)
     : extras_(extras),
       today_(today),
-      feed_(feed),
       area_(area),
       needsDate_(extras.totals || extras.newFilesDays || extras.feed),
       json_(area.filesJson != nullptr ? 2 * HandOnSize : 0),
@@ -90,19 +89,8 @@ void AreaCollector::finish() {
     end();
 }
 
-// Here, on the area's own thread, rather than for all areas at the end of the run.
 void AreaCollector::end() {
     handOn(true);
-    if (!extras_.newFilesDays) {
-        return;
-    }
-    sortNewestFirst(area_.newFiles);
-    area_.newFilesSection = newFilesSection(area_);
-    if (extras_.feed) {
-        for (NewFile& file : area_.newFiles) {
-            file.feedEntry = feedEntry(feed_, area_, file);
-        }
-    }
 }
 
 void AreaCollector::finishEntry() {
@@ -122,13 +110,10 @@ void AreaCollector::finishEntry() {
     if (extras_.newFilesDays && date_) {
         const long age = daysBetween(*date_, today_);
         if (age >= 0 && age <= *extras_.newFilesDays) {
-            area_.newFiles.push_back(NewFile{number_,
-                                             name_,
-                                             fileLink(area_.virtualPath, name_),
-                                             size_,
-                                             *date_,
-                                             description_,
-                                             {}});
+            ++area_.newFileCount;
+            newFiles_.push_back(NewFile{area_.areaNumber, number_, name_,
+                                        fileLink(area_.virtualPath, name_), size_, *date_,
+                                        description_});
         }
     }
     if (area_.filesJson != nullptr) {
@@ -149,6 +134,9 @@ void AreaCollector::handOn(bool all) {
     if (area_.searchIndex != nullptr && (all || search_.size() >= HandOnSize)) {
         area_.searchIndex->append(*area_.searchIndexPart, search_.text());
         search_.clear();
+    }
+    if (area_.newestFiles != nullptr && (all || newFiles_.size() >= NewFilesBatch)) {
+        area_.newestFiles->add(newFiles_);
     }
 }
 

@@ -6,34 +6,34 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/lists/EntrySink.h"
 #include "core/site/AreaCollection.h"
 #include "core/site/SiteExtras.h"
-#include "core/site/SiteFiles.h"
 #include "core/site/TextBlock.h"
 
 namespace kolvane {
 
 class AreaCollector final : public EntrySink {
 public:
-    // `today` is the date of the run, from which the days of the new files count;
-    // `feed` what the feed's links begin with.
-    AreaCollector(const SiteExtras& extras, CalendarDate today, const FeedLinks& feed,
-                  AreaCollection& area);
+    // `today` is the date of the run, from which the days of the new files count.
+    AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area);
 
     void entry(const ListedEntry& entry) override;
     void continuation(std::string_view text) override;
     // Completes the area's last entry; call once, after the list's last line.
     void finish();
     // What the entries before gave goes on: their text to the site's files, the new
-    // files newest first with their parts of newfiles.html and the feed. For an area
-    // that stops before its end; finish() does it too.
+    // files to the newest of the run. For an area that stops before its end; finish()
+    // does it too.
     void end();
 
 private:
     // The text of the site's files goes on in blocks of about this size.
     static constexpr size_t HandOnSize = 64 * 1024;
+    // New files go on this many at a time.
+    static constexpr size_t NewFilesBatch = 64;
 
     void finishEntry();
     void handOn(bool all);
@@ -42,7 +42,6 @@ private:
 
     const SiteExtras& extras_;
     CalendarDate today_;
-    const FeedLinks& feed_;
     AreaCollection& area_;
     bool needsDate_;
 
@@ -58,6 +57,8 @@ private:
     TextBlock json_;
     TextBlock search_;
     long long jsonEntries_ = 0;
+    // New files not yet handed on.
+    std::vector<NewFile> newFiles_;
 };
 
 }  // namespace kolvane

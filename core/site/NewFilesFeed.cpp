@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "core/base/BufferedOutput.h"
 #include "core/base/ProgramVersion.h"
@@ -89,17 +91,13 @@ void link(std::string& out, std::string_view relation, std::string_view type,
     out += "\"/>\n";
 }
 
-using FeedEntry = std::pair<const AreaCollection*, const NewFile*>;
-
 // The feed's own elements, up to its first entry.
 std::string feedHead(const SiteFacts& facts, const std::string& base, const std::string& tag,
-                     const std::vector<FeedEntry>& entries) {
+                     std::span<const NewFile> entries) {
     // A feed changes when its newest entry does, not with every run.
     std::optional<CalendarDate> newest;
-    for (const auto& [area, newFile] : entries) {
-        if (!newest || newFile->date > *newest) {
-            newest = newFile->date;
-        }
+    if (!entries.empty()) {
+        newest = entries.front().date;
     }
     std::string text =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -122,18 +120,8 @@ std::string feedHead(const SiteFacts& facts, const std::string& base, const std:
     return text;
 }
 
-// The newest first over all areas; the areas' lists are already sorted.
-std::vector<FeedEntry> newestFirst(const std::vector<const AreaCollection*>& areas) {
-    std::vector<FeedEntry> entries;
-    for (const AreaCollection* areaPointer : areas) {
-        const AreaCollection& area = *areaPointer;
-        for (const NewFile& newFile : area.newFiles) {
-            entries.emplace_back(&area, &newFile);
-        }
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.second->date > b.second->date; });
-    return entries;
+const AreaCollection& areaOf(const std::vector<const AreaCollection*>& areas, int number) {
+    return **std::ranges::lower_bound(areas, number, {}, &AreaCollection::areaNumber);
 }
 
 }  // namespace
@@ -163,18 +151,20 @@ std::string feedEntry(const FeedLinks& links, const AreaCollection& area, const 
 }
 
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
-                         const std::vector<const AreaCollection*>& areas, FileSystem& fileSystem) {
+                         const std::vector<const AreaCollection*>& areas,
+                         const std::vector<NewFile>& newest, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
     if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
         return created;
     }
     const FeedLinks links = feedLinks(facts);
-    const std::vector<FeedEntry> entries = newestFirst(areas);
+    const std::span<const NewFile> entries(newest.data(),
+                                           std::min(newest.size(), NewFilesFeedLimit));
 
     BufferedOutput feed(*out);
     feed << feedHead(facts, links.base, links.tag, entries);
-    for (const auto& [area, newFile] : entries) {
-        feed << newFile->feedEntry;
+    for (const NewFile& newFile : entries) {
+        feed << feedEntry(links, areaOf(areas, newFile.areaNumber), newFile);
     }
     feed << "</feed>\n";
     return finishPage(file, feed.flush(), *out);

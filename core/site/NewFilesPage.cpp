@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <memory>
+#include <span>
+#include <vector>
 
-#include "core/base/MemoryFile.h"
 #include "core/site/IndexPage.h"
 #include "core/site/SiteFiles.h"
 #include "core/text/TextCodec.h"
@@ -57,40 +58,27 @@ void writeNewFile(PageWriter& page, const AreaCollection& area, const std::strin
     page.markupLine("</PRE></FONT></TD></TR>");
 }
 
+// An area's new files in a table under its name, newest first.
+void writeSection(PageWriter& page, const AreaCollection& area,
+                  std::span<const NewFile* const> files, std::u32string& scratch) {
+    page.markup("<br><center><h2><a href=\"");
+    page.text(area.pageLink);
+    page.markup("\">");
+    page.text(area.name);
+    page.markupLine("</a></h2></center>");
+    page.markupLine("<TABLE WIDTH=\"100%\" CELLPADDING=2 CELLSPACING=0 BORDER=1>");
+    const std::string virtualPath = PageWriter::pageText(area.virtualPath);
+    for (const NewFile* newFile : files) {
+        writeNewFile(page, area, virtualPath, *newFile, scratch);
+    }
+    page.markupLine("</TABLE>");
+}
+
 }  // namespace
-
-void sortNewestFirst(std::vector<NewFile>& files) {
-    std::stable_sort(files.begin(), files.end(),
-                     [](const NewFile& a, const NewFile& b) { return a.date > b.date; });
-}
-
-std::string newFilesSection(const AreaCollection& area) {
-    if (area.newFiles.empty()) {
-        return {};
-    }
-    MemoryFile section;
-    {
-        PageWriter page(section);
-        page.markup("<br><center><h2><a href=\"");
-        page.text(area.pageLink);
-        page.markup("\">");
-        page.text(area.name);
-        page.markupLine("</a></h2></center>");
-        page.markupLine("<TABLE WIDTH=\"100%\" CELLPADDING=2 CELLSPACING=0 BORDER=1>");
-        const std::string virtualPath = PageWriter::pageText(area.virtualPath);
-        std::u32string scratch;
-        for (const NewFile& newFile : area.newFiles) {
-            writeNewFile(page, area, virtualPath, newFile, scratch);
-        }
-        page.markupLine("</TABLE>");
-        static_cast<void>(page.flush());
-    }
-    return std::move(section.text);
-}
 
 Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
                          const SiteFacts& facts, const std::vector<const AreaCollection*>& areas,
-                         FileSystem& fileSystem) {
+                         const std::vector<NewFile>& newest, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
     if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
         return created;
@@ -102,14 +90,39 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
     page.markup(facts.newFilesDays == 1 ? "day" : "days");
     page.markupLine("</h1></center>");
 
+    // By area, each area's newest first as they come.
+    std::vector<const NewFile*> listed;
+    listed.reserve(std::min(newest.size(), NewFilesPageLimit));
+    for (const NewFile& newFile : newest) {
+        if (listed.size() == NewFilesPageLimit) {
+            break;
+        }
+        listed.push_back(&newFile);
+    }
+    std::ranges::stable_sort(listed, {}, &NewFile::areaNumber);
+    std::u32string scratch;
+    auto next = listed.begin();
     long long count = 0;
     for (const AreaCollection* area : areas) {
-        page.markup(area->newFilesSection);
-        count += static_cast<long long>(area->newFiles.size());
+        const auto from = next;
+        while (next != listed.end() && (*next)->areaNumber == area->areaNumber) {
+            ++next;
+        }
+        if (from != next) {
+            writeSection(page, *area, {from, next}, scratch);
+        }
+        count += area->newFileCount;
     }
     page.markup("<p><center>Number of new files:");
     page.number(count);
     page.markupLine("</center>");
+    if (count > static_cast<long long>(listed.size())) {
+        page.markup("<p><center>Only the newest");
+        page.number(static_cast<long long>(listed.size()));
+        page.markup("are listed here; the other");
+        page.number(count - static_cast<long long>(listed.size()));
+        page.markupLine("are on the area pages.</center>");
+    }
     writePageEnd(page, frame);
 
     return finishPage(file, page.flush(), *out);

@@ -51,7 +51,7 @@ void AreaPageExtras::beginEntries(PageWriter& page, const std::filesystem::path&
     if (area_ == nullptr) {
         return;
     }
-    collector_.emplace(run_.extras(), run_.today(), run_.feedLinks(), *area_);
+    collector_.emplace(run_.extras(), run_.today(), *area_);
     if (run_.extras().totals) {
         totalsLine_ = page.position();
         page.markupLine(lastTotalsLine(pagePath, *totalsLine_));
@@ -100,7 +100,8 @@ SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const Progra
       today_(today),
       facts_{settings.siteName, settings.siteUrl, settings.webmasterEmail, today,
              extras.newFilesDays.value_or(0)},
-      feedLinks_(kolvane::feedLinks(facts_)),
+      // The feed's entries are the first of the page's.
+      newestFiles_(extras.newFilesDays ? NewFilesPageLimit : 0),
       pathOf_(std::move(pathOf)),
       fileSystem_(fileSystem) {
     if (extras_.feed) {
@@ -124,10 +125,14 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record)
         areas_.erase(areaNumber);
         area = &areas_[areaNumber];
     }
+    newestFiles_.dropArea(areaNumber);
     area->areaNumber = areaNumber;
     area->name = record.name;
     area->pageLink = pageLink(record.pageFile);
     area->virtualPath = record.virtualPath;
+    if (extras_.newFilesDays) {
+        area->newestFiles = &newestFiles_;
+    }
     if (filesJson_.parts) {
         area->filesJson = filesJson_.parts.get();
         area->filesJsonPart =
@@ -178,12 +183,13 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     for (const auto& [number, area] : areas_) {
         areas.push_back(&area);
     }
+    const std::vector<NewFile> newest = newestFiles_.newestFirst();
     // newfiles.html on a thread of its own while the other files are written; its
     // failure comes first, as it would written first.
     std::future<Status> page;
     if (extras_.newFilesDays) {
         page = std::async(std::launch::async, [&] {
-            return writeNewFilesPage(pathOf_(NewFilesPageFileName), frame, facts_, areas,
+            return writeNewFilesPage(pathOf_(NewFilesPageFileName), frame, facts_, areas, newest,
                                      fileSystem_);
         });
     }
@@ -196,7 +202,8 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     if (extras_.feed) {
         filesJson_.close(FilesJsonEnd, others);
         if (extras_.newFilesDays) {
-            note(writeNewFilesFeed(pathOf_(NewFilesFeedFileName), facts_, areas, fileSystem_));
+            note(writeNewFilesFeed(pathOf_(NewFilesFeedFileName), facts_, areas, newest,
+                                   fileSystem_));
         }
     }
     if (extras_.search) {

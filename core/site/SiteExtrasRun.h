@@ -19,6 +19,7 @@
 #include "core/site/AreaCollection.h"
 #include "core/site/AreaCollector.h"
 #include "core/site/IndexPage.h"
+#include "core/site/NewestFiles.h"
 #include "core/site/OrderedParts.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtras.h"
@@ -63,7 +64,6 @@ public:
 
     const SiteExtras& extras() const { return extras_; }
     CalendarDate today() const { return today_; }
-    const FeedLinks& feedLinks() const { return feedLinks_; }
 
     // The hooks of area `areaNumber`; areas may be written in any order and at once,
     // and an area again, which drops what it gathered before.
@@ -95,7 +95,7 @@ private:
     SiteExtras extras_;
     CalendarDate today_;
     SiteFacts facts_;
-    FeedLinks feedLinks_;
+    NewestFiles newestFiles_;
     PathOf pathOf_;
     FileSystem& fileSystem_;
     PartsFile filesJson_;

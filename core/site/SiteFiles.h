@@ -29,13 +29,18 @@ struct SiteFacts {
     int newFilesDays = 0;
 };
 
-// newfiles.html in the look of the area pages: the new files of each area, newest
-// first, each linked to its file and to its entry on the area page; of each area the
-// section newFilesSection() made.
-std::string newFilesSection(const AreaCollection& area);
+// newfiles.html lists at most this many new files, newfiles.atom this many; each the
+// newest of them.
+inline constexpr size_t NewFilesPageLimit = 2000;
+inline constexpr size_t NewFilesFeedLimit = 200;
+
+// newfiles.html in the look of the area pages: the new files of `newest` (newest
+// first, NewestFiles' order) by area, newest first in each, each linked to its file and
+// to its entry on the area page; the number of all new files of `areas`, and where
+// more are new than `newest` holds, that the area pages list them.
 Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
                          const SiteFacts& facts, const std::vector<const AreaCollection*>& areas,
-                         FileSystem& fileSystem);
+                         const std::vector<NewFile>& newest, FileSystem& fileSystem);
 
 // files.json: every area and entry. Its head, each area's head before the area's
 // entries (`FilesJsonEntryStart` before each but the first), the area's tail, and the end.
@@ -44,8 +49,9 @@ std::string filesJsonAreaHead(const AreaCollection& area);
 inline constexpr const char* FilesJsonAreaTail = "]}";
 inline constexpr const char* FilesJsonEnd = "\n  ]\n}\n";
 
-// newfiles.atom: an Atom feed (RFC 4287) of the new files, newest first; of each new
-// file the entry feedEntry() made. Every link and id starts with what feedLinks() has.
+// newfiles.atom: an Atom feed (RFC 4287) of the first NewFilesFeedLimit files of
+// `newest`, in its order; of each the entry feedEntry() made. Every link and id starts
+// with what feedLinks() has.
 struct FeedLinks {
     std::string base;  // of absolute links, empty for links relative to the feed
     std::string tag;   // of ids
@@ -53,7 +59,8 @@ struct FeedLinks {
 FeedLinks feedLinks(const SiteFacts& facts);
 std::string feedEntry(const FeedLinks& links, const AreaCollection& area, const NewFile& file);
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
-                         const std::vector<const AreaCollection*>& areas, FileSystem& fileSystem);
+                         const std::vector<const AreaCollection*>& areas,
+                         const std::vector<NewFile>& newest, FileSystem& fileSystem);
 
 // searchindex.txt, the index the search field of the index page loads:
 //   kolvane-search 1
@@ -63,8 +70,5 @@ inline constexpr const char* SearchIndexHead = "kolvane-search 1\n";
 std::string searchAreaHead(const AreaCollection& area);
 // search.js, the script of the search field.
 Status writeSearchScript(const std::filesystem::path& file, FileSystem& fileSystem);
-
-// The newest first, entries of one day in list order.
-void sortNewestFirst(std::vector<NewFile>& files);
 
 }  // namespace kolvane
