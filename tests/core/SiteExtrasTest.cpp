@@ -6,6 +6,7 @@
 #include "tests/support/NamedCases.h"
 
 #include "core/run/GenerationRun.h"
+#include "core/site/SiteFiles.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
@@ -167,6 +168,7 @@ TEST_F(SiteExtrasTest, NewFilesAreThoseWithinTheDaysNewestFirstByArea) {
     EXPECT_NE(at(page, "<PRE>a &quot;fresh&quot; game &lt;b&gt;\nwith a second line</PRE>"),
               std::string::npos);
     EXPECT_NE(at(page, "Number of new files: 3 "), std::string::npos);
+    EXPECT_EQ(at(page, "Only the newest"), std::string::npos);
 
     const std::string index = app.read("www/idxfilebase.html");
     EXPECT_NE(
@@ -282,6 +284,149 @@ TEST_F(SiteExtrasTest, SearchIndexOfEveryEntryAndTheScriptBeside) {
     EXPECT_NE(at(app.read("www/idxfilebase.html"),
                  "<div id=\"kolvane-search\"></div><script src=\"search.js\" defer></script>\r\n"),
               std::string::npos);
+}
+
+// Entries of an area dated alike: `count` of them dated `date`, named by the
+// area's letter and their number in the list.
+struct DatedEntries {
+    int count;
+    const char* date;
+};
+
+std::string listOf(char letter, const std::vector<DatedEntries>& groups) {
+    std::string list;
+    int number = 0;
+    for (const DatedEntries& group : groups) {
+        for (int i = 0; i < group.count; ++i) {
+            list += extendedLine(letter + std::to_string(++number) + ".ZIP", "10", group.date,
+                                 "A file") +
+                    "\r\n";
+        }
+    }
+    return list;
+}
+
+// Files `first` to `last` of area `letter`, in the list's order.
+struct FileRun {
+    char letter;
+    int first;
+    int last;
+};
+
+std::vector<std::string> fileNames(const std::vector<FileRun>& runs) {
+    std::vector<std::string> names;
+    for (const FileRun& run : runs) {
+        for (int i = run.first; i <= run.last; ++i) {
+            names.push_back(static_cast<char>(run.letter - 'A' + 'a') + std::to_string(i) + ".zip");
+        }
+    }
+    return names;
+}
+
+// The names in the feed's entry titles, in their order.
+std::vector<std::string> feedNames(const std::string& feed) {
+    std::vector<std::string> names;
+    const std::string start = "<title>";
+    for (size_t at = feed.find("<entry>"); at != std::string::npos;
+         at = feed.find("<entry>", at + 1)) {
+        const size_t name = feed.find(start, at) + start.size();
+        names.push_back(feed.substr(name, feed.find(' ', name) - name));
+    }
+    return names;
+}
+
+struct FeedLimitCase {
+    const char* name;
+    std::vector<DatedEntries> games;  // area 1, "A" files
+    std::vector<DatedEntries> docs;   // area 2, "B" files
+    std::vector<FileRun> feed;
+};
+
+class FeedLimit : public SiteExtrasTest, public testing::WithParamInterface<FeedLimitCase> {};
+
+TEST_P(FeedLimit, HoldsTheNewestInTheOrderOfAllNewFiles) {
+    ASSERT_EQ(NewFilesFeedLimit, 200u);
+    app.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/games/", "001.html",  //
+                                      "Docs", "docs.bbs", "E", "/files/docs/", "002.html"}));
+    app.write("games.bbs", listOf('A', GetParam().games));
+    app.write("docs.bbs", listOf('B', GetParam().docs));
+    extras.newFilesDays = 30;
+    extras.feed = true;
+    ASSERT_TRUE(run().allWritten());
+    const std::string feed = app.read("www/newfiles.atom");
+    EXPECT_EQ(feedNames(feed), fileNames(GetParam().feed));
+    EXPECT_TRUE(feed.ends_with("</entry>\n</feed>\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeedLimit,
+    testing::Values(FeedLimitCase{"FewerThanTheLimit",
+                                  {{120, "12-20-26"}},
+                                  {{79, "12-21-26"}},
+                                  {{'B', 1, 79}, {'A', 1, 120}}},
+                    FeedLimitCase{"AsManyAsTheLimit",
+                                  {{100, "12-20-26"}, {5, "01-01-20"}},
+                                  {{100, "12-21-26"}},
+                                  {{'B', 1, 100}, {'A', 1, 100}}},
+                    // Of one day, the first area's files come first, each area's in list order.
+                    FeedLimitCase{"MoreOfOneDayCutInAreaAndListOrder",
+                                  {{150, "12-20-26"}},
+                                  {{150, "12-20-26"}},
+                                  {{'A', 1, 150}, {'B', 1, 50}}},
+                    FeedLimitCase{"MoreOverDaysTheNewestWhereverInTheLists",
+                                  {{150, "12-18-26"}, {60, "12-21-26"}},
+                                  {{100, "12-20-26"}, {100, "12-19-26"}},
+                                  {{'A', 151, 210}, {'B', 1, 100}, {'B', 101, 140}}}),
+    test::CaseName());
+
+TEST_F(SiteExtrasTest, NewFilesPagePastItsLimitListsTheNewestAndSaysHowManyMore) {
+    ASSERT_EQ(NewFilesPageLimit, 2000u);
+    app.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/games/", "001.html",  //
+                                      "Tools", "tools.bbs", "E", "/files/tools/", "002.html",  //
+                                      "Docs", "docs.bbs", "E", "/files/docs/", "003.html"}));
+    app.write("games.bbs", listOf('A', {{1990, "12-20-26"}}));
+    // All older than the newest 2,000: no section of its own.
+    app.write("tools.bbs", listOf('C', {{5, "12-19-26"}}));
+    app.write("docs.bbs", listOf('B', {{13, "12-21-26"}}));
+    extras.newFilesDays = 30;
+    ASSERT_TRUE(run().allWritten());
+    const std::string page = app.read("www/newfiles.html");
+    size_t rows = 0;
+    for (size_t at = page.find("<TR><TD WIDTH"); at != std::string::npos;
+         at = page.find("<TR><TD WIDTH", at + 1)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2000u);
+    const size_t games = at(page, R"(<h2><a href="001.html">Games</a></h2>)");
+    const size_t last = at(page, R"(<A HREF="/files/games/a1987.zip">)");
+    const size_t docs = at(page, R"(<h2><a href="003.html">Docs</a></h2>)");
+    ASSERT_NE(docs, std::string::npos);
+    EXPECT_LT(games, last);
+    EXPECT_LT(last, docs);
+    EXPECT_NE(at(page, R"(<A HREF="/files/docs/b13.zip">)"), std::string::npos);
+    EXPECT_EQ(at(page, R"(<A HREF="/files/games/a1988.zip">)"), std::string::npos);
+    EXPECT_EQ(at(page, "Tools"), std::string::npos);
+    EXPECT_NE(at(page,
+                 "<p><center>Number of new files: 2008 </center>\r\n"
+                 "<p><center>Only the newest 2000 are listed here; the other 8 are on the "
+                 "area pages.</center>\r\n"),
+              std::string::npos);
+}
+
+// An area whose page fills the disk is written again once the others are done; its
+// new files count once.
+TEST_F(SiteExtrasTest, AnAreaWrittenAgainGivesItsNewFilesOnce) {
+    board();
+    extras.newFilesDays = 7;
+    test::FaultyFileSystem faulty(test::FaultyFileSystem::Fault::AppendFails, 100, "001.html");
+    fileSystem = &faulty;
+    const RunOutcome outcome = run();
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    const std::string page = app.read("www/newfiles.html");
+    const std::string new1 = R"(<A HREF="/files/games/new1.zip">)";
+    ASSERT_NE(at(page, new1), std::string::npos) << page;
+    EXPECT_EQ(page.find(new1, at(page, new1) + 1), std::string::npos);
+    EXPECT_NE(at(page, "Number of new files: 3 "), std::string::npos);
 }
 
 struct FailedFileCase {
