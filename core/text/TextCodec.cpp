@@ -37,7 +37,8 @@ constexpr char32_t Windows1252High[128] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-// Length of the valid UTF-8 sequence at `s`, or 0.
+}  // namespace
+
 size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& codePoint) {
     unsigned char lead = s[0];
     if (lead < 0x80) {
@@ -76,6 +77,8 @@ size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& co
     }
     return length;
 }
+
+namespace {
 
 void decodeSingleByte(std::string_view bytes, const char32_t (&high)[128], std::u32string& out) {
     out.resize(bytes.size());
