@@ -73,11 +73,8 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
     return outcome.findings() == 0 ? BatchSuccess : BatchFindings;
 }
 
-}  // namespace
-
-int runBatchCommand(const std::vector<std::string>& args,
-                    const std::filesystem::path& defaultAppFolder, std::ostream& out,
-                    std::ostream& err) {
+int runCommand(const std::vector<std::string>& args, const std::filesystem::path& defaultAppFolder,
+               std::ostream& out, std::ostream& err) {
     const ParsedArguments parsed = parseBatchArguments(args);
     if (!parsed.ok()) {
         writeBatchMessage(err, shownText(parsed.error));
@@ -134,6 +131,22 @@ int runBatchCommand(const std::vector<std::string>& args,
     }
     writeSummary(out, outcome, outcome.indexPage);
     return outcome.allWritten() ? BatchSuccess : BatchPagesFailed;
+}
+
+}  // namespace
+
+int runBatchCommand(const std::vector<std::string>& args,
+                    const std::filesystem::path& defaultAppFolder, std::ostream& out,
+                    std::ostream& err) {
+    const int status = runCommand(args, defaultAppFolder, out, err);
+    // A stream that failed once writes nothing more, so a closed pipe costs the run
+    // nothing; only the exit status can still tell of it.
+    out.flush();
+    err.flush();
+    if ((out.fail() || err.fail()) && status != BatchUsageError) {
+        return BatchMessagesLost;
+    }
+    return status;
 }
 
 }  // namespace kolvane

@@ -251,6 +251,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLine,
                                                                   "bg.gif"},
                                          std::vector<std::string>{"--decimal-mark", "ab"}));
 
+// A stream that takes nothing, as stdout or stderr after their reader went away.
+class LostStream : public std::ostream {
+public:
+    LostStream() : std::ostream(&buffer_) {}
+
+private:
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } buffer_;
+};
+
+struct LostCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool outLost;
+    bool errLost;
+    int status;
+};
+
+class LostMessages : public BatchCommandTest, public testing::WithParamInterface<LostCase> {};
+
+// The run goes on to its end; the status tells the messages were lost, but where nothing
+// was done at all.
+TEST_P(LostMessages, StopNothingAndAreTold) {
+    LostStream lost;
+    const LostCase& c = GetParam();
+    std::ostream& outStream = c.outLost ? static_cast<std::ostream&>(lost) : out;
+    std::ostream& errStream = c.errLost ? static_cast<std::ostream&>(lost) : err;
+    const int status = runBatchCommand(c.args, board.path(), outStream, errStream);
+    EXPECT_EQ(status, c.status);
+    if (c.status != BatchUsageError && c.args.empty()) {
+        EXPECT_EQ(board.listing("site"), "001.html 002.html idxfilebase.html");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostMessages,
+    testing::Values(LostCase{"Stdout", {}, true, false, BatchMessagesLost},
+                    LostCase{"Stderr", {}, false, true, BatchMessagesLost},
+                    LostCase{"CheckFindingsOnStdout", {"--check"}, true, false, BatchMessagesLost},
+                    LostCase{"Help", {"--help"}, true, false, BatchMessagesLost},
+                    LostCase{"UsageErrorStaysTwo", {"--bogus"}, false, true, BatchUsageError}),
+    test::CaseName());
+
 TEST_F(BatchCommandTest, HelpWritesNothing) {
     EXPECT_EQ(run({"--help"}), BatchSuccess);
     EXPECT_EQ(out.str(), BatchHelp);
