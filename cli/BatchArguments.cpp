@@ -56,7 +56,8 @@ const char* const BatchHelp =
     "another run holds the web root; 2 a usage error, the program is not set up (no\n"
     "pcfg.dat, or no web root), the web root is the root of the file system, or lists.ini\n"
     "has an error. With --check: 0 no findings; 1 findings; 2 a usage error or a\n"
-    "lists.ini it cannot read.\n";
+    "lists.ini it cannot read. 3, in place of 0 or 1: stdout or stderr could not be\n"
+    "written (a closed pipe, a full disk); the run still went on to its end.\n";
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/run/Messages.h"
 #include "core/run/RunDate.h"
 #include "core/settings/ProgramSettings.h"
+#include "core/text/ShownText.h"
 
 namespace kolvane {
 
@@ -25,7 +26,7 @@ void writeSummary(std::ostream& out, const RunOutcome& outcome,
     out << std::to_string(outcome.pagesWritten)
         << (outcome.pagesWritten == 1 ? " area page" : " area pages") << " written";
     if (outcome.indexWritten) {
-        out << ", index page " << indexPage.string();
+        out << ", index page " << shownText(indexPage.string());
     }
     if (!outcome.failures.empty()) {
         out << ", " << pagesText(static_cast<int>(outcome.failures.size()))
@@ -48,7 +49,7 @@ std::filesystem::path appFolderOf(const BatchArguments& arguments,
     std::error_code error;
     const std::filesystem::path appFolder = std::filesystem::absolute(*arguments.appFolder, error);
     if (error) {
-        writeBatchMessage(err, arguments.appFolder->string() + ": " + error.message());
+        writeBatchMessage(err, shownText(arguments.appFolder->string() + ": " + error.message()));
         return {};
     }
     // "--app-folder ." names pages /board/site/001.html, not /board/./site/001.html.
@@ -63,7 +64,7 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
             out << findingLine(list, finding) << '\n';
         });
     if (!outcome.settings.isOk()) {
-        writeBatchMessage(err, outcome.settings.message());
+        writeBatchMessage(err, shownText(outcome.settings.message()));
         return BatchUsageError;
     }
     for (const AreaCheckSummary& area : outcome.areas) {
@@ -72,14 +73,12 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
     return outcome.findings() == 0 ? BatchSuccess : BatchFindings;
 }
 
-}  // namespace
-
-int runBatchCommand(const std::vector<std::string>& args,
-                    const std::filesystem::path& defaultAppFolder, std::ostream& out,
-                    std::ostream& err) {
+int runCommand(const std::vector<std::string>& args, const std::filesystem::path& defaultAppFolder,
+               std::ostream& out, std::ostream& err) {
     const ParsedArguments parsed = parseBatchArguments(args);
     if (!parsed.ok()) {
-        err << BatchMessagePrefix << parsed.error << '\n' << BatchUsage;
+        writeBatchMessage(err, shownText(parsed.error));
+        err << BatchUsage;
         return BatchUsageError;
     }
     const BatchArguments& arguments = parsed.arguments;
@@ -108,7 +107,7 @@ int runBatchCommand(const std::vector<std::string>& args,
     setup.waitForOtherRun = arguments.waitForOtherRun;
     setup.jobs = arguments.jobs.value_or(0);
     if (Status dated = dateFromEnvironment(setup.today); !dated.isOk()) {
-        writeBatchMessage(err, dated.message());
+        writeBatchMessage(err, shownText(dated.message()));
         return BatchUsageError;
     }
     const ProgramSettings settings = readProgramSettings(appFolder / ProgramSettingsFileName);
@@ -128,10 +127,26 @@ int runBatchCommand(const std::vector<std::string>& args,
     // The run's message names the first failures only, as fits a screen; a log
     // should name them all.
     for (size_t i = PagesFailedListLimit; i < outcome.failures.size(); ++i) {
-        writeBatchMessage(err, outcome.failures[i].message());
+        writeBatchMessage(err, shownText(outcome.failures[i].message()));
     }
     writeSummary(out, outcome, outcome.indexPage);
     return outcome.allWritten() ? BatchSuccess : BatchPagesFailed;
+}
+
+}  // namespace
+
+int runBatchCommand(const std::vector<std::string>& args,
+                    const std::filesystem::path& defaultAppFolder, std::ostream& out,
+                    std::ostream& err) {
+    const int status = runCommand(args, defaultAppFolder, out, err);
+    // A stream that failed once writes nothing more, so a closed pipe costs the run
+    // nothing; only the exit status can still tell of it.
+    out.flush();
+    err.flush();
+    if ((out.fail() || err.fail()) && status != BatchUsageError) {
+        return BatchMessagesLost;
+    }
+    return status;
 }
 
 }  // namespace kolvane

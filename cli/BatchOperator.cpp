@@ -4,6 +4,7 @@
 
 #include "core/run/ProgramStart.h"
 #include "core/settings/AreaNumbers.h"
+#include "core/text/ShownText.h"
 
 namespace kolvane {
 
@@ -29,7 +30,7 @@ void writeBatchMessage(std::ostream& err, const std::string& text) {
     std::string_view rest = text;
     while (true) {
         size_t end = rest.find('\n');
-        err << BatchMessagePrefix << rest.substr(0, end) << '\n';
+        err << BatchMessagePrefix << shownText(rest.substr(0, end)) << '\n';
         if (end == rest.npos) {
             break;
         }
@@ -66,14 +67,15 @@ Status BatchOperator::startBrowser(const std::string& program, const std::string
     Status started = startDetached(program, argument);
     // The run's own message names no reason; the log of a nightly job should.
     if (!started.isOk()) {
-        writeBatchMessage(err_, started.message());
+        writeBatchMessage(err_, shownText(started.message()));
     }
     return started;
 }
 
 void BatchOperator::pageWritten(const WrittenPage& page) {
-    out_ << areaNumberText(page.areaNumber) << ' ' << page.areaName << ": " << page.entryCount
-         << (page.entryCount == 1 ? " entry, " : " entries, ") << page.path.string() << '\n';
+    out_ << areaNumberText(page.areaNumber) << ' ' << shownText(page.areaName) << ": "
+         << page.entryCount << (page.entryCount == 1 ? " entry, " : " entries, ")
+         << shownText(page.path.string()) << '\n';
 }
 
 }  // namespace kolvane

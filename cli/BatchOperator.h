@@ -33,7 +33,9 @@ private:
     bool preview_;
 };
 
-// Writes `text` to `err`, every line of it behind the command's prefix.
+// Writes `text` to `err`, every line of it behind the command's prefix, as shown text
+// (core/text/ShownText). A path or a reason from outside that is to stay on one line is
+// passed through shownText() first.
 void writeBatchMessage(std::ostream& err, const std::string& text);
 
 }  // namespace kolvane

@@ -1,4 +1,5 @@
 // kolvane-gen: writes the board's web pages without the desktop program.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,10 @@
 #include "cli/ExecutableFolder.h"
 
 int main(int argc, char** argv) {
+    // A reader of stdout or stderr that goes away (a pager, a mail pipe that dies) must
+    // not end the run halfway through the site: the write fails instead, and the run
+    // goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     return kolvane::runBatchCommand(args, kolvane::executableFolder(), std::cout, std::cerr);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/run/ListsCheck.h"
+#include "core/text/ShownText.h"
 #include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
 
@@ -64,7 +65,7 @@ void CheckListsWindow::check() {
             lines.append(qtText(findingLine(list, f)));
         });
     if (!outcome.settings.isOk()) {
-        lines.append(qtText(outcome.settings.message()));
+        lines.append(qtText(shownText(outcome.settings.message())));
     }
     for (const AreaCheckSummary& area : outcome.areas) {
         lines.append(qtText(summaryLine(area)));

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include "core/text/ShownText.h"
 #include "ui/CreditsPanel.h"
 #include "ui/TextPromptDialog.h"
 #include "ui/WindowLook.h"
@@ -83,7 +84,7 @@ MessageAnswer QtOperatorInterface::showMessage(const MessageBox& box) {
     dialog.setWindowTitle(qtText(shownTitle(box.title)));
     // The texts hold "<OK>", which must not be read as markup.
     dialog.setTextFormat(Qt::PlainText);
-    dialog.setText(qtText(box.text));
+    dialog.setText(qtText(shownLines(box.text)));
     dialog.setIcon(qtIcon(box.icon));
     dialog.setStandardButtons(qtButtons(box.buttons));
     dialog.setDefaultButton(qtButton(box.defaultAnswer));

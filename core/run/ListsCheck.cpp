@@ -9,6 +9,7 @@
 #include "core/settings/ListReadings.h"
 #include "core/settings/StoredPath.h"
 #include "core/text/LineSource.h"
+#include "core/text/ShownText.h"
 
 namespace kolvane {
 
@@ -110,8 +111,8 @@ ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
 }
 
 std::string findingLine(const std::filesystem::path& list, const ListFinding& finding) {
-    return list.string() + ":" + std::to_string(finding.line) + ": " +
-           std::string(findingKindName(finding.kind)) + ": " + finding.text;
+    return shownText(list.string() + ":" + std::to_string(finding.line) + ": " +
+                     std::string(findingKindName(finding.kind)) + ": " + finding.text);
 }
 
 std::string summaryLine(const AreaCheckSummary& summary) {
@@ -128,7 +129,7 @@ std::string summaryLine(const AreaCheckSummary& summary) {
     line +=
         summary.format ? std::string(1, layoutLetter(*summary.format)) : std::string("no layout");
     line += ", read = " + std::string(nameOf(summary.reading.read, ReadModeNames)) + ")";
-    return line;
+    return shownText(line);
 }
 
 }  // namespace kolvane

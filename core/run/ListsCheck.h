@@ -39,6 +39,8 @@ using ReportFinding = std::function<void(const std::filesystem::path& list, cons
 // Checks the areas of gacfg.dat in `appFolder`.
 ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report);
 
+// The two lines are shown text (core/text/ShownText): one line each, whatever the list,
+// its path or its files' names hold.
 // "LIST:LINE: kind: text", as a compiler writes its diagnostics.
 std::string findingLine(const std::filesystem::path& list, const ListFinding& finding);
 // "area 001 Games: 16 lines, 8 entries, no findings (lists/games.bbs, N, read = exact)".

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/base/ProgramVersion.h"
+#include "core/text/ShownText.h"
 
 namespace kolvane {
 namespace {
@@ -78,7 +79,7 @@ MessageBox messageBox(MessageId id) {
 
 MessageBox messageBox(MessageId id, const Status& failure) {
     MessageBox box = messageBox(id);
-    box.text += "\n" + failure.message();
+    box.text += "\n" + shownText(failure.message());
     return box;
 }
 
@@ -114,7 +115,7 @@ MessageBox pagesFailedMessage(const std::vector<Status>& failures) {
             break;
         }
         box.text += "\n";
-        box.text += failure.message();
+        box.text += shownText(failure.message());
         ++shown;
     }
     if (failures.size() > shown) {
@@ -131,7 +132,7 @@ namespace {
 
 MessageBox namingWebRoot(MessageId id, const std::filesystem::path& webRoot) {
     MessageBox box = messageBox(id);
-    box.text += "\n" + webRoot.string();
+    box.text += "\n" + shownText(webRoot.string());
     return box;
 }
 

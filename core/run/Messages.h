@@ -45,7 +45,8 @@ inline constexpr const char* CreateAreaTitle = "Create New Area";
 
 // The box of `id` as the table holds it (an empty Unnamed box for an id with no row).
 MessageBox messageBox(MessageId id);
-// The box of `id`, then on its own line what failed and the system's reason.
+// The box of `id`, then on its own line what failed and the system's reason. A path
+// or a reason in a box is shown text (core/text/ShownText): it cannot start a line.
 MessageBox messageBox(MessageId id, const Status& failure);
 
 // The run's boxes.

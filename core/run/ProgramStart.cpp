@@ -1,6 +1,7 @@
 #include "core/run/ProgramStart.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,26 @@
 extern char** environ;
 
 namespace kolvane {
+namespace {
+
+// Spawning with SIGPIPE at its default.
+struct SpawnAttributes {
+    posix_spawnattr_t attributes;
+
+    SpawnAttributes() {
+        ::posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        ::sigemptyset(&defaults);
+        ::sigaddset(&defaults, SIGPIPE);
+        ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+};
+
+}  // namespace
 
 Status startDetached(const std::string& program, const std::string& argument) {
     if (program.empty()) {
@@ -21,6 +42,9 @@ Status startDetached(const std::string& program, const std::string& argument) {
     std::string programCopy = program;
     std::string argumentCopy = argument;
     char* argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
+    // kolvane-gen ignores SIGPIPE, and an ignored signal stays ignored across exec:
+    // the program gets the default back.
+    SpawnAttributes spawn;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         return Status::fromErrno(program, errno);
@@ -36,8 +60,8 @@ Status startDetached(const std::string& program, const std::string& argument) {
         ::close(pipeFds[0]);
         ::setsid();
         pid_t grandchild = 0;
-        int error =
-            ::posix_spawnp(&grandchild, programCopy.c_str(), nullptr, nullptr, argv, environ);
+        int error = ::posix_spawnp(&grandchild, programCopy.c_str(), nullptr, &spawn.attributes,
+                                   argv, environ);
         if (::write(pipeFds[1], &error, sizeof error) < 0) {
             ::_exit(1);
         }

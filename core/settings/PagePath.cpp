@@ -1,10 +1,10 @@
 #include "core/settings/PagePath.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <system_error>
 
 #include "core/settings/StoredPath.h"
+#include "core/text/ShownText.h"
 
 namespace kolvane {
 
@@ -57,26 +57,11 @@ bool holdsControlCharacter(std::string_view stored) {
     return std::any_of(stored.begin(), stored.end(), isControl);
 }
 
-std::string withControlCharactersShown(std::string_view stored) {
-    std::string shown;
-    for (char c : stored) {
-        if (isControl(c)) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
-            shown += code;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 Status pageInWebRoot(const std::filesystem::path& webRoot, std::string_view pageFile,
                      std::filesystem::path& page) {
     page.clear();
     if (holdsControlCharacter(pageFile)) {
-        return Status::failure((webRoot / withControlCharactersShown(pageFile)).string(),
-                               PageFileControlReason);
+        return Status::failure((webRoot / shownText(pageFile)).string(), PageFileControlReason);
     }
     // Resolved against an empty folder, a relative name stays relative.
     const std::filesystem::path name = resolveStoredPath(pageFile, {}).lexically_normal();

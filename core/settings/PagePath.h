@@ -22,8 +22,6 @@ bool isFileSystemRoot(const std::filesystem::path& folder);
 
 // A byte below 32 or 127.
 bool holdsControlCharacter(std::string_view stored);
-// `stored` with each control character shown as \xNN, for messages.
-std::string withControlCharactersShown(std::string_view stored);
 
 // The page `pageFile` in `webRoot` (a webRootFolder()). Fails, naming the page, when
 // the name holds a control character or leads out of the web root: an absolute

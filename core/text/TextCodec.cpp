@@ -38,7 +38,7 @@ constexpr char32_t Windows1252High[128] = {
 };
 
 // Length of the valid UTF-8 sequence at `s`, or 0.
-size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& codePoint) {
+size_t sequenceLength(const unsigned char* s, size_t available, char32_t& codePoint) {
     unsigned char lead = s[0];
     if (lead < 0x80) {
         codePoint = lead;
@@ -100,13 +100,19 @@ void decodeUtf8Taking(std::string_view bytes, std::u32string& out, Invalid&& inv
     size_t i = 0;
     while (i < bytes.size()) {
         char32_t c = 0;
-        const size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
+        const size_t length = sequenceLength(s + i, bytes.size() - i, c);
         out.push_back(length == 0 ? invalid(s[i]) : c);
         i += length == 0 ? 1 : length;
     }
 }
 
 }  // namespace
+
+// The decoders' own copy stays in the unnamed namespace, where -O3 inlines it into
+// their loops as before.
+size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& codePoint) {
+    return sequenceLength(s, available, codePoint);
+}
 
 size_t asciiPrefixLength(std::string_view bytes) {
     size_t i = 0;
@@ -137,7 +143,7 @@ bool isValidUtf8(std::string_view bytes) {
             continue;
         }
         char32_t c = 0;
-        size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
+        size_t length = sequenceLength(s + i, bytes.size() - i, c);
         if (length == 0) {
             return false;
         }

@@ -91,6 +91,43 @@ TEST_F(BatchCommandTest, WritesEveryPageAndReportsEach) {
               "kolvane-gen: Do You Want To Preview The Created Pages ? No\n");
 }
 
+// Whether `text` holds a byte that steers a terminal, but the line ends of its lines.
+bool holdsControls(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7F;
+    });
+}
+
+// An area name or a browser path from the settings reaches the log as text: an escape
+// sequence cannot steer the terminal, a line end cannot start a line of its own. The
+// pages keep the names as they are.
+TEST_F(BatchCommandTest, NamesAndMessagesShowTheirControlsVisibly) {
+    writeSettings("/nonexistent/\x1b[2Jbrowser");
+    writeAreas({"Games\x1b]52;c;eA==\a", "lists\\games.bbs", "E", "/files/games/", "001.html",
+                "Tools\xc2\x85\xc2\x9b"
+                "2J",
+                "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
+    EXPECT_EQ(run({"--preview"}), BatchSuccess);
+    EXPECT_TRUE(out.str().starts_with("001 Games\\x1B]52;c;eA==\\x07: 2 entries, " +
+                                      sitePath("001.html") +
+                                      "\n002 Tools\\xC2\\x85\\xC2\\x9B2J: 1 entry, "))
+        << out.str();
+    EXPECT_NE(err.str().find("\nkolvane-gen: /nonexistent/\\x1B[2Jbrowser: "), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(holdsControls(out.str())) << out.str();
+    EXPECT_FALSE(holdsControls(err.str())) << err.str();
+    EXPECT_EQ(board.read("site/idxfilebase.html").find("\\x"), std::string::npos);
+
+    board.write("lists.ini", crlfLines({"[*]", "encoding = \x1b[2J\x1b[H"}));
+    EXPECT_EQ(run({}), BatchUsageError);
+    EXPECT_NE(err.str().find("\nkolvane-gen: " + (board / "lists.ini").string() +
+                             ":2: \"\\x1B[2J\\x1B[H\" is no value of encoding"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(holdsControls(err.str())) << err.str();
+}
+
 TEST_F(BatchCommandTest, EveryNumberOfJobsGivesTheSameRun) {
     std::string areas;
     for (int a = 1; a <= 30; ++a) {
@@ -213,6 +250,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLine,
                                          std::vector<std::string>{"--color", "red", "--picture",
                                                                   "bg.gif"},
                                          std::vector<std::string>{"--decimal-mark", "ab"}));
+
+// A stream that takes nothing, as stdout or stderr after their reader went away.
+class LostStream : public std::ostream {
+public:
+    LostStream() : std::ostream(&buffer_) {}
+
+private:
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } buffer_;
+};
+
+struct LostCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool outLost;
+    bool errLost;
+    int status;
+};
+
+class LostMessages : public BatchCommandTest, public testing::WithParamInterface<LostCase> {};
+
+// The run goes on to its end; the status tells the messages were lost, but where nothing
+// was done at all.
+TEST_P(LostMessages, StopNothingAndAreTold) {
+    LostStream lost;
+    const LostCase& c = GetParam();
+    std::ostream& outStream = c.outLost ? static_cast<std::ostream&>(lost) : out;
+    std::ostream& errStream = c.errLost ? static_cast<std::ostream&>(lost) : err;
+    const int status = runBatchCommand(c.args, board.path(), outStream, errStream);
+    EXPECT_EQ(status, c.status);
+    if (c.status != BatchUsageError && c.args.empty()) {
+        EXPECT_EQ(board.listing("site"), "001.html 002.html idxfilebase.html");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostMessages,
+    testing::Values(LostCase{"Stdout", {}, true, false, BatchMessagesLost},
+                    LostCase{"Stderr", {}, false, true, BatchMessagesLost},
+                    LostCase{"CheckFindingsOnStdout", {"--check"}, true, false, BatchMessagesLost},
+                    LostCase{"Help", {"--help"}, true, false, BatchMessagesLost},
+                    LostCase{"UsageErrorStaysTwo", {"--bogus"}, false, true, BatchUsageError}),
+    test::CaseName());
 
 TEST_F(BatchCommandTest, HelpWritesNothing) {
     EXPECT_EQ(run({"--help"}), BatchSuccess);

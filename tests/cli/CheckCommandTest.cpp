@@ -267,5 +267,49 @@ TEST_F(CheckCommandBoard, LooksIntoTheFilesFolderLinksCannotFind) {
     EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"), std::vector<std::string>{"unreadable"});
 }
 
+// Names from the list and from the files folder reach the sysop's terminal: an escape
+// sequence in one must not set the clipboard or clear the screen, a line end in one
+// must not start a finding of its own.
+TEST_F(CheckCommandBoard, ShowsTheControlsInNamesVisibly) {
+    board.write("gacfg.dat",
+                crlfLines({"Files\x1b[2J", "lists\\files.bbs", "N", "/files/", "001.html"}));
+    board.write("lists/files.bbs",
+                crlfLines({"A\x1b]52;c;cm0gLXJmIH4=\aLONG.ZIP One",
+                           "\"Q\x1b[2J\x08"
+                           "B.ZIP\" Two",
+                           "GONE\x1b[H.ZIP  Three", "GOOD1.ZIP    Four", "GOOD2.ZIP    Five",
+                           "GOOD3.ZIP    Six", "GOOD4.ZIP    Seven"}));
+    for (const char* name : {"good1.zip", "good2.zip", "good3.zip", "good4.zip"}) {
+        board.write(std::string("files/") + name, "x");
+    }
+    board.write("files/x\nlists\\files.bbs:9: header: forged", "x");
+    board.write("files/\x1b]8;;evil.test\x1b\\.ZIP", "x");
+    board.write(ListReadingsFileName, crlfLines({"[*]", "files = files"}));
+
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    const std::string list = (board / "lists/files.bbs").string();
+    const std::vector<std::string> expected{
+        list + ":1: long-name: the name A\\x1B]52;c;cm0gLXJmIH4=\\x07LONG.ZIP has ",
+        list + ":2: quoted-name: the name \"Q\\x1B[2J\\x08B.ZIP\" is in double quotes",
+        list + ":3: missing-file: the link names gone\\x1B[h.zip, which is not in the files folder",
+        list + ":0: unlisted-file: \\x1B]8;;evil.test\\x1B\\.ZIP is in the files folder",
+        list + ":0: unlisted-file: x\\x0Alists\\files.bbs:9: header: forged is in",
+        "area 001 Files\\x1B[2J: 7 lines, 7 entries, "};
+    for (const std::string& start : expected) {
+        EXPECT_NE(std::find_if(checked.lines.begin(), checked.lines.end(),
+                               [&](const std::string& line) { return line.starts_with(start); }),
+                  checked.lines.end())
+            << "no line starts " << start << "\n"
+            << testing::PrintToString(checked.lines);
+    }
+    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs").size(), checked.lines.size() - 1);
+    for (const std::string& line : checked.lines) {
+        EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        })) << line;
+    }
+}
+
 }  // namespace
 }  // namespace kolvane

@@ -103,6 +103,41 @@ TEST_F(KolvaneGen, DecimalMarkFromTheNumberSettings) {
     EXPECT_NE(board.read("site/001.html").find("<B>1.7</B> Min. At 14k4"), std::string::npos);
 }
 
+// stdout or stderr read by nobody, as after "| head -1" or a mail pipe that died: the
+// run writes the whole site and leaves no temporary file, and its exit status says
+// that its messages were lost.
+TEST_F(KolvaneGen, WritesEveryPageWhenNobodyReadsItsOutput) {
+    const int areaCount = 300;  // far more lines than stdout keeps before it writes
+    std::string areas;
+    std::vector<std::string> pages{"idxfilebase.html"};
+    for (int a = 1; a <= areaCount; ++a) {
+        const std::string n = std::to_string(a);
+        areas += crlfLines({"Area " + n, "games.bbs", "E", "/files/", n + ".html"});
+        pages.push_back(n + ".html");
+    }
+    board.write("gacfg.dat", areas);
+    std::sort(pages.begin(), pages.end());
+    for (const std::vector<int>& closed : {std::vector<int>{1}, {2}, {1, 2}}) {
+        SCOPED_TRACE(testing::PrintToString(closed));
+        std::filesystem::remove_all(board / "site");
+        std::filesystem::create_directory(board / "site");
+        test::ChildProcess child(Program, {"--app-folder", board.path()}, board / "child",
+                                 {{}, {}, {}, closed});
+        EXPECT_EQ(child.wait(), 3);
+        EXPECT_FALSE(child.killedBySignal());
+        // Every page and nothing else: no temporary file is left.
+        EXPECT_EQ(test::folderNames(board / "site"), pages);
+        std::vector<std::string> unfinished;
+        for (const std::string& page : pages) {
+            if (!board.exists("site/" + page) ||
+                board.read("site/" + page).find("</HTML>") == std::string::npos) {
+                unfinished.push_back(page);
+            }
+        }
+        EXPECT_EQ(unfinished, std::vector<std::string>{});
+    }
+}
+
 // The board that scripts/example.sh publishes.
 TEST(ExampleBoard, IsWrittenWhole) {
     test::TempFolder copy;

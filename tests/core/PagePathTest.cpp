@@ -90,7 +90,6 @@ TEST(StoredPaths, ControlCharacters) {
     EXPECT_FALSE(holdsControlCharacter("lists\\games.bbs \xc3\xa9"));
     EXPECT_TRUE(holdsControlCharacter("lists\\games.bbs\0"s));
     EXPECT_TRUE(holdsControlCharacter("\x1b[31m"));
-    EXPECT_EQ(withControlCharactersShown("a\tb\x1f"), "a\\x09b\\x1F");
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
         if (!options.workingFolder.empty() && ::chdir(options.workingFolder.c_str()) != 0) {
             ::_exit(126);
         }
+        for (const int closed : options.closedPipes) {
+            int ends[2];
+            if (::pipe(ends) != 0 || ::close(ends[0]) != 0 || ::dup2(ends[1], closed) < 0 ||
+                ::close(ends[1]) != 0) {
+                ::_exit(126);
+            }
+            // The test's own disposition must not hide what the child does.
+            ::signal(SIGPIPE, SIG_DFL);
+        }
         if (options.fileSizeLimit) {
             ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
             const struct rlimit limit = {*options.fileSizeLimit, *options.fileSizeLimit};
@@ -133,7 +142,7 @@ ChildResult runChild(const std::filesystem::path& program, const std::vector<std
                      const std::vector<std::string>& environment,
                      const std::filesystem::path& workingFolder) {
     TempFolder streams;
-    ChildProcess child(program, args, streams / "child", {environment, workingFolder, {}});
+    ChildProcess child(program, args, streams / "child", {environment, workingFolder, {}, {}});
     ChildResult result;
     result.exitCode = child.wait();
     result.out = child.out();

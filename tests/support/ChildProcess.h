@@ -20,6 +20,9 @@ struct ChildOptions {
     std::filesystem::path workingFolder;
     // RLIMIT_FSIZE; writes beyond it fail with EFBIG (SIGXFSZ is ignored).
     std::optional<rlim_t> fileSizeLimit;
+    // Descriptors (1 stdout, 2 stderr) made pipes that nobody reads, as after "| head -1":
+    // a write kills the child with SIGPIPE, or fails with EPIPE where it ignores that.
+    std::vector<int> closedPipes;
 };
 
 class ChildProcess {

@@ -22,6 +22,7 @@ private slots:
     void showsTheFindingsOfEveryArea();
     void checksAgainAsTheListsAreNow();
     void showsWhyTheReadingsCannotBeRead();
+    void showsTheControlsInNamesVisibly();
 };
 
 namespace {
@@ -105,6 +106,38 @@ void CheckListsWindowTest::showsWhyTheReadingsCannotBeRead() {
     const QString file = QString::fromStdString((folder.path() / ListReadingsFileName).string());
     QVERIFY2(lines[0].startsWith(file + ":2: "), qPrintable(lines[0]));
     QVERIFY2(lines[0].contains("sloppy"), qPrintable(lines[0]));
+}
+
+// A line separator breaks a line in the window as a line end does on a terminal.
+void CheckListsWindowTest::showsTheControlsInNamesVisibly() {
+    TempFolder folder;
+    folder.write(AreaBaseFileName,
+                 crlfLines({"Files\x1b[2J", "lists\\files.bbs", "N", "/f/", "001.html"}));
+    folder.write("lists/files.bbs",
+                 crlfLines({"A\x1b]52;c;eA==\aLONG_NAME.ZIP One",
+                            "B\xe2\x80\xa8"
+                            "FORGED_NAME.ZIP Two",
+                            "GOOD1.ZIP    Three", "GOOD2.ZIP    Four", "GOOD3.ZIP    Five"}));
+    TestProgram program(folder.path());
+    program.chooseMenu(Qt::Key_C, Qt::Key_L);
+    QTRY_VERIFY(program.window("CheckListsWindow")->isVisible());
+
+    const QString list = QString::fromStdString((folder.path() / "lists/files.bbs").string());
+    const QStringList lines = shownLines(program);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(
+        lines[0].startsWith(list + ":1: long-name: the name A\\x1B]52;c;eA==\\x07LONG_NAME.ZIP "),
+        qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(list + ":2: long-name: the name B\\xE2\\x80\\xA8"
+                                        "FORGED_NAME.ZIP "),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith("area 001 Files\\x1B[2J: 5 lines, 5 entries, 2 findings"),
+             qPrintable(lines[2]));
+    for (const QString& line : lines) {
+        for (const QChar c : line) {
+            QVERIFY2(c.isPrint(), qPrintable(line));
+        }
+    }
 }
 
 QTEST_MAIN(CheckListsWindowTest)

@@ -29,6 +29,7 @@ private slots:
     void keysOnTheBox_data();
     void keysOnTheBox();
     void boxWithoutTitleCarriesTheApplicationTitle();
+    void showsTheControlsInABoxVisibly();
     void showsAndHidesTheRunsWindows();
     void showsTheRunsProgressAndKeepsDrawing();
     void runAnsweredInTheRealBoxes();
@@ -141,6 +142,23 @@ void QtOperatorInterfaceTest::boxWithoutTitleCarriesTheApplicationTitle() {
 
     QCOMPARE(answerer.seen().title, QString("Kolvane"));
     QCOMPARE(answerer.seen().text, QString("Some <b>text</b>"));
+}
+
+// The box's own lines stay lines; a path in it cannot start one.
+void QtOperatorInterfaceTest::showsTheControlsInABoxVisibly() {
+    const RunWindows none;
+    QtOperatorInterface boxes(none);
+    BoxAnswerer answerer;
+    MessageBox box =
+        pagesFailedMessage({Status::failure("/srv/www/a\x1b]52;c;eA==\a\nb.html", "reason")});
+    box.text += "\n\x1b[2J\xc2\x9b\xff";
+
+    answerer.clickNext(QMessageBox::Ok);
+    QCOMPARE(boxes.showMessage(box), MessageAnswer::Ok);
+
+    QCOMPARE(answerer.seen().text, QString::fromUtf8(PagesFailedText) +
+                                       "\n/srv/www/a\\x1B]52;c;eA==\\x07\\x0Ab.html: reason"
+                                       "\n\\x1B[2J\\xC2\\x9B\\xFF");
 }
 
 void QtOperatorInterfaceTest::showsAndHidesTheRunsWindows() {
