@@ -129,6 +129,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "[*]\nfiles = /srv/c\n; note\nread = exact\n"},
         EditCase{"ALastLineWithoutItsEndStaysSo", "[*]\r\nread = exact",
                  [](ListsFileText& t) { set(t, "*", "read", "lenient"); }, "[*]\r\nread = lenient"},
+        EditCase{"AByteOrderMarkIsSkippedAndKept", "\xEF\xBB\xBF[*]\r\nread = exact\r\n",
+                 [](ListsFileText& t) {
+                     EXPECT_EQ(t.value("*", "read"), "exact");
+                     set(t, "*", "read", "lenient");
+                 },
+                 "\xEF\xBB\xBF[*]\r\nread = lenient\r\n"},
+        EditCase{"AByteOrderMarkAloneStaysBeforeTheNewSection", "\xEF\xBB\xBF",
+                 [](ListsFileText& t) { set(t, "*", "read", "lenient"); },
+                 "\xEF\xBB\xBF[*]\r\nread = lenient\r\n"},
+        EditCase{"AKeyInAnotherCaseIsTheSameKey", "[*]\nRead = exact\nCASE = keep\n",
+                 [](ListsFileText& t) {
+                     EXPECT_EQ(t.value("*", "read"), "exact");
+                     set(t, "*", "read", "lenient");
+                     t.remove("*", "case");
+                 },
+                 "[*]\nread = lenient\n"},
         EditCase{"AnUnreadableLineIsKept", "this is no ini line\n[*]\nread = exact\n",
                  [](ListsFileText& t) { set(t, "*", "case", "keep"); },
                  "this is no ini line\n[*]\nread = exact\ncase = keep\n"}),
