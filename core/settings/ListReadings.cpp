@@ -200,9 +200,7 @@ Status readListReadings(const std::filesystem::path& file, ListReadings& reading
         return Status::ok();
     }
     LineSource source;
-    // Lines end as the editor of the file ends them: a CR alone is no line end.
-    if (Status opened = source.open(file, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText);
-        !opened.isOk()) {
+    if (Status opened = source.open(file, LineSource::CtrlZ::IsText); !opened.isOk()) {
         return opened;
     }
     Parse parse;

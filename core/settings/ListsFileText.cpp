@@ -71,23 +71,24 @@ ListsFileText ListsFileText::fromText(std::string_view file) {
     ListsFileText text;
     const std::string_view bytes = withoutByteOrderMark(file);
     text.byteOrderMark_ = file.substr(0, file.size() - bytes.size());
-    const size_t firstEnd = bytes.find('\n');
-    if (firstEnd != bytes.npos) {
-        text.lineEnd_ = (firstEnd > 0 && bytes[firstEnd - 1] == '\r') ? "\r\n" : "\n";
-    }
+    // Lines end where the loader ends them: at CR LF, LF or a CR alone.
     size_t begin = 0;
     while (begin < bytes.size()) {
-        size_t end = bytes.find('\n', begin);
+        size_t end = bytes.find_first_of("\r\n", begin);
         text.lastLineEnded_ = end != bytes.npos;
         if (end == bytes.npos) {
             end = bytes.size();
         }
-        std::string_view line = bytes.substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        text.lines_.emplace_back(bytes.substr(begin, end - begin));
+        size_t next = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && next < bytes.size() &&
+            bytes[next] == '\n') {
+            ++next;
         }
-        text.lines_.emplace_back(line);
-        begin = end + 1;
+        if (text.lines_.size() == 1 && text.lastLineEnded_) {
+            text.lineEnd_ = std::string(bytes.substr(end, next - end));
+        }
+        begin = next;
     }
     return text;
 }

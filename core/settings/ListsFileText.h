@@ -37,7 +37,8 @@ public:
     // its own is removed with it.
     void remove(std::string_view section, std::string_view key);
 
-    // The whole file; lines end as the loaded file's first line did, CR LF otherwise.
+    // The whole file; lines end as the loaded file's first line did (CR LF, LF or CR),
+    // CR LF otherwise.
     std::string text() const;
     // Replaces the file as a whole, as the other settings files are saved.
     Status save(const std::filesystem::path& file,

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AByteOrderMarkAloneStaysBeforeTheNewSection", "\xEF\xBB\xBF",
                  [](ListsFileText& t) { set(t, "*", "read", "lenient"); },
                  "\xEF\xBB\xBF[*]\r\nread = lenient\r\n"},
+        EditCase{"ACrAloneEndsALineAsTheLoaderReadsIt", "[*]\rread = exact\r",
+                 [](ListsFileText& t) { set(t, "*", "read", "lenient"); }, "[*]\rread = lenient\r"},
         EditCase{"AKeyInAnotherCaseIsTheSameKey", "[*]\nRead = exact\nCASE = keep\n",
                  [](ListsFileText& t) {
                      EXPECT_EQ(t.value("*", "read"), "exact");
