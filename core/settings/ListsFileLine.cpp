@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text/TextCodec.h"
+
 namespace kolvane {
 
 bool isListsBlank(char c) {
@@ -60,6 +62,10 @@ bool sameListsKey(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool sameListsSection(std::string_view a, std::string_view b) {
+    return a == b || decodeSettingsLine(a) == decodeSettingsLine(b);
 }
 
 std::string_view withoutByteOrderMark(std::string_view bytes) {

@@ -24,6 +24,10 @@ ListsLine readListsLine(std::string_view line, bool afterKey);
 // Keys are names whatever their case: "Read" is read.
 bool sameListsKey(std::string_view a, std::string_view b);
 
+// A section names its list as gacfg.dat stores the path, and its name is read as the
+// area base reads the path (UTF-8, else Windows-1252): both spellings are one section.
+bool sameListsSection(std::string_view a, std::string_view b);
+
 // The file without the UTF-8 byte order mark that Windows editors put before it.
 std::string_view withoutByteOrderMark(std::string_view bytes);
 

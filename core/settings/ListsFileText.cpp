@@ -103,7 +103,7 @@ std::vector<ListsFileText::SectionLines> ListsFileText::sectionsNamed(
             if (!found.empty() && found.back().end == lines_.size()) {
                 found.back().end = i;
             }
-            if (line.name == section) {
+            if (sameListsSection(line.name, section)) {
                 found.push_back({i, lines_.size()});
             }
             afterKey = false;

@@ -140,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBF[*]\r\nread = lenient\r\n"},
         EditCase{"ACrAloneEndsALineAsTheLoaderReadsIt", "[*]\rread = exact\r",
                  [](ListsFileText& t) { set(t, "*", "read", "lenient"); }, "[*]\rread = lenient\r"},
+        EditCase{"ASectionInWindows1252IsTheListOfItsUtf8Path",
+                 "[lists\\caf\xe9.bbs]\nread = lenient\n",
+                 [](ListsFileText& t) {
+                     EXPECT_EQ(t.value("lists\\caf\xc3\xa9.bbs", "read"), "lenient");
+                     set(t, "lists\\caf\xc3\xa9.bbs", "read", "exact");
+                 },
+                 "[lists\\caf\xe9.bbs]\nread = exact\n"},
         EditCase{"AKeyInAnotherCaseIsTheSameKey", "[*]\nRead = exact\nCASE = keep\n",
                  [](ListsFileText& t) {
                      EXPECT_EQ(t.value("*", "read"), "exact");
