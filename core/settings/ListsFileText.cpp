@@ -192,6 +192,20 @@ Status ListsFileText::set(std::string_view section, std::string_view key, std::s
             at = i + 1;
         }
     }
+    // An indented section or key right after a new key would continue its value; it
+    // loses its indent instead and reads as before.
+    if (at < lines_.size()) {
+        std::string& next = lines_[at];
+        const ListsLineRole role = readListsLine(next, afterKey).role;
+        if ((role == ListsLineRole::Section || role == ListsLineRole::Key) &&
+            readListsLine(next, true).role == ListsLineRole::Continuation) {
+            size_t indent = 0;
+            while (isListsBlank(next[indent])) {
+                ++indent;
+            }
+            next.erase(0, indent);
+        }
+    }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), keyLine(key, value));
     return Status::ok();
 }

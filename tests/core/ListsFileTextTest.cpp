@@ -147,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                      set(t, "lists\\caf\xc3\xa9.bbs", "read", "exact");
                  },
                  "[lists\\caf\xe9.bbs]\nread = exact\n"},
+        EditCase{"AnIndentedSectionAfterTheNewKeyLosesItsIndent",
+                 "[lists\\a.bbs]\n  [*]\nread = exact\n",
+                 [](ListsFileText& t) { set(t, "lists\\a.bbs", "case", "keep"); },
+                 "[lists\\a.bbs]\ncase = keep\n[*]\nread = exact\n"},
         EditCase{"AKeyInAnotherCaseIsTheSameKey", "[*]\nRead = exact\nCASE = keep\n",
                  [](ListsFileText& t) {
                      EXPECT_EQ(t.value("*", "read"), "exact");
