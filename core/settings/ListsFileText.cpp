@@ -167,6 +167,7 @@ Status ListsFileText::set(std::string_view section, std::string_view key, std::s
         if (at < lines_.size()) {
             added.emplace_back();
         }
+        keepReadingAfterNewKey(at, false);
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
         return Status::ok();
     }
@@ -192,22 +193,30 @@ Status ListsFileText::set(std::string_view section, std::string_view key, std::s
             at = i + 1;
         }
     }
-    // An indented section or key right after a new key would continue its value; it
-    // loses its indent instead and reads as before.
-    if (at < lines_.size()) {
-        std::string& next = lines_[at];
-        const ListsLineRole role = readListsLine(next, afterKey).role;
-        if ((role == ListsLineRole::Section || role == ListsLineRole::Key) &&
-            readListsLine(next, true).role == ListsLineRole::Continuation) {
-            size_t indent = 0;
-            while (isListsBlank(next[indent])) {
-                ++indent;
-            }
-            next.erase(0, indent);
-        }
-    }
+    keepReadingAfterNewKey(at, afterKey);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), keyLine(key, value));
     return Status::ok();
+}
+
+// An indented section or key after a new key (comments and blank lines between) would
+// continue its value; it loses its indent instead and reads as before.
+void ListsFileText::keepReadingAfterNewKey(size_t next, bool afterKey) {
+    auto role = [&](size_t i, bool keyBefore) { return readListsLine(lines_[i], keyBefore).role; };
+    while (next < lines_.size() && (role(next, afterKey) == ListsLineRole::Comment ||
+                                    role(next, afterKey) == ListsLineRole::Empty)) {
+        ++next;
+    }
+    if (next == lines_.size() || role(next, true) != ListsLineRole::Continuation ||
+        (role(next, afterKey) != ListsLineRole::Section &&
+         role(next, afterKey) != ListsLineRole::Key)) {
+        return;
+    }
+    std::string& line = lines_[next];
+    size_t indent = 0;
+    while (isListsBlank(line[indent])) {
+        ++indent;
+    }
+    line.erase(0, indent);
 }
 
 void ListsFileText::remove(std::string_view section, std::string_view key) {

@@ -57,6 +57,8 @@ private:
     std::vector<std::pair<size_t, size_t>> keyLines(const SectionLines& section,
                                                     std::string_view key) const;
     size_t newSectionPlace(std::string_view section) const;
+    // Before a key line is put in front of line `next`, read so far after a key or not.
+    void keepReadingAfterNewKey(size_t next, bool afterKey);
 
     std::vector<std::string> lines_;
     std::string byteOrderMark_;  // kept before the first line, as the file had it

@@ -148,9 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "[lists\\caf\xe9.bbs]\nread = exact\n"},
         EditCase{"AnIndentedSectionAfterTheNewKeyLosesItsIndent",
-                 "[lists\\a.bbs]\n  [*]\nread = exact\n",
+                 "[lists\\a.bbs]\n\t; a comment\n\n  [*]\nread = exact\n",
                  [](ListsFileText& t) { set(t, "lists\\a.bbs", "case", "keep"); },
-                 "[lists\\a.bbs]\ncase = keep\n[*]\nread = exact\n"},
+                 "[lists\\a.bbs]\ncase = keep\n\t; a comment\n\n[*]\nread = exact\n"},
+        EditCase{"AnIndentedFirstSectionAfterTheNewDefaultsLosesItsIndent",
+                 "  [lists\\a.bbs]\nread = exact\n",
+                 [](ListsFileText& t) { set(t, "*", "case", "keep"); },
+                 "[*]\ncase = keep\n\n[lists\\a.bbs]\nread = exact\n"},
         EditCase{"AKeyInAnotherCaseIsTheSameKey", "[*]\nRead = exact\nCASE = keep\n",
                  [](ListsFileText& t) {
                      EXPECT_EQ(t.value("*", "read"), "exact");
