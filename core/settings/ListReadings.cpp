@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/settings/ListsFileLine.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
 
@@ -81,26 +82,25 @@ std::optional<std::string> setValue(std::optional<Enum>& field, std::string_view
 // Sets one key of `section`; the problem when it cannot.
 std::optional<std::string> setKey(ReadingOverrides& section, std::string_view key,
                                   std::string_view value) {
-    const std::string name = lowerAscii(key);
-    if (name == ReadKey) {
+    if (sameListsKey(key, ReadKey)) {
         return setValue(section.read, key, value, ReadModeNames);
     }
-    if (name == EncodingKey) {
+    if (sameListsKey(key, EncodingKey)) {
         return setValue(section.encoding, key, value, ListEncodingNames);
     }
-    if (name == CaseKey) {
+    if (sameListsKey(key, CaseKey)) {
         return setValue(section.letterCase, key, value, LetterCaseNames);
     }
-    if (name == LinksKey) {
+    if (sameListsKey(key, LinksKey)) {
         return setValue(section.links, key, value, LinkTargetNames);
     }
-    if (name == DetailsKey) {
+    if (sameListsKey(key, DetailsKey)) {
         return setValue(section.details, key, value, DetailSourceNames);
     }
-    if (name == MissingKey) {
+    if (sameListsKey(key, MissingKey)) {
         return setValue(section.missing, key, value, MissingFileNames);
     }
-    if (name == FilesKey) {
+    if (sameListsKey(key, FilesKey)) {
         if (section.filesFolder) {
             return givenTwice(key);
         }
@@ -121,8 +121,8 @@ struct Parse {
     // The parser cuts section names at 50 bytes, shorter than many list paths; the
     // name is taken whole from the line instead.
     std::string section;
-    std::string lastSection;
-    std::string lastKey;
+    bool afterKey = false;       // a key line came before in this section
+    bool lineContinues = false;  // the current line continues the value of that key
 
     int currentLine() const { return static_cast<int>(served); }
 };
@@ -133,19 +133,27 @@ char* serveLine(char* buffer, int size, void* stream) {
         return nullptr;
     }
     const std::string& line = parse.lines[parse.served++];
-    // The parser cuts longer lines into pieces and would read each as a line.
+    // The parser cuts longer lines into pieces and would read each as a line, and it
+    // would end a line at a NUL and read no further.
+    std::optional<std::string> problem;
     if (line.size() > static_cast<size_t>(size) - 1) {
-        parse.problems.push_back(
-            {parse.currentLine(), "line longer than " + std::to_string(size - 1) + " characters"});
+        problem = "line longer than " + std::to_string(size - 1) + " characters";
+    } else if (const size_t nul = line.find('\0'); nul != std::string::npos) {
+        problem = "a NUL byte in column " + std::to_string(nul + 1);
+    }
+    if (problem) {
+        parse.problems.push_back({parse.currentLine(), std::move(*problem)});
         buffer[0] = '\0';
         return buffer;
     }
     std::memcpy(buffer, line.c_str(), line.size() + 1);
-    const size_t start = line.find_first_not_of(" \t");
-    if (start != std::string::npos && line[start] == '[') {
-        if (const size_t end = line.find(']', start); end != std::string::npos) {
-            parse.section = line.substr(start + 1, end - start - 1);
-        }
+    const ListsLine read = readListsLine(line, parse.afterKey);
+    parse.lineContinues = read.role == ListsLineRole::Continuation;
+    if (read.role == ListsLineRole::Section) {
+        parse.section = read.name;
+        parse.afterKey = false;
+    } else if (read.role == ListsLineRole::Key) {
+        parse.afterKey = true;
     }
     return buffer;
 }
@@ -153,17 +161,12 @@ char* serveLine(char* buffer, int size, void* stream) {
 int takeKey(void* user, const char* cutSection, const char* key, const char* value) {
     auto& parse = *static_cast<Parse*>(user);
     const char* section = cutSection[0] == '\0' ? cutSection : parse.section.c_str();
-    const std::string_view raw = parse.lines[parse.served - 1];
-    const bool continued = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t') &&
-                           parse.lastSection == section && parse.lastKey == key &&
-                           raw.find('=') == std::string_view::npos &&
-                           raw.find(':') == std::string_view::npos;
-    parse.lastSection = section;
-    parse.lastKey = key;
     std::optional<std::string> problem;
-    if (continued) {
-        problem = "a line that starts with a blank continues the value of " + std::string(key) +
-                  "; start every key at the beginning of its line";
+    if (parse.lineContinues) {
+        // Often a key indented under the one before, which the INI grammar takes as
+        // more of that key's value.
+        problem = "this line is indented, so it continues the value of " + std::string(key) +
+                  " above it; start every key at the beginning of its line";
     } else if (section[0] == '\0') {
         problem = "key " + std::string(key) + " before the first section ([*] or [list path])";
     } else if (std::strcmp(section, AllListsSection) == 0) {
@@ -203,7 +206,7 @@ Status readListReadings(const std::filesystem::path& file, ListReadings& reading
     Parse parse;
     std::string line;
     while (source.next(line)) {
-        parse.lines.push_back(line);
+        parse.lines.push_back(parse.lines.empty() ? std::string(withoutByteOrderMark(line)) : line);
     }
     const int result = ini_parse_stream(serveLine, &parse, takeKey, &parse);
     if (result > 0 && std::none_of(parse.problems.begin(), parse.problems.end(),

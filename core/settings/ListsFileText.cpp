@@ -4,75 +4,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/settings/ListsFileLine.h"
+
 namespace kolvane {
 
 namespace {
-
-// The INI library reads lines into a buffer of 200 bytes, its end included.
-constexpr size_t LongestLine = 198;
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Where the library ends a text: at one of `stops`, or at a ";" after a blank.
-size_t endOfText(std::string_view text, std::string_view stops) {
-    bool afterSpace = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (stops.find(text[i]) != std::string_view::npos || (afterSpace && text[i] == ';')) {
-            return i;
-        }
-        afterSpace = isSpace(text[i]);
-    }
-    return text.size();
-}
-
-enum class LineRole { Empty, Comment, Continuation, Section, Key, Unreadable };
-
-struct ReadLine {
-    LineRole role;
-    std::string_view name;   // the section or the key
-    std::string_view value;  // of a key
-};
-
-// One line as the library reads it; `afterKey` tells whether a key line came before it
-// in the same section, which makes an indented line continue its value.
-ReadLine readLine(std::string_view line, bool afterKey) {
-    const std::string_view text = trimmed(line);
-    if (text.empty()) {
-        return {LineRole::Empty, {}, {}};
-    }
-    if (text.front() == ';' || text.front() == '#') {
-        return {LineRole::Comment, {}, {}};
-    }
-    if (afterKey && isSpace(line.front())) {
-        return {LineRole::Continuation, {}, text};
-    }
-    if (text.front() == '[') {
-        const size_t end = endOfText(text.substr(1), "]") + 1;
-        if (end < text.size() && text[end] == ']') {
-            return {LineRole::Section, text.substr(1, end - 1), {}};
-        }
-        return {LineRole::Unreadable, {}, {}};
-    }
-    const size_t equals = endOfText(text, "=:");
-    if (equals == text.size() || (text[equals] != '=' && text[equals] != ':')) {
-        return {LineRole::Unreadable, {}, {}};
-    }
-    std::string_view value = text.substr(equals + 1);
-    value = trimmed(value.substr(0, endOfText(value, "")));
-    return {LineRole::Key, trimmed(text.substr(0, equals)), value};
-}
 
 bool holdsLineBreak(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -84,21 +20,21 @@ Status refused(std::string_view what, std::string_view reason) {
 
 Status checkSectionName(std::string_view section) {
     if (section.empty() || holdsLineBreak(section) || section.find(']') != section.npos ||
-        endOfText(section, "") != section.size()) {
+        listsTextEnd(section, "") != section.size()) {
         return refused(section, "a section of lists.ini cannot be named so");
     }
-    if (section.size() + 2 > LongestLine) {
+    if (section.size() + 2 > LongestListsLine) {
         return refused(section, "too long for a section name of lists.ini");
     }
     return Status::ok();
 }
 
 Status checkValue(std::string_view key, std::string_view value) {
-    if (holdsLineBreak(value) || trimmed(value) != value ||
-        (!value.empty() && value.front() == ';') || endOfText(value, "") != value.size()) {
+    if (holdsLineBreak(value) || trimmedListsText(value) != value ||
+        (!value.empty() && value.front() == ';') || listsTextEnd(value, "") != value.size()) {
         return refused(value, "lists.ini cannot hold this value of " + std::string(key));
     }
-    if (key.size() + value.size() + 3 > LongestLine) {
+    if (key.size() + value.size() + 3 > LongestListsLine) {
         return refused(value, "too long for a value of lists.ini");
     }
     return Status::ok();
@@ -131,25 +67,28 @@ Status ListsFileText::load(const std::filesystem::path& file, ListsFileText& tex
     return Status::ok();
 }
 
-ListsFileText ListsFileText::fromText(std::string_view bytes) {
+ListsFileText ListsFileText::fromText(std::string_view file) {
     ListsFileText text;
-    const size_t firstEnd = bytes.find('\n');
-    if (firstEnd != bytes.npos) {
-        text.lineEnd_ = (firstEnd > 0 && bytes[firstEnd - 1] == '\r') ? "\r\n" : "\n";
-    }
+    const std::string_view bytes = withoutByteOrderMark(file);
+    text.byteOrderMark_ = file.substr(0, file.size() - bytes.size());
+    // Lines end where the loader ends them: at CR LF, LF or a CR alone.
     size_t begin = 0;
     while (begin < bytes.size()) {
-        size_t end = bytes.find('\n', begin);
+        size_t end = bytes.find_first_of("\r\n", begin);
         text.lastLineEnded_ = end != bytes.npos;
         if (end == bytes.npos) {
             end = bytes.size();
         }
-        std::string_view line = bytes.substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        text.lines_.emplace_back(bytes.substr(begin, end - begin));
+        size_t next = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && next < bytes.size() &&
+            bytes[next] == '\n') {
+            ++next;
         }
-        text.lines_.emplace_back(line);
-        begin = end + 1;
+        if (text.lines_.size() == 1 && text.lastLineEnded_) {
+            text.lineEnd_ = std::string(bytes.substr(end, next - end));
+        }
+        begin = next;
     }
     return text;
 }
@@ -159,16 +98,16 @@ std::vector<ListsFileText::SectionLines> ListsFileText::sectionsNamed(
     std::vector<SectionLines> found;
     bool afterKey = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const ReadLine line = readLine(lines_[i], afterKey);
-        if (line.role == LineRole::Section) {
+        const ListsLine line = readListsLine(lines_[i], afterKey);
+        if (line.role == ListsLineRole::Section) {
             if (!found.empty() && found.back().end == lines_.size()) {
                 found.back().end = i;
             }
-            if (line.name == section) {
+            if (sameListsSection(line.name, section)) {
                 found.push_back({i, lines_.size()});
             }
             afterKey = false;
-        } else if (line.role == LineRole::Key) {
+        } else if (line.role == ListsLineRole::Key) {
             afterKey = true;
         }
     }
@@ -180,13 +119,13 @@ std::vector<std::pair<size_t, size_t>> ListsFileText::keyLines(const SectionLine
     std::vector<std::pair<size_t, size_t>> found;
     bool afterKey = false;
     for (size_t i = section.header + 1; i < section.end; ++i) {
-        const ReadLine line = readLine(lines_[i], afterKey);
-        if (line.role == LineRole::Key) {
+        const ListsLine line = readListsLine(lines_[i], afterKey);
+        if (line.role == ListsLineRole::Key) {
             afterKey = true;
-            if (line.name == key) {
+            if (sameListsKey(line.name, key)) {
                 found.push_back({i, i + 1});
             }
-        } else if (line.role == LineRole::Continuation && !found.empty() &&
+        } else if (line.role == ListsLineRole::Continuation && !found.empty() &&
                    found.back().second == i) {
             found.back().second = i + 1;
         }
@@ -199,7 +138,7 @@ std::optional<std::string> ListsFileText::value(std::string_view section,
     std::optional<std::string> found;
     for (const SectionLines& lines : sectionsNamed(section)) {
         for (const auto& [first, end] : keyLines(lines, key)) {
-            found = std::string(readLine(lines_[first], false).value);
+            found = std::string(readListsLine(lines_[first], false).value);
         }
     }
     return found;
@@ -220,7 +159,7 @@ Status ListsFileText::set(std::string_view section, std::string_view key, std::s
     if (sections.empty()) {
         std::vector<std::string> added;
         size_t at = newSectionPlace(section);
-        if (at > 0 && !trimmed(lines_[at - 1]).empty()) {
+        if (at > 0 && !trimmedListsText(lines_[at - 1]).empty()) {
             added.emplace_back();
         }
         added.push_back("[" + std::string(section) + "]");
@@ -228,6 +167,7 @@ Status ListsFileText::set(std::string_view section, std::string_view key, std::s
         if (at < lines_.size()) {
             added.emplace_back();
         }
+        keepReadingAfterNewKey(at, false);
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
         return Status::ok();
     }
@@ -247,14 +187,36 @@ Status ListsFileText::set(std::string_view section, std::string_view key, std::s
     size_t at = last.header + 1;
     bool afterKey = false;
     for (size_t i = last.header + 1; i < last.end; ++i) {
-        const ReadLine line = readLine(lines_[i], afterKey);
-        if (line.role == LineRole::Key || line.role == LineRole::Continuation) {
+        const ListsLine line = readListsLine(lines_[i], afterKey);
+        if (line.role == ListsLineRole::Key || line.role == ListsLineRole::Continuation) {
             afterKey = true;
             at = i + 1;
         }
     }
+    keepReadingAfterNewKey(at, afterKey);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), keyLine(key, value));
     return Status::ok();
+}
+
+// An indented section or key after a new key (comments and blank lines between) would
+// continue its value; it loses its indent instead and reads as before.
+void ListsFileText::keepReadingAfterNewKey(size_t next, bool afterKey) {
+    auto role = [&](size_t i, bool keyBefore) { return readListsLine(lines_[i], keyBefore).role; };
+    while (next < lines_.size() && (role(next, afterKey) == ListsLineRole::Comment ||
+                                    role(next, afterKey) == ListsLineRole::Empty)) {
+        ++next;
+    }
+    if (next == lines_.size() || role(next, true) != ListsLineRole::Continuation ||
+        (role(next, afterKey) != ListsLineRole::Section &&
+         role(next, afterKey) != ListsLineRole::Key)) {
+        return;
+    }
+    std::string& line = lines_[next];
+    size_t indent = 0;
+    while (isListsBlank(line[indent])) {
+        ++indent;
+    }
+    line.erase(0, indent);
 }
 
 void ListsFileText::remove(std::string_view section, std::string_view key) {
@@ -273,7 +235,7 @@ void ListsFileText::remove(std::string_view section, std::string_view key) {
         }
         bool ownLines = false;
         for (size_t i = lines->header + 1; i < sectionEnd; ++i) {
-            ownLines = ownLines || !trimmed(lines_[i]).empty();
+            ownLines = ownLines || !trimmedListsText(lines_[i]).empty();
         }
         if (ownLines) {
             continue;
@@ -282,7 +244,7 @@ void ListsFileText::remove(std::string_view section, std::string_view key) {
                      lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd));
         // The blank line that set it off from the section before, when nothing follows.
         if (lines->header > 0 && lines->header == lines_.size() &&
-            trimmed(lines_[lines->header - 1]).empty()) {
+            trimmedListsText(lines_[lines->header - 1]).empty()) {
             lines_.pop_back();
         }
     }
@@ -296,21 +258,21 @@ size_t ListsFileText::newSectionPlace(std::string_view section) const {
     }
     bool afterKey = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const ReadLine line = readLine(lines_[i], afterKey);
-        if (line.role == LineRole::Section) {
+        const ListsLine line = readListsLine(lines_[i], afterKey);
+        if (line.role == ListsLineRole::Section) {
             size_t at = i;
-            while (at > 0 && readLine(lines_[at - 1], false).role == LineRole::Comment) {
+            while (at > 0 && readListsLine(lines_[at - 1], false).role == ListsLineRole::Comment) {
                 --at;
             }
             return at;
         }
-        afterKey = afterKey || line.role == LineRole::Key;
+        afterKey = afterKey || line.role == ListsLineRole::Key;
     }
     return lines_.size();
 }
 
 std::string ListsFileText::text() const {
-    std::string bytes;
+    std::string bytes = byteOrderMark_;
     for (size_t i = 0; i < lines_.size(); ++i) {
         bytes += lines_[i];
         if (i + 1 < lines_.size() || lastLineEnded_) {

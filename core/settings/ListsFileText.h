@@ -19,10 +19,12 @@ class ListsFileText {
 public:
     // A missing file gives an empty text; a file that cannot be read fails.
     static Status load(const std::filesystem::path& file, ListsFileText& text);
-    static ListsFileText fromText(std::string_view bytes);
+    // A UTF-8 byte order mark before the first line is no part of it.
+    static ListsFileText fromText(std::string_view file);
 
     // The value the key has in its section (the last one, where the section or the
-    // key stands more than once), as the INI library reads it.
+    // key stands more than once), as the INI library reads it. A key is found in any
+    // case, as the loader reads it; a key set or removed takes its lines in any case.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     bool hasSection(std::string_view section) const;
 
@@ -35,7 +37,8 @@ public:
     // its own is removed with it.
     void remove(std::string_view section, std::string_view key);
 
-    // The whole file; lines end as the loaded file's first line did, CR LF otherwise.
+    // The whole file; lines end as the loaded file's first line did (CR LF, LF or CR),
+    // CR LF otherwise.
     std::string text() const;
     // Replaces the file as a whole, as the other settings files are saved.
     Status save(const std::filesystem::path& file,
@@ -54,8 +57,11 @@ private:
     std::vector<std::pair<size_t, size_t>> keyLines(const SectionLines& section,
                                                     std::string_view key) const;
     size_t newSectionPlace(std::string_view section) const;
+    // Before a key line is put in front of line `next`, read so far after a key or not.
+    void keepReadingAfterNewKey(size_t next, bool afterKey);
 
     std::vector<std::string> lines_;
+    std::string byteOrderMark_;  // kept before the first line, as the file had it
     std::string lineEnd_ = "\r\n";
     bool lastLineEnded_ = true;
 };

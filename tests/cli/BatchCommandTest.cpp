@@ -342,6 +342,17 @@ TEST_F(BatchCommandTest, AReadingFileWithAnErrorExits2AndWritesNothing) {
     EXPECT_EQ(board.read("site/001.html"), "yesterday's page");
 }
 
+// The library would read the line up to the NUL alone and the run would go on.
+TEST_F(BatchCommandTest, AReadingFileWithANulExits2AndWritesNothing) {
+    board.write("lists.ini", std::string("[*]\r\nread = lenient\0exact\r\n", 27));
+    EXPECT_EQ(run({}), BatchUsageError);
+    EXPECT_EQ(err.str(), std::string("kolvane-gen: ") + ListReadingsInvalidText +
+                             "\nkolvane-gen: " + (board / "lists.ini").string() +
+                             ":2: a NUL byte in column 15\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(board.listing("site"), "");
+}
+
 TEST_F(BatchCommandTest, MissingAppFolderIsNotSetUp) {
     EXPECT_EQ(run({"--app-folder", (board / "nowhere").string()}), BatchUsageError);
     EXPECT_EQ(err.str(), "kolvane-gen: You must Setup the Program first!\n");

@@ -9,6 +9,7 @@
 namespace kolvane {
 namespace {
 
+using namespace std::string_literals;
 using test::crlfLines;
 using test::PrintTo;
 using test::TempFolder;
@@ -103,6 +104,15 @@ TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
     EXPECT_EQ(readingOf("encoding", "KOI8-R").encoding, ListEncoding::Koi8R);
 }
 
+TEST(ListReadings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    TempFolder folder;
+    for (std::string_view text : {"\xEF\xBB\xBF[*]\r\nread = lenient\r\n",
+                                  "\xEF\xBB\xBF# as a Windows editor saves it\r\n[*]\r\n"
+                                  "read = lenient\r\n"}) {
+        EXPECT_EQ(readText(folder, text).readingFor("a.bbs").read, ReadMode::Lenient) << text;
+    }
+}
+
 TEST(ListReadings, ALongListPathNamesItsSectionWhole) {
     TempFolder folder;
     const std::string path = "real\\temperature-system_farmanager-style-cp866-pipe.files.bbs";
@@ -144,23 +154,30 @@ TEST_P(ListReadingsBadFile, NamesFileLineAndProblemAndKeepsWhatWasRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListReadingsBadFile,
-    testing::Values(BadFile{"UnknownKey", "[*]\r\nread = lenient\r\nlink = disk\r\n", 3,
-                            "unknown key \"link\""},
-                    BadFile{"UnknownValue", "# defaults\n[*]\nread = lenint\n", 3,
-                            "\"lenint\" is no value of read (exact, lenient)"},
-                    BadFile{"EmptyValue", "[*]\nencoding =\n", 2, "\"\" is no value of encoding"},
-                    BadFile{"KeyBeforeAnySection", "read = lenient\n[*]\n", 1,
-                            "before the first section"},
-                    BadFile{"LineOfNoKind", "[*]\nread lenient\n", 2, "neither a [section]"},
-                    BadFile{"SectionNotClosed", "[*]\n[lists\\a.bbs\nread = exact\n", 2,
-                            "without its closing \"]\""},
-                    BadFile{"KeyTwice", "[a.bbs]\nread = exact\ncase = keep\nread = lenient\n", 4,
-                            "read is given twice"},
-                    BadFile{"IndentedLineAfterAKey", "[*]\nread = lenient\n    disk\n", 3,
-                            "continues the value of read"},
-                    BadFile{"FirstOfTwoProblems", "[*]\nnonsense\nread = sloppy\n", 2, "neither"},
-                    BadFile{"LineTooLong", "[*]\nfiles = " + std::string(300, 'x') + "\n", 2,
-                            "line longer than"}),
+    testing::Values(
+        BadFile{"UnknownKey", "[*]\r\nread = lenient\r\nlink = disk\r\n", 3,
+                "unknown key \"link\""},
+        BadFile{"UnknownValue", "# defaults\n[*]\nread = lenint\n", 3,
+                "\"lenint\" is no value of read (exact, lenient)"},
+        BadFile{"EmptyValue", "[*]\nencoding =\n", 2, "\"\" is no value of encoding"},
+        BadFile{"KeyBeforeAnySection", "read = lenient\n[*]\n", 1, "before the first section"},
+        BadFile{"LineOfNoKind", "[*]\nread lenient\n", 2, "neither a [section]"},
+        BadFile{"SectionNotClosed", "[*]\n[lists\\a.bbs\nread = exact\n", 2,
+                "without its closing \"]\""},
+        BadFile{"KeyTwice", "[a.bbs]\nread = exact\ncase = keep\nread = lenient\n", 4,
+                "read is given twice"},
+        BadFile{"IndentedLineAfterAKey", "[*]\nread = lenient\n    disk\n", 3,
+                "continues the value of read"},
+        BadFile{"FirstOfTwoProblems", "[*]\nnonsense\nread = sloppy\n", 2, "neither"},
+        BadFile{"IndentedKeyUnderAKey", "[*]\nread = lenient\n  case = keep\n", 3,
+                "indented, so it continues the value of read"},
+        BadFile{"NulInALine", "[*]\nread = lenient\0 or exact\ncase = keep\n"s, 2, "NUL"},
+        BadFile{"NulInTheFirstLineAfterAByteOrderMark", "\xEF\xBB\xBF[*]\0\nread = nonsense\n"s, 1,
+                "NUL"},
+        BadFile{"ByteOrderMarkInsideTheFile", "[*]\n\xEF\xBB\xBFread = lenient\n", 2,
+                "unknown key"},
+        BadFile{"LineTooLong", "[*]\nfiles = " + std::string(300, 'x') + "\n", 2,
+                "line longer than"}),
     test::CaseName());
 
 TEST(ListReadings, AFolderInPlaceOfTheFileIsAnError) {

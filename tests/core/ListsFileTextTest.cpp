@@ -129,6 +129,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "[*]\nfiles = /srv/c\n; note\nread = exact\n"},
         EditCase{"ALastLineWithoutItsEndStaysSo", "[*]\r\nread = exact",
                  [](ListsFileText& t) { set(t, "*", "read", "lenient"); }, "[*]\r\nread = lenient"},
+        EditCase{"AByteOrderMarkIsSkippedAndKept", "\xEF\xBB\xBF[*]\r\nread = exact\r\n",
+                 [](ListsFileText& t) {
+                     EXPECT_EQ(t.value("*", "read"), "exact");
+                     set(t, "*", "read", "lenient");
+                 },
+                 "\xEF\xBB\xBF[*]\r\nread = lenient\r\n"},
+        EditCase{"AByteOrderMarkAloneStaysBeforeTheNewSection", "\xEF\xBB\xBF",
+                 [](ListsFileText& t) { set(t, "*", "read", "lenient"); },
+                 "\xEF\xBB\xBF[*]\r\nread = lenient\r\n"},
+        EditCase{"ACrAloneEndsALineAsTheLoaderReadsIt", "[*]\rread = exact\r",
+                 [](ListsFileText& t) { set(t, "*", "read", "lenient"); }, "[*]\rread = lenient\r"},
+        EditCase{"ASectionInWindows1252IsTheListOfItsUtf8Path",
+                 "[lists\\caf\xe9.bbs]\nread = lenient\n",
+                 [](ListsFileText& t) {
+                     EXPECT_EQ(t.value("lists\\caf\xc3\xa9.bbs", "read"), "lenient");
+                     set(t, "lists\\caf\xc3\xa9.bbs", "read", "exact");
+                 },
+                 "[lists\\caf\xe9.bbs]\nread = exact\n"},
+        EditCase{"AnIndentedSectionAfterTheNewKeyLosesItsIndent",
+                 "[lists\\a.bbs]\n\t; a comment\n\n  [*]\nread = exact\n",
+                 [](ListsFileText& t) { set(t, "lists\\a.bbs", "case", "keep"); },
+                 "[lists\\a.bbs]\ncase = keep\n\t; a comment\n\n[*]\nread = exact\n"},
+        EditCase{"AnIndentedFirstSectionAfterTheNewDefaultsLosesItsIndent",
+                 "  [lists\\a.bbs]\nread = exact\n",
+                 [](ListsFileText& t) { set(t, "*", "case", "keep"); },
+                 "[*]\ncase = keep\n\n[lists\\a.bbs]\nread = exact\n"},
+        EditCase{"AKeyInAnotherCaseIsTheSameKey", "[*]\nRead = exact\nCASE = keep\n",
+                 [](ListsFileText& t) {
+                     EXPECT_EQ(t.value("*", "read"), "exact");
+                     set(t, "*", "read", "lenient");
+                     t.remove("*", "case");
+                 },
+                 "[*]\nread = lenient\n"},
         EditCase{"AnUnreadableLineIsKept", "this is no ini line\n[*]\nread = exact\n",
                  [](ListsFileText& t) { set(t, "*", "case", "keep"); },
                  "this is no ini line\n[*]\nread = exact\ncase = keep\n"}),

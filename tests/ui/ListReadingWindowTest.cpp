@@ -100,6 +100,7 @@ private slots:
     void browsePicksTheFilesFolder();
     void failedSaveKeepsTheFile();
     void refusedFolderChangesNothing();
+    void aKeyInCapitalsIsChangedInItsLine();
 };
 
 void ListReadingWindowTest::opensOnTheSelectedAreasList() {
@@ -272,6 +273,19 @@ void ListReadingWindowTest::refusedFolderChangesNothing() {
     QCOMPARE(w.file(), HandWritten);
     QCOMPARE(w.script.boxes.size(), size_t(1));
     QCOMPARE(w.script.boxes[0].id, MessageId::ListReadingsNotSaved);
+}
+
+// As a run reads the keys: "Read" is read, so a save changes that line and adds none.
+void ListReadingWindowTest::aKeyInCapitalsIsChangedInItsLine() {
+    ReadingWindow w(crlfLines({"[*]", "Read = lenient", "CASE = keep"}));
+    w.window->showFor(std::nullopt);
+    QCOMPARE(w.chosen("ReadChoice"), QString("lenient"));
+    QCOMPARE(w.chosen("CaseChoice"), QString("keep"));
+    w.choose("ReadChoice", "exact");
+    w.choose("CaseChoice", QString());
+    w.click("SaveButton");
+    QCOMPARE(w.file(), crlfLines({"[*]", "read = exact"}));
+    QVERIFY(w.script.boxes.empty());
 }
 
 QTEST_MAIN(ListReadingWindowTest)
