@@ -251,7 +251,7 @@ protected:
         }
         // A folder is no file an entry must name.
         folder.write("older/OLD.ZIP", "x");
-        files = AreaFiles::read(folder.path(), false);
+        ASSERT_TRUE(AreaFiles::read(folder.path(), false, files).isOk());
     }
 
     std::vector<Found> found(ListReading reading) {

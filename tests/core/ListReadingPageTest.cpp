@@ -178,7 +178,7 @@ protected:
     }
 
     const AreaFiles& files(bool withDetails) {
-        areaFiles = AreaFiles::read(folder / "files", withDetails);
+        EXPECT_TRUE(AreaFiles::read(folder / "files", withDetails, areaFiles).isOk());
         area.files = &areaFiles;
         return areaFiles;
     }
@@ -195,7 +195,21 @@ TEST_F(ListReadingFiles, FolderIsReadOnceAndMatchedIgnoringCase) {
     EXPECT_EQ(areaFiles.find(std::string_view("game1.zip"))->name, U"Game1.ZIP");
     EXPECT_EQ(areaFiles.find(std::u32string_view(U"GAME1.ZIP"))->name, U"Game1.ZIP");
     EXPECT_EQ(areaFiles.find(std::string_view("game1.zi")), nullptr);
-    EXPECT_EQ(AreaFiles::read(folder / "no such folder", true).size(), 0u);
+}
+
+// A folder that cannot be read is no empty folder: the run fails the page for it.
+TEST_F(ListReadingFiles, FolderThatCannotBeReadFails) {
+    folder.write("plain", "a file, not a folder");
+    for (const char* name : {"no such folder", "plain/files"}) {
+        SCOPED_TRACE(name);
+        AreaFiles read;
+        ASSERT_TRUE(AreaFiles::read(folder / "files", false, read).isOk());
+        const Status status = AreaFiles::read(folder / name, true, read);
+        ASSERT_FALSE(status.isOk());
+        EXPECT_EQ(status.what(), (folder / name).string());
+        EXPECT_FALSE(status.reason().empty());
+        EXPECT_EQ(read.size(), 0u);
+    }
 }
 
 TEST_F(ListReadingFiles, CyrillicNamesMatchIgnoringCase) {
