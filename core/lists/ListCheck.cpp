@@ -477,8 +477,9 @@ void ListCheck::reportCaseClashes() {
             names += i == 0 ? "" : i + 1 == spellings.size() ? " and " : ", ";
             names += utf8(spellings[i].name);
         }
-        clashes.push_back(names + " in the files folder differ only in case; an entry spelt as "
-                                  "one of them names it, any other spelling names " +
+        clashes.push_back(names +
+                          " in the files folder differ only in case; an entry spelt as "
+                          "one of them names it, any other spelling names " +
                           utf8(spellings.front().name));
     });
     std::sort(clashes.begin(), clashes.end());

@@ -30,9 +30,9 @@ enum class FindingKind {
 
 // The word of each kind in the check's output, in the order of the enumeration.
 inline constexpr std::array<std::string_view, 17> FindingKindNames{
-    "header",        "rule",       "continuation", "long-name",  "quoted-name", "tab-in-name",
-    "counter",       "layout",     "encoding",     "missing-file", "unlisted-file",
-    "not-a-list",    "cut-line",   "date",         "unreadable", "case-clash",  "ctrl-z"};
+    "header",   "rule",   "continuation", "long-name",    "quoted-name",   "tab-in-name",
+    "counter",  "layout", "encoding",     "missing-file", "unlisted-file", "not-a-list",
+    "cut-line", "date",   "unreadable",   "case-clash",   "ctrl-z"};
 
 inline std::string_view findingKindName(FindingKind kind) {
     return FindingKindNames[static_cast<size_t>(kind)];

@@ -119,8 +119,8 @@ std::basic_string_view<Char> ListReader::spelled(std::basic_string_view<Char> na
         return name;
     }
     if constexpr (std::is_same_v<Char, char>) {
-        return Text<char>(spelledRaw_).substr(static_cast<size_t>(name.data() - raw_.data()),
-                                              name.size());
+        return Text<char>(spelledRaw_)
+            .substr(static_cast<size_t>(name.data() - raw_.data()), name.size());
     } else {
         return Text<char32_t>(spelledLine_)
             .substr(static_cast<size_t>(name.data() - line_.data()), name.size());

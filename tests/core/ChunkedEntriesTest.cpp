@@ -236,9 +236,9 @@ protected:
         area.separateArchives = c.separateArchives;
         area.reading = c.reading;
         if (area.reading.needsFilesFolder()) {
-            ASSERT_TRUE(AreaFiles::read(folder / "files",
-                                        area.reading.details == DetailSource::Disk, files)
-                            .isOk());
+            ASSERT_TRUE(
+                AreaFiles::read(folder / "files", area.reading.details == DetailSource::Disk, files)
+                    .isOk());
             area.files = &files;
         }
     }

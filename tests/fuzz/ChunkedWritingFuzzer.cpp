@@ -125,9 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Options options = optionsOf(data);
     AreaFiles files;
     if (options.area.reading.needsFilesFolder()) {
-        const Status read = AreaFiles::read(filesFolder(),
-                                            options.area.reading.details == DetailSource::Disk,
-                                            files);
+        const Status read = AreaFiles::read(
+            filesFolder(), options.area.reading.details == DetailSource::Disk, files);
         FUZZ_CHECK(read.isOk(), read.message());
         options.area.files = &files;
     }
@@ -137,8 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const Written whole = write(listFile, options, false);
     const Written chunked = write(listFile, options, true);
-    FUZZ_CHECK(chunked.page == whole.page, "the page in chunks differs from the page written whole");
-    FUZZ_CHECK(chunked.count == whole.count, std::to_string(chunked.count) + " entries in chunks, " +
+    FUZZ_CHECK(chunked.page == whole.page,
+               "the page in chunks differs from the page written whole");
+    FUZZ_CHECK(chunked.count == whole.count, std::to_string(chunked.count) +
+                                                 " entries in chunks, " +
                                                  std::to_string(whole.count) + " whole");
     FUZZ_CHECK(chunked.nameAfter == whole.nameAfter, "the carried name differs");
     const std::optional<std::string> last = lastNameOnPage(whole.page);
