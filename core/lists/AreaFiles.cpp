@@ -40,8 +40,12 @@ void foldCase(std::u32string& text) {
     }
 }
 
-AreaFiles AreaFiles::read(const std::filesystem::path& folder, bool withDetails) {
-    AreaFiles files;
+std::string unreadableFolderText(const Status& failure) {
+    return "the files folder " + failure.what() + " cannot be read: " + failure.reason();
+}
+
+Status AreaFiles::read(const std::filesystem::path& folder, bool withDetails, AreaFiles& files) {
+    files = AreaFiles();
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
@@ -61,7 +65,19 @@ AreaFiles AreaFiles::read(const std::filesystem::path& folder, bool withDetails)
         files.byFoldedName_[std::move(folded)].push_back(std::move(file));
         ++files.count_;
     }
-    return files;
+    if (error) {
+        files = AreaFiles();
+        return Status::failure(folder.string(), error.message());
+    }
+    // Which of several spellings a name without its own spelling finds must not hang
+    // on the order of the directory.
+    for (auto& [folded, spellings] : files.byFoldedName_) {
+        if (spellings.size() > 1) {
+            std::sort(spellings.begin(), spellings.end(),
+                      [](const AreaFile& a, const AreaFile& b) { return a.name < b.name; });
+        }
+    }
+    return Status::ok();
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/Status.h"
+
 namespace kolvane {
 
 struct AreaFile {
@@ -20,12 +22,13 @@ struct AreaFile {
 
 class AreaFiles {
 public:
-    // A folder that cannot be read holds no files. `withDetails` also reads the size
-    // and date of every file.
-    static AreaFiles read(const std::filesystem::path& folder, bool withDetails);
+    // Fails, naming the folder, when it cannot be read to its end (missing, not a
+    // folder, an unmounted disk): that is no empty folder. `withDetails` also reads the
+    // size and date of every file.
+    static Status read(const std::filesystem::path& folder, bool withDetails, AreaFiles& files);
 
-    // The file named `name`, ignoring case; where names differ only in case, the one
-    // spelt as `name`. nullptr when there is none. Threads may look up at once.
+    // The file spelt as `name`, else the one named so ignoring case (of several, the
+    // first by code points). nullptr when there is none. Threads may look up at once.
     const AreaFile* find(std::u32string_view name) const;
     const AreaFile* find(std::string_view asciiName) const;
 
@@ -39,6 +42,15 @@ public:
             }
         }
     }
+    // Every set of files whose names differ only in case, each sorted by code points.
+    template <typename Visit>
+    void forEachCaseClash(Visit visit) const {
+        for (const auto& [folded, files] : byFoldedName_) {
+            if (files.size() > 1) {
+                visit(files);
+            }
+        }
+    }
 
 private:
     // The file of `name`, whose copy stands in `folded`.
@@ -48,6 +60,9 @@ private:
     std::unordered_map<std::u32string, std::vector<AreaFile>> byFoldedName_;
     size_t count_ = 0;
 };
+
+// "the files folder F cannot be read: REASON", for a failure of AreaFiles::read.
+std::string unreadableFolderText(const Status& failure);
 
 // Lower case for matching names: Latin, Greek and Cyrillic capitals.
 void foldCase(std::u32string& text);

@@ -153,11 +153,7 @@ void ListCheck::line(std::string_view bytes, bool cut) {
                    " KiB, and the reader leaves out the rest of it");
     }
     checkEncoding(bytes);
-    if (decoder_ && !isAscii(bytes)) {
-        decoder_->decode(bytes, line_);
-    } else {
-        decodeListLine(bytes, line_);
-    }
+    decode(bytes);
     const std::u32string_view line = line_;
 
     const LineReadings readings = readLine(line);
@@ -186,6 +182,28 @@ void ListCheck::line(std::string_view bytes, bool cut) {
     if (!checkFile(exact ? exactName(line) : readings.lenient.entry.name)) {
         --entryCount_;  // left out of the page and its count
     }
+}
+
+void ListCheck::decode(std::string_view bytes) {
+    if (decoder_ && !isAscii(bytes)) {
+        decoder_->decode(bytes, line_);
+    } else {
+        decodeListLine(bytes, line_);
+    }
+}
+
+void ListCheck::lineAfterEnd(std::string_view bytes) {
+    if (endLine_ < 0) {
+        endLine_ = lineNumber_;
+    }
+    if (stopped_ || std::all_of(bytes.begin(), bytes.end(), [](char c) { return isBlank(c); })) {
+        return;
+    }
+    ++hiddenLines_;
+    decode(bytes);
+    // Whether a line is an entry does not hang on the lines before it.
+    hiddenEntries_ +=
+        readLenientLine(std::u32string_view(line_), setup_.format, true).kind == LineKind::Entry;
 }
 
 bool ListCheck::notAList(std::string_view bytes) {
@@ -342,7 +360,9 @@ bool ListCheck::checkFile(std::u32string_view name) {
     if (setup_.reading.letterCase == LetterCase::Lower) {
         toLowerCase(target);
     }
-    const AreaFile* file = setup_.files->find(target);
+    // As the reader: links = disk finds the file as the list spells the name.
+    const AreaFile* file =
+        setup_.files->find(setup_.reading.links == LinkTarget::Disk ? name : target);
     if (file != nullptr) {
         named_.insert(file);
     }
@@ -368,6 +388,14 @@ bool ListCheck::checkFile(std::u32string_view name) {
 void ListCheck::finish() {
     if (!stopped_) {
         finishList();
+    }
+    if (hiddenEntries_ > 0) {
+        report(endLine_, FindingKind::CtrlZ,
+               "a Ctrl-Z (byte 26) after this line ends the list, and the " +
+                   std::to_string(hiddenLines_) + (hiddenLines_ == 1 ? " line" : " lines") +
+                   " after it are not read, " + std::to_string(hiddenEntries_) +
+                   (hiddenEntries_ == 1 ? " entry" : " entries") +
+                   " among them; read = lenient reads on past it");
     }
     for (size_t kind = 0; kind < kindCounts_.size(); ++kind) {
         if (kindCounts_[kind] > ShownPerKind) {
@@ -437,6 +465,26 @@ void ListCheck::finishList() {
                        file + " is in the files folder, but no entry names it");
             }
         }
+        reportCaseClashes();
+    }
+}
+
+void ListCheck::reportCaseClashes() {
+    std::vector<std::string> clashes;
+    setup_.files->forEachCaseClash([&](const std::vector<AreaFile>& spellings) {
+        std::string names;
+        for (size_t i = 0; i < spellings.size(); ++i) {
+            names += i == 0 ? "" : i + 1 == spellings.size() ? " and " : ", ";
+            names += utf8(spellings[i].name);
+        }
+        clashes.push_back(names +
+                          " in the files folder differ only in case; an entry spelt as "
+                          "one of them names it, any other spelling names " +
+                          utf8(spellings.front().name));
+    });
+    std::sort(clashes.begin(), clashes.end());
+    for (std::string& clash : clashes) {
+        report(0, FindingKind::CaseClash, std::move(clash));
     }
 }
 

@@ -42,6 +42,8 @@ public:
     // The next line of the list, as the line source gave it; `cut`: it was longer than
     // the reader takes.
     void line(std::string_view bytes, bool cut);
+    // A line after a byte 26 that ended the list, which the reading does not read.
+    void lineAfterEnd(std::string_view bytes);
     // After the last line: what needs the whole list.
     void finish();
 
@@ -68,6 +70,8 @@ private:
     // False when the page leaves the entry out.
     bool checkFile(std::u32string_view name);
     void finishList();
+    void reportCaseClashes();
+    void decode(std::string_view bytes);
 
     ListCheckSetup setup_;
     Report report_;
@@ -98,6 +102,11 @@ private:
     };
     std::vector<Deferred> deferred_;
     std::unordered_set<const AreaFile*> named_;  // the files some entry names
+    // What a byte 26 hid: the line it came after, the lines after it with more than
+    // blanks, and of those the entries of the lenient reading.
+    int endLine_ = -1;
+    int hiddenLines_ = 0;
+    int hiddenEntries_ = 0;
 };
 
 }  // namespace kolvane

@@ -24,13 +24,15 @@ enum class FindingKind {
     CutLine,       // a line cut at the longest line the reader takes
     Date,          // a date field that cannot be read as a date
     Unreadable,    // the list or its files folder cannot be read
+    CaseClash,     // files in the files folder whose names differ only in case
+    CtrlZ,         // a byte 26 that ends the list before entries that follow it
 };
 
 // The word of each kind in the check's output, in the order of the enumeration.
-inline constexpr std::array<std::string_view, 15> FindingKindNames{
-    "header",        "rule",       "continuation", "long-name", "quoted-name",
-    "tab-in-name",   "counter",    "layout",       "encoding",  "missing-file",
-    "unlisted-file", "not-a-list", "cut-line",     "date",      "unreadable"};
+inline constexpr std::array<std::string_view, 17> FindingKindNames{
+    "header",   "rule",   "continuation", "long-name",    "quoted-name",   "tab-in-name",
+    "counter",  "layout", "encoding",     "missing-file", "unlisted-file", "not-a-list",
+    "cut-line", "date",   "unreadable",   "case-clash",   "ctrl-z"};
 
 inline std::string_view findingKindName(FindingKind kind) {
     return FindingKindNames[static_cast<size_t>(kind)];

@@ -60,6 +60,11 @@ constexpr const char* TimeLabels[4] = {
 
 }  // namespace
 
+Status openList(LineSource& source, const std::filesystem::path& list, const ListReading& reading) {
+    return source.open(list, reading.read == ReadMode::Lenient ? LineSource::CtrlZ::Skipped
+                                                               : LineSource::CtrlZ::EndsTheFile);
+}
+
 void ListReader::startArea() {
     state_.entryCount = 0;
     state_.entrySeen = false;
@@ -78,9 +83,14 @@ void ListReader::readLines(Lines& list, const AreaListing& area, Visit&& visit) 
     }
     ListLineDecoder* const decoder =
         area.reading.encoding != ListEncoding::Auto ? decoder_.get() : nullptr;
+    // A name is looked up in the files folder as the list spells it.
+    spellingKept_ = lower && area.files != nullptr;
     while (list.next(raw_)) {
         if (isAscii(raw_)) {
             if (lower) {
+                if (spellingKept_) {
+                    spelledRaw_.assign(raw_);
+                }
                 toLowerCaseAscii(raw_);
             }
             visit(Text<char>(raw_));
@@ -91,10 +101,29 @@ void ListReader::readLines(Lines& list, const AreaListing& area, Visit&& visit) 
                 decodeListLine(raw_, line_);
             }
             if (lower) {
+                if (spellingKept_) {
+                    spelledLine_.assign(line_);
+                }
                 toLowerCase(line_);
             }
             visit(Text<char32_t>(line_));
         }
+    }
+}
+
+// Lower-casing keeps every character in its place, so the name stands at the same
+// place in the line as the list spells it.
+template <typename Char>
+std::basic_string_view<Char> ListReader::spelled(std::basic_string_view<Char> name) const {
+    if (!spellingKept_) {
+        return name;
+    }
+    if constexpr (std::is_same_v<Char, char>) {
+        return Text<char>(spelledRaw_)
+            .substr(static_cast<size_t>(name.data() - raw_.data()), name.size());
+    } else {
+        return Text<char32_t>(spelledLine_)
+            .substr(static_cast<size_t>(name.data() - line_.data()), name.size());
     }
 }
 
@@ -180,7 +209,7 @@ ListReader::ReadLine<Char> ListReader::readLine(std::basic_string_view<Char> lin
 template <typename Char>
 const AreaFile* ListReader::fileOf(const EntryFields<Char>& entry, const AreaListing& area,
                                    bool& hidden) const {
-    const AreaFile* file = area.files != nullptr ? area.files->find(entry.name) : nullptr;
+    const AreaFile* file = area.files != nullptr ? area.files->find(spelled(entry.name)) : nullptr;
     hidden = area.files != nullptr && file == nullptr && area.reading.missing == MissingFile::Hide;
     return file;
 }

@@ -1,6 +1,7 @@
 // Turns the lines of one area's list file into the file entries of its page.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ struct AreaListing {
     const AreaFiles* files = nullptr;
     EntrySink* entrySink = nullptr;  // told of every entry too, where the site needs them
 };
+
+// Opens a list as its reading reads it: the exact reading ends it at a byte 26, as
+// DOS does; the lenient one leaves such bytes out, so that lists copied together are
+// read to their end.
+Status openList(LineSource& source, const std::filesystem::path& list, const ListReading& reading);
 
 // One reader serves every area of a run: the name of the entry written last is
 // carried from area to area, since it decides the separator before the next area's
@@ -91,6 +97,9 @@ private:
     void setVirtualPath(const AreaListing& area);
     template <typename Char>
     ReadLine<Char> readLine(std::basic_string_view<Char> line, const AreaListing& area);
+    // A name of the line read last, as the list spells it.
+    template <typename Char>
+    std::basic_string_view<Char> spelled(std::basic_string_view<Char> name) const;
     // The file of an entry in the area's files folder, and whether the entry is left
     // out because it has none.
     template <typename Char>
@@ -138,6 +147,10 @@ private:
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;
+    // The line as the list spells it, where it is lower-cased and names are looked up.
+    bool spellingKept_ = false;
+    std::string spelledRaw_;
+    std::u32string spelledLine_;
     std::string virtualPath_;  // as the page writes it
     std::string virtualPathOf_;
     bool virtualPathSet_ = false;

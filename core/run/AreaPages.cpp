@@ -177,6 +177,20 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         result.failure = area.refused;
         return result;
     }
+    AreaListing listing = listingOf(area);
+    // Before the page is made: a folder that cannot be read (an unmounted disk) would
+    // leave out or unlink every entry, and the old page is kept instead.
+    AreaFiles files;
+    if (listing.reading.needsFilesFolder()) {
+        if (Status read = AreaFiles::read(area.filesFolder,
+                                          listing.reading.details == DetailSource::Disk, files);
+            !read.isOk()) {
+            queue_.pageCreated(index, false);
+            result.failure = Status::failure(area.page.string(), unreadableFolderText(read));
+            return result;
+        }
+        listing.files = &files;
+    }
     if (area.samePageBefore) {
         queue_.waitFinished(*area.samePageBefore);
     }
@@ -189,7 +203,6 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         return result;
     }
 
-    AreaListing listing = listingOf(area);
     if (listing.separateArchives) {
         reader.continueAfter(nameBefore(index, reader));
     }
@@ -200,16 +213,10 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     PageWriter page(*file);
     LineSource list;
     // A list that cannot be opened gives a page of the foot alone, without a message.
-    if (list.open(area.list, LineSource::CtrlZ::EndsTheFile).isOk()) {
+    if (openList(list, area.list, listing.reading).isOk()) {
         writeAreaHead(page, *setup_.frame, area.record.name);
         extras.beginEntries(page, area.page);
         listing.entrySink = extras.entrySink();
-        AreaFiles files;
-        if (listing.reading.needsFilesFolder()) {
-            files =
-                AreaFiles::read(area.filesFolder, listing.reading.details == DetailSource::Disk);
-            listing.files = &files;
-        }
         result.entryCount = writeEntries(area, list, page, listing, reader);
         list.close();
     }
@@ -270,16 +277,22 @@ std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
             }
             continue;
         }
+        AreaListing listing = listingOf(area);
         LineSource list;
-        if (kind == ListKind::Missing ||
-            !list.open(area.list, LineSource::CtrlZ::EndsTheFile).isOk()) {
+        if (kind == ListKind::Missing || !openList(list, area.list, listing.reading).isOk()) {
             continue;
         }
-        AreaListing listing = listingOf(area);
         // Only an entry left out for want of its file changes the name.
         AreaFiles files;
         if (listing.reading.missing == MissingFile::Hide) {
-            files = AreaFiles::read(area.filesFolder, false);
+            if (!AreaFiles::read(area.filesFolder, false, files).isOk()) {
+                // Gone since that area read it: what it wrote tells.
+                if (const std::optional<std::u32string>& name =
+                        queue_.waitFinished(before).nameAfter) {
+                    return *name;
+                }
+                continue;
+            }
             listing.files = &files;
         }
         if (std::optional<std::u32string> name = reader.findLastEntryName(list, listing)) {

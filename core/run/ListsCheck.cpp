@@ -3,6 +3,7 @@
 #include "core/lists/AreaFiles.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
+#include "core/lists/ListReader.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/AreaNumbers.h"
@@ -41,7 +42,7 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     };
 
     LineSource source;
-    if (Status opened = source.open(summary.list, LineSource::CtrlZ::EndsTheFile); !opened.isOk()) {
+    if (Status opened = openList(source, summary.list, summary.reading); !opened.isOk()) {
         tell(ListFinding{0, FindingKind::Unreadable, "cannot be opened: " + opened.reason()});
         return;
     }
@@ -52,15 +53,10 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     if (looksIntoFolder(summary.reading)) {
         const std::filesystem::path folder =
             filesFolderOf(summary.reading, summary.list, appFolder);
-        // The reading takes an unreadable folder as an empty one; the check says why.
-        std::error_code error;
-        std::filesystem::directory_iterator probe(folder, error);
-        if (error) {
-            tell(ListFinding{
-                0, FindingKind::Unreadable,
-                "the files folder " + folder.string() + " cannot be read: " + error.message()});
+        // The run fails the area's page for it.
+        if (Status read = AreaFiles::read(folder, false, files); !read.isOk()) {
+            tell(ListFinding{0, FindingKind::Unreadable, unreadableFolderText(read)});
         } else {
-            files = AreaFiles::read(folder, false);
             setup.files = &files;
         }
     }
@@ -70,6 +66,12 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     std::string line;
     while (source.next(line)) {
         check.line(line, source.lineCut());
+    }
+    if (source.endedAtCtrlZ()) {
+        source.readPastCtrlZ();
+        while (source.next(line)) {
+            check.lineAfterEnd(line);
+        }
     }
     check.finish();
     summary.lines = check.lineCount();

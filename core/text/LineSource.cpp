@@ -20,6 +20,16 @@ bool isUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Leaves out every byte 26 of buffer[from, end); returns the new end.
+size_t dropCtrlZs(std::vector<char>& buffer, size_t from, size_t end) {
+    char* const first = buffer.data() + from;
+    char* const last = buffer.data() + end;
+    if (std::memchr(first, CtrlZByte, end - from) == nullptr) {
+        return end;
+    }
+    return static_cast<size_t>(std::remove(first, last, CtrlZByte) - buffer.data());
+}
+
 bool isDevice(const struct stat& info) {
     return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
 }
@@ -77,6 +87,7 @@ Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ, LoneCr l
     lineNumber_ = 0;
     lineCut_ = false;
     cutLineCount_ = 0;
+    endedAtCtrlZ_ = false;
     return Status::ok();
 }
 
@@ -115,12 +126,34 @@ bool LineSource::fill() {
         if (ctrlZ_ == CtrlZ::EndsTheFile) {
             const void* ctrlZ = std::memchr(buffer_.data() + fresh, CtrlZByte, end_ - fresh);
             if (ctrlZ) {
+                readEnd_ = end_;
                 end_ = static_cast<size_t>(static_cast<const char*>(ctrlZ) - buffer_.data());
+                ctrlZAt_ = end_;
                 atEnd_ = true;
+                endedAtCtrlZ_ = true;
+            }
+        } else if (ctrlZ_ == CtrlZ::Skipped) {
+            end_ = dropCtrlZs(buffer_, fresh, end_);
+            if (end_ == fresh) {
+                continue;  // nothing but bytes 26: read on
             }
         }
         return true;
     }
+}
+
+void LineSource::readPastCtrlZ() {
+    if (!endedAtCtrlZ_ || fd_ < 0) {
+        return;
+    }
+    endedAtCtrlZ_ = false;
+    ctrlZ_ = CtrlZ::Skipped;
+    // Every line before the byte 26 has been handed out (or cut short, its end dropped).
+    const size_t after = ctrlZAt_ + 1;
+    std::memmove(buffer_.data() + end_, buffer_.data() + after, readEnd_ - after);
+    end_ = dropCtrlZs(buffer_, end_, end_ + (readEnd_ - after));
+    atEnd_ = false;
+    lineFeedKnown_ = false;
 }
 
 size_t LineSource::findLineEnd(size_t from) {

@@ -18,6 +18,7 @@ public:
     enum class CtrlZ {
         IsText,       // settings files: byte 26 is an ordinary character
         EndsTheFile,  // list files: byte 26 ends the text, as in a DOS text file
+        Skipped,      // lists read leniently: byte 26 is junk, left out of the text
     };
     enum class LoneCr {
         EndsTheLine,  // list files: CR LF, LF or CR alone end a line
@@ -49,6 +50,12 @@ public:
     bool lineCut() const { return lineCut_; }
     // How many lines were cut since the file was opened.
     size_t cutLineCount() const { return cutLineCount_; }
+    // Whether the text ended at a byte 26 (CtrlZ::EndsTheFile), which the file may
+    // hold more after.
+    bool endedAtCtrlZ() const { return endedAtCtrlZ_; }
+    // Goes on past that byte 26, as CtrlZ::Skipped reads: what the end hid, for the
+    // check to tell of. Lines go on being numbered.
+    void readPastCtrlZ();
 
 private:
     bool fill();
@@ -71,6 +78,10 @@ private:
     size_t lineNumber_ = 0;
     bool lineCut_ = false;
     size_t cutLineCount_ = 0;
+    bool endedAtCtrlZ_ = false;
+    // What was read past the byte 26: buffer_[ctrlZAt_ + 1, readEnd_).
+    size_t ctrlZAt_ = 0;
+    size_t readEnd_ = 0;
 };
 
 }  // namespace kolvane

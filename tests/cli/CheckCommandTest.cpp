@@ -311,5 +311,48 @@ TEST_F(CheckCommandBoard, ShowsTheControlsInNamesVisibly) {
     }
 }
 
+// A Ctrl-Z before more entries ends the list for the exact reading: the check says how
+// much it hides. One at the end, as DOS editors write it, hides nothing.
+TEST_F(CheckCommandBoard, TellsACtrlZThatHidesEntries) {
+    const std::string list =
+        "A.ZIP        One\r\n\x1a"
+        "B.ZIP        Two\r\n\r\n"
+        "C.ZIP        Three\r\n\x1a";
+    board.write("lists/files.bbs", list);
+    Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    ASSERT_EQ(checked.lines.size(), 2u);
+    EXPECT_EQ(checked.lines[0],
+              (board / "lists/files.bbs").string() +
+                  ":1: ctrl-z: a Ctrl-Z (byte 26) after this line ends the list, and the 2 lines "
+                  "after it are not read, 2 entries among them; read = lenient reads on past it");
+    EXPECT_NE(checked.lines[1].find(": 1 line, 1 entry, 1 finding"), std::string::npos)
+        << checked.lines[1];
+
+    board.write(ListReadingsFileName, crlfLines({"[*]", "read = lenient"}));
+    checked = run();
+    EXPECT_EQ(checked.status, BatchSuccess);
+    EXPECT_NE(checked.lines[0].find(": 4 lines, 3 entries, no findings"), std::string::npos)
+        << checked.lines[0];
+
+    std::filesystem::remove(board / ListReadingsFileName);
+    for (const char* end : {"\x1a", "\x1a\r\n\r\n", "\x1a  \r\n-----\r\n"}) {
+        board.write("lists/files.bbs", std::string("A.ZIP        One\r\n") + end);
+        EXPECT_EQ(run().status, BatchSuccess);
+    }
+}
+
+TEST_F(CheckCommandBoard, TellsFilesThatDifferOnlyInCase) {
+    board.write("lists/files.bbs", crlfLines({"GAME.ZIP     Game"}));
+    board.write("files/GAME.ZIP", "x");
+    board.write("files/game.zip", "an upload");
+    board.write(ListReadingsFileName,
+                crlfLines({"[lists\\files.bbs]", "files = files", "links = disk"}));
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"),
+              (std::vector<std::string>{"unlisted-file", "case-clash"}));
+}
+
 }  // namespace
 }  // namespace kolvane

@@ -236,7 +236,9 @@ protected:
         area.separateArchives = c.separateArchives;
         area.reading = c.reading;
         if (area.reading.needsFilesFolder()) {
-            files = AreaFiles::read(folder / "files", area.reading.details == DetailSource::Disk);
+            ASSERT_TRUE(
+                AreaFiles::read(folder / "files", area.reading.details == DetailSource::Disk, files)
+                    .isOk());
             area.files = &files;
         }
     }
@@ -244,7 +246,7 @@ protected:
     // chunks: none writes the list on one thread.
     Written write(std::optional<ChunkShape> chunks, size_t helpers = 4) {
         LineSource list;
-        EXPECT_TRUE(list.open(listFile, LineSource::CtrlZ::EndsTheFile).isOk());
+        EXPECT_TRUE(openList(list, listFile, area.reading).isOk());
         StringFile file;
         Written written;
         {

@@ -42,7 +42,7 @@ protected:
     }
 
     const AreaFiles& files(bool withDetails) {
-        areaFiles = AreaFiles::read(folder / "files", withDetails);
+        EXPECT_TRUE(AreaFiles::read(folder / "files", withDetails, areaFiles).isOk());
         area.files = &areaFiles;
         return areaFiles;
     }

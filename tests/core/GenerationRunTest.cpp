@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/run/Messages.h"
+#include "core/settings/StoredPath.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileSystem.h"
@@ -598,6 +599,40 @@ TEST_F(GenerationRunTest, EachListIsReadAsItsSectionSaysWithItsFilesFolder) {
     const std::string old = app.read("www/003.html");
     EXPECT_NE(old.find("<A HREF=\"/files/game1.zip\">"), std::string::npos) << old;
     EXPECT_NE(old.find("<B>GONE.ZIP</B> (offline)"), std::string::npos);
+}
+
+// An unmounted disk is no empty folder: every reading that looks into the files folder
+// fails the area's page with the system's reason and keeps the old page, and the next
+// area follows the one before the failed one.
+TEST_F(GenerationRunTest, FilesFolderThatCannotBeReadFailsThePageAndKeepsTheOldOne) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"},
+           {"More", "lists\\more.bbs", "N", "002.html"},
+           {"Last", "lists\\last.bbs", "N", "003.html"}});
+    app.write("lists/games.bbs", crlfLines({"projx_1.zip  disk 1"}));
+    app.write("lists/more.bbs", crlfLines({"other_2.zip  disk 2"}));
+    app.write("lists/last.bbs", crlfLines({"projx_3.zip  disk 3"}));
+    app.write("plain", "a file, not a folder");
+    for (const char* folder : {"gone", "plain\\files"}) {
+        for (const char* reading : {"missing = hide", "links = disk", "details = disk"}) {
+            SCOPED_TRACE(std::string(folder) + ", " + reading);
+            app.write("www/002.html", "the old page");
+            app.write("lists.ini",
+                      crlfLines({"[lists\\more.bbs]", reading, std::string("files = ") + folder}));
+            const RunOutcome outcome = run({No});
+
+            ASSERT_EQ(outcome.failures.size(), 1u);
+            const std::filesystem::path path = resolveStoredPath(folder, app.path());
+            EXPECT_EQ(outcome.failures[0].what(), (app / "www/002.html").string());
+            EXPECT_EQ(outcome.failures[0].reason().rfind(
+                          "the files folder " + path.string() + " cannot be read: ", 0),
+                      0u)
+                << outcome.failures[0].reason();
+            EXPECT_EQ(app.read("www/002.html"), "the old page");
+            EXPECT_EQ(outcome.pagesWritten, 2);
+            // projx_3 is alike in five letters to projx_1, the last entry written.
+            EXPECT_EQ(app.read("www/003.html").find("<hr>\r\n<A NAME"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

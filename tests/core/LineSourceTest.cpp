@@ -20,12 +20,18 @@ namespace {
 using test::PrintTo;
 using test::TempFolder;
 
-enum class Kind { Settings, List };
+enum class Kind { Settings, List, LenientList };
 
 Status openAs(LineSource& source, const std::filesystem::path& path, Kind kind) {
-    return kind == Kind::Settings
-               ? source.open(path, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText)
-               : source.open(path, LineSource::CtrlZ::EndsTheFile);
+    switch (kind) {
+        case Kind::Settings:
+            return source.open(path, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText);
+        case Kind::List:
+            return source.open(path, LineSource::CtrlZ::EndsTheFile);
+        case Kind::LenientList:
+            break;
+    }
+    return source.open(path, LineSource::CtrlZ::Skipped);
 }
 
 struct ReadLines {
@@ -69,6 +75,7 @@ TEST_P(LineSourceLines, SplitsAsDosAndUnixToolsWrite) {
 
 constexpr auto Settings = Kind::Settings;
 constexpr auto List = Kind::List;
+constexpr auto Lenient = Kind::LenientList;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineSourceLines,
@@ -91,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                  List,
                  {"a", "b"}},
         LineCase{"CtrlZAloneAtEnd", "a\r\n\x1a", List, {"a"}},
+        LineCase{"CtrlZSkippedLeniently",
+                 "a\r\nb\x1a"
+                 "c\r\n\x1a\x1a"
+                 "d\r\x1a\n\x1a",
+                 Lenient,
+                 {"a", "bc", "d"}},
+        LineCase{"OnlyCtrlZsLeniently", "\x1a\x1a\x1a", Lenient, {}},
         LineCase{"CtrlZInSettingsIsText",
                  "a\x1a"
                  "b\r\n",
@@ -99,6 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "b"}},
         LineCase{"NulBytesAreText", std::string("a\0b\r\n", 5), List, {std::string("a\0b", 3)}}),
     test::CaseName());
+
+// What a byte 26 hid, read on for the check to tell: lines numbered on, further
+// bytes 26 left out, in whichever read buffer they stand.
+TEST(LineSource, ReadsPastTheCtrlZThatEndedTheText) {
+    TempFolder folder;
+    const std::string first(70 * 1024, 'x');
+    for (const std::string& before : {std::string("a\r\nb"), "a\r\n" + first + "\r\nb"}) {
+        SCOPED_TRACE(before.size());
+        folder.write("list", before + "\x1a" + "c\r\n\x1a" + "d\r\n");
+        LineSource source;
+        ASSERT_TRUE(source.open(folder / "list", LineSource::CtrlZ::EndsTheFile).isOk());
+        std::string line;
+        std::vector<std::string> lines;
+        while (source.next(line)) {
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines.back(), "b");
+        ASSERT_TRUE(source.endedAtCtrlZ());
+        const size_t read = lines.size();
+        source.readPastCtrlZ();
+        EXPECT_FALSE(source.endedAtCtrlZ());
+        lines.clear();
+        while (source.next(line)) {
+            lines.push_back(line);
+            EXPECT_EQ(source.lineNumber(), read + lines.size());
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{"c", "d"}));
+    }
+    folder.write("list", "a\r\n");
+    LineSource source;
+    ASSERT_TRUE(source.open(folder / "list", LineSource::CtrlZ::EndsTheFile).isOk());
+    std::string line;
+    while (source.next(line)) {
+    }
+    EXPECT_FALSE(source.endedAtCtrlZ());
+}
 
 TEST(LineSource, LinesAcrossReadBuffers) {
     TempFolder folder;

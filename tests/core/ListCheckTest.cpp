@@ -251,7 +251,7 @@ protected:
         }
         // A folder is no file an entry must name.
         folder.write("older/OLD.ZIP", "x");
-        files = AreaFiles::read(folder.path(), false);
+        ASSERT_TRUE(AreaFiles::read(folder.path(), false, files).isOk());
     }
 
     std::vector<Found> found(ListReading reading) {
@@ -309,6 +309,27 @@ TEST_F(ListCheckFolder, MarkedAndHiddenEntriesHaveNoLinkToMiss) {
         EXPECT_EQ(checked.found, expected);
         EXPECT_EQ(checked.entries, missing == MissingFile::Hide ? 2 : 3);
     }
+}
+
+// Which file a name spelt as neither finds hangs on nothing the sysop sees.
+TEST(ListCheck, TellsFilesThatDifferOnlyInCase) {
+    test::TempFolder folder;
+    for (const char* name : {"GAME.ZIP", "game.zip", "Game.zip", "TOOLS.ZIP"}) {
+        folder.write(name, "x");
+    }
+    AreaFiles files;
+    ASSERT_TRUE(AreaFiles::read(folder.path(), false, files).isOk());
+    ListReading reading;
+    reading.links = LinkTarget::Disk;
+    const Checked checked =
+        check(test::crlfLines({"GAME.ZIP     one", "TOOLS.ZIP    two"}), N, reading, &files);
+    const std::vector<Found> expected{{0, FindingKind::UnlistedFile},
+                                      {0, FindingKind::UnlistedFile},
+                                      {0, FindingKind::CaseClash}};
+    EXPECT_EQ(checked.found, expected);
+    EXPECT_EQ(checked.texts.back(),
+              "GAME.ZIP, Game.zip and game.zip in the files folder differ only in case; an entry "
+              "spelt as one of them names it, any other spelling names GAME.ZIP");
 }
 
 }  // namespace

@@ -488,7 +488,8 @@ class LastEntryLookup : public ListReaderTest, public testing::WithParamInterfac
 TEST_P(LastEntryLookup, FindsTheNameThatWritingTheListLeaves) {
     const LastEntryCase& c = GetParam();
     folder.write("files/a.zip", "");
-    const AreaFiles files = AreaFiles::read(folder / "files", false);
+    AreaFiles files;
+    ASSERT_TRUE(AreaFiles::read(folder / "files", false, files).isOk());
     area.format = ListFormat::Normal;
     area.separateArchives = true;
     if (c.reading) {

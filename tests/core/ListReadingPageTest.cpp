@@ -26,7 +26,7 @@ struct Page {
 
 Page readList(const std::filesystem::path& listFile, const AreaListing& area) {
     LineSource list;
-    EXPECT_TRUE(list.open(listFile, LineSource::CtrlZ::EndsTheFile).isOk());
+    EXPECT_TRUE(openList(list, listFile, area.reading).isOk());
     StringFile file;
     Page page;
     {
@@ -165,6 +165,21 @@ TEST_F(ListReadingPage, EncodingOfTheListDecidesItsCharacters) {
         << page.text;
 }
 
+// Lists copied together keep the Ctrl-Z of each: the exact reading ends there, as DOS
+// does; the lenient one skips it as junk and reads the entries after it.
+TEST_F(ListReadingPage, LenientReadingGoesOnPastACtrlZ) {
+    const std::string list =
+        "ONE.ZIP      First\r\n\x1a"
+        "TWO.ZIP      Second\x1a\r\n"
+        "THREE.ZIP    Third\r\n\x1a";
+    EXPECT_EQ(read(list, ListFormat::Normal).count, 1);
+    area.reading.read = ReadMode::Lenient;
+    const Page page = read(list, ListFormat::Normal);
+    EXPECT_EQ(page.count, 3);
+    EXPECT_NE(page.text.find("<center>\r\nsecond\r\n"), std::string::npos) << page.text;
+    EXPECT_EQ(page.text.find('\x1a'), std::string::npos);
+}
+
 // An area's files folder, with the files the list names and one it does not.
 class ListReadingFiles : public ListReadingPage {
 protected:
@@ -178,7 +193,7 @@ protected:
     }
 
     const AreaFiles& files(bool withDetails) {
-        areaFiles = AreaFiles::read(folder / "files", withDetails);
+        EXPECT_TRUE(AreaFiles::read(folder / "files", withDetails, areaFiles).isOk());
         area.files = &areaFiles;
         return areaFiles;
     }
@@ -195,7 +210,21 @@ TEST_F(ListReadingFiles, FolderIsReadOnceAndMatchedIgnoringCase) {
     EXPECT_EQ(areaFiles.find(std::string_view("game1.zip"))->name, U"Game1.ZIP");
     EXPECT_EQ(areaFiles.find(std::u32string_view(U"GAME1.ZIP"))->name, U"Game1.ZIP");
     EXPECT_EQ(areaFiles.find(std::string_view("game1.zi")), nullptr);
-    EXPECT_EQ(AreaFiles::read(folder / "no such folder", true).size(), 0u);
+}
+
+// A folder that cannot be read is no empty folder: the run fails the page for it.
+TEST_F(ListReadingFiles, FolderThatCannotBeReadFails) {
+    folder.write("plain", "a file, not a folder");
+    for (const char* name : {"no such folder", "plain/files"}) {
+        SCOPED_TRACE(name);
+        AreaFiles read;
+        ASSERT_TRUE(AreaFiles::read(folder / "files", false, read).isOk());
+        const Status status = AreaFiles::read(folder / name, true, read);
+        ASSERT_FALSE(status.isOk());
+        EXPECT_EQ(status.what(), (folder / name).string());
+        EXPECT_FALSE(status.reason().empty());
+        EXPECT_EQ(read.size(), 0u);
+    }
 }
 
 TEST_F(ListReadingFiles, CyrillicNamesMatchIgnoringCase) {
@@ -220,6 +249,30 @@ TEST_F(ListReadingFiles, LinksOnDiskNameTheFileAsItIsSpelt) {
     EXPECT_NE(page.text.find(R"(<TD WIDTH="20%" ROWSPAN=4><A HREF="/f/Game1.ZIP">)"),
               std::string::npos);
     EXPECT_EQ(page.count, 4);
+}
+
+// A later upload spelt otherwise must not take the link of the file the list names.
+TEST_F(ListReadingFiles, FileSpeltAsListedWinsOverOneThatDiffersInCase) {
+    folder.write("files/GAME2.ZIP", "the sysop's");
+    folder.write("files/game2.zip", "an upload");
+    folder.write("files/CAF\xC3\x89.ZIP", "");  // CAFÉ.ZIP
+    folder.write("files/caf\xC3\xa9.zip", "");
+    files(false);
+    area.reading.links = LinkTarget::Disk;
+    const std::string list =
+        crlfLines({"GAME2.ZIP    listed in capitals", "game2.zip    in small",
+                   "Game2.Zip    spelt as neither", "CAF\xC3\x89.ZIP     caf\xC3\xa9"});
+    for (const ReadMode mode : {ReadMode::Exact, ReadMode::Lenient}) {
+        for (const LetterCase letters : {LetterCase::Lower, LetterCase::Keep}) {
+            SCOPED_TRACE(std::string(nameOf(mode, ReadModeNames)) + ", case " +
+                         std::string(nameOf(letters, LetterCaseNames)));
+            area.reading.read = mode;
+            area.reading.letterCase = letters;
+            EXPECT_EQ(
+                entriesOf(read(list, ListFormat::Normal).text).links,
+                (std::vector<std::string>{"GAME2.ZIP", "game2.zip", "GAME2.ZIP", "CAF&#201;.ZIP"}));
+        }
+    }
 }
 
 TEST_F(ListReadingFiles, MissingFilesShownMarkedOrLeftOut) {
