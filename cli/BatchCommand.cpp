@@ -27,6 +27,9 @@ void writeSummary(std::ostream& out, const RunOutcome& outcome,
     if (outcome.indexWritten) {
         out << ", index page " << indexPage.string();
     }
+    for (size_t i = 0; i < outcome.siteFiles.size(); ++i) {
+        out << (i == 0 ? ", site files " : ", ") << outcome.siteFiles[i].string();
+    }
     if (!outcome.failures.empty()) {
         out << ", " << pagesText(static_cast<int>(outcome.failures.size()))
             << " could not be written";

@@ -1,5 +1,6 @@
 #include "core/run/GenerationRun.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,7 +63,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (options.createIndex) {
         writeIndex(plan, outcome);
     }
-    plan.extras->writeFiles(plan.frame, outcome.failures);
+    writeSiteFiles(plan, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     awaitDeferredRemovals();
     lock.release();
@@ -172,6 +173,19 @@ void GenerationRun::writeIndex(const RunPlan& plan, RunOutcome& outcome) {
     outcome.indexWritten = written.isOk();
     if (!written.isOk()) {
         outcome.failures.push_back(std::move(written));
+    }
+}
+
+void GenerationRun::writeSiteFiles(const RunPlan& plan, RunOutcome& outcome) {
+    const size_t failedBefore = outcome.failures.size();
+    plan.extras->writeFiles(plan.frame, outcome.failures);
+    for (const std::filesystem::path& file : plan.extras->files()) {
+        // Every failure is told of the file's path.
+        if (std::none_of(
+                outcome.failures.begin() + static_cast<long>(failedBefore), outcome.failures.end(),
+                [&file](const Status& failure) { return failure.what() == file.string(); })) {
+            outcome.siteFiles.push_back(file);
+        }
     }
 }
 

@@ -51,8 +51,9 @@ struct RunOutcome {
     End end = End::Finished;
     int pagesWritten = 0;
     bool indexWritten = false;
-    std::vector<Status> failures;     // pages, the index page included, not written
-    std::filesystem::path indexPage;  // where the index page goes, once the run writes
+    std::vector<Status> failures;                  // pages, the index page included, not written
+    std::filesystem::path indexPage;               // where the index page goes, once the run writes
+    std::vector<std::filesystem::path> siteFiles;  // the files of the site's extras written
 
     bool allWritten() const { return failures.empty(); }
 };
@@ -87,6 +88,8 @@ private:
                         RunOutcome& outcome);
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);
     void writeIndex(const RunPlan& plan, RunOutcome& outcome);
+    // The files of the site's extras; those written are named in `outcome`.
+    void writeSiteFiles(const RunPlan& plan, RunOutcome& outcome);
     // The closing messages and, with an index page, the preview.
     void finish(const PageOptions& options, const ProgramSettings& settings, const RunPlan& plan,
                 const RunOutcome& outcome);

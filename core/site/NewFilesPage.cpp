@@ -109,7 +109,7 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
     }
     page.markup("<p><center>Number of new files:");
     page.number(count);
-    page.markupLine("</center>");
+    page.endLine();
     writePageEnd(page, frame);
 
     return finishPage(file, page.flush(), *out);

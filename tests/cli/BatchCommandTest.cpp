@@ -91,6 +91,26 @@ TEST_F(BatchCommandTest, WritesEveryPageAndReportsEach) {
               "kolvane-gen: Do You Want To Preview The Created Pages ? No\n");
 }
 
+// The summary names each file of the extras that was written, and only those.
+TEST_F(BatchCommandTest, SummaryNamesTheSiteFilesWritten) {
+    const std::string pages = "2 area pages written, index page " + sitePath("idxfilebase.html");
+    EXPECT_EQ(run({"--new-files", "7", "--feed", "--search"}), BatchSuccess);
+    EXPECT_TRUE(out.str().ends_with(pages + ", site files " + sitePath("newfiles.html") + ", " +
+                                    sitePath("files.json") + ", " + sitePath("newfiles.atom") +
+                                    ", " + sitePath("searchindex.txt") + ", " +
+                                    sitePath("search.js") + "\n"))
+        << out.str();
+
+    std::filesystem::remove(board / "site" / "files.json");
+    std::filesystem::create_directory(board / "site" / "files.json");
+    EXPECT_EQ(run({"--feed"}), BatchPagesFailed);
+    EXPECT_TRUE(out.str().ends_with(pages + ", 1 page could not be written\n")) << out.str();
+    EXPECT_EQ(run({"--search"}), BatchSuccess);
+    EXPECT_TRUE(out.str().ends_with(pages + ", site files " + sitePath("searchindex.txt") + ", " +
+                                    sitePath("search.js") + "\n"))
+        << out.str();
+}
+
 TEST_F(BatchCommandTest, EveryNumberOfJobsGivesTheSameRun) {
     std::string areas;
     for (int a = 1; a <= 30; ++a) {

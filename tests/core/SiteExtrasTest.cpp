@@ -174,6 +174,21 @@ TEST_F(SiteExtrasTest, NewFilesAreThoseWithinTheDaysNewestFirstByArea) {
         std::string::npos);
 }
 
+// The count's centring goes on over the back link and the mail line, as on the area
+// pages.
+TEST_F(SiteExtrasTest, NewFilesPageEndsAsTheAreaPagesDo) {
+    board();
+    extras.newFilesDays = 7;
+    ASSERT_TRUE(run().allWritten());
+    const auto end = [](const std::string& page, std::string_view count) {
+        const size_t counted = page.find(count);
+        return counted == std::string::npos ? std::string() : page.substr(counted + count.size());
+    };
+    const std::string areaEnd = end(app.read("www/001.html"), "Number of files in current area: 5");
+    ASSERT_NE(areaEnd.find("Back to The Index Page"), std::string::npos);
+    EXPECT_EQ(end(app.read("www/newfiles.html"), "Number of new files: 3"), areaEnd);
+}
+
 TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
     app.write("gacfg.dat", crlfLines({"Games \"A\"", "games.bbs", "E", "/files/", "001.html",  //
                                       "Gone", "missing.bbs", "N", "/gone/", "002.html"}));
