@@ -10,6 +10,7 @@
 #include "core/run/ListsCheck.h"
 #include "core/run/Messages.h"
 #include "core/run/RunDate.h"
+#include "core/settings/AppFolder.h"
 #include "core/settings/ProgramSettings.h"
 
 namespace kolvane {
@@ -61,6 +62,13 @@ std::filesystem::path appFolderOf(const BatchArguments& arguments,
 // Findings on stdout as they come, the summaries after them; a settings error, which
 // ends the check before any list is read, on stderr.
 int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ostream& err) {
+    if (Status setUp =
+            setupCheck(appFolder, readProgramSettings(appFolder / ProgramSettingsFileName));
+        !setUp.isOk()) {
+        writeBatchMessage(err, SetupFirstText);
+        writeBatchMessage(err, setUp.message());
+        return BatchUsageError;
+    }
     const ListsCheckOutcome outcome = checkLists(
         appFolder, [&out](const std::filesystem::path& list, const ListFinding& finding) {
             out << findingLine(list, finding) << '\n';
@@ -119,8 +127,13 @@ int runBatchCommand(const std::vector<std::string>& args,
     BatchOperator batchOperator(out, err, arguments.preview);
     const RunOutcome outcome =
         GenerationRun(batchOperator, setup).run(arguments.pageOptions, settings);
-    if (outcome.end == RunOutcome::End::SetupMissing ||
-        outcome.end == RunOutcome::End::WebRootRefused ||
+    if (outcome.end == RunOutcome::End::SetupMissing) {
+        // The run's message names no folder; a log should say which and what is missing.
+        writeBatchMessage(err, outcome.setupProblem.message());
+        return BatchUsageError;
+    }
+    if (outcome.end == RunOutcome::End::WebRootRefused ||
+        outcome.end == RunOutcome::End::WebRootMissing ||
         outcome.end == RunOutcome::End::ReadingsInvalid) {
         return BatchUsageError;
     }

@@ -59,6 +59,11 @@ Checked check(const std::filesystem::path& appFolder, std::vector<std::string> e
     return checked;
 }
 
+// The check wants a board that is set up, as a run does.
+void writeSettings(const test::TempFolder& board) {
+    board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
+}
+
 void copyBoard(const std::filesystem::path& to) {
     std::filesystem::copy(KOLVANE_EXAMPLE_BOARD, to, std::filesystem::copy_options::recursive);
 }
@@ -142,6 +147,7 @@ TEST(CheckCommand, NamesTheProblemOfEveryRealSample) {
                             "/files/", std::to_string(i + 1) + ".html"});
     }
     board.write("gacfg.dat", areas);
+    writeSettings(board);
 
     const Checked checked = check(board.path());
     EXPECT_EQ(checked.status, BatchFindings);
@@ -186,6 +192,7 @@ TEST(CheckCommand, FindsNothingInTheRealListsReadAsTheirSysopsWould) {
     }
     ASSERT_GT(number, 10);
     board.write("gacfg.dat", areas);
+    writeSettings(board);
     std::filesystem::copy_file(KOLVANE_REAL_LISTS_READING, board / ListReadingsFileName);
 
     const Checked checked = check(board.path());
@@ -201,6 +208,7 @@ protected:
     void SetUp() override {
         board.write("gacfg.dat",
                     crlfLines({"Files", "lists\\files.bbs", "N", "/files/", "001.html"}));
+        writeSettings(board);
     }
     Checked run(std::vector<std::string> extra = {}) { return check(board.path(), extra); }
 
