@@ -35,8 +35,10 @@ public:
     static constexpr int ToolbarHeight = 42;
 
     // Start-up: shows the credits panel, reads pcfg.dat in `appFolder` and creates the
-    // configuration windows hidden. The caller shows the main window.
-    MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface);
+    // configuration windows hidden. The caller shows the main window. The help page lies
+    // in `programFolder`; none: in the app folder.
+    MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface,
+               std::filesystem::path programFolder = {});
     ~MainWindow() override;
 
     // A toolbar click, told apart by the button's caption alone.
@@ -65,6 +67,7 @@ private:
     void startRun();
 
     std::filesystem::path appFolder_;
+    std::filesystem::path programFolder_;
     CreditsPanel* creditsPanel_ = nullptr;
     ProgramConfigWindow* programConfig_ = nullptr;
     AreaConfigWindow* areaConfig_ = nullptr;

@@ -49,14 +49,11 @@ std::filesystem::path appFolderOf(const BatchArguments& arguments,
         }
         return defaultAppFolder;
     }
-    std::error_code error;
-    const std::filesystem::path appFolder = std::filesystem::absolute(*arguments.appFolder, error);
-    if (error) {
-        writeBatchMessage(err, arguments.appFolder->string() + ": " + error.message());
-        return {};
+    std::filesystem::path appFolder;
+    if (Status given = appFolderFrom(arguments.appFolder->string(), appFolder); !given.isOk()) {
+        writeBatchMessage(err, given.message());
     }
-    // "--app-folder ." names pages /board/site/001.html, not /board/./site/001.html.
-    return appFolder.lexically_normal();
+    return appFolder;
 }
 
 // Findings on stdout as they come, the summaries after them; a settings error, which

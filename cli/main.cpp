@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
-#include "cli/ExecutableFolder.h"
+#include "core/settings/AppFolder.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return kolvane::runBatchCommand(args, kolvane::executableFolder(), std::cout, std::cerr);
+    return kolvane::runBatchCommand(args, kolvane::programFolder(), std::cout, std::cerr);
 }

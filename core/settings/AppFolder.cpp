@@ -36,6 +36,9 @@ Status appFolderFrom(const std::string& given, std::filesystem::path& folder) {
     }
     // "--app-folder ." names pages /board/site/001.html, not /board/./site/001.html.
     folder = absolute.lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path()) {
+        folder = folder.parent_path();  // and messages name /board, not /board/
+    }
     return Status::ok();
 }
 
