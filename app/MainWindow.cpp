@@ -54,6 +54,7 @@ MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& 
     : appFolder_(std::move(appFolder)),
       programFolder_(programFolder.empty() ? appFolder_ : std::move(programFolder)) {
     setObjectName("MainWindow");
+    appFolderHold_.hold(appFolder_);
     ignoreUnknownAccessKeys(*QCoreApplication::instance());
     setContextMenuPolicy(Qt::PreventContextMenu);
     buildMenuBar();

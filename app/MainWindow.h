@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/base/FolderHold.h"
 #include "core/run/OperatorInterface.h"
 #include "ui/QtOperatorInterface.h"
 
@@ -67,6 +68,9 @@ private:
     void startRun();
 
     std::filesystem::path appFolder_;
+    // The windows keep the area base in memory and write it back: no area command may
+    // change gacfg.dat while the program runs.
+    FolderHold appFolderHold_;
     std::filesystem::path programFolder_;
     CreditsPanel* creditsPanel_ = nullptr;
     ProgramConfigWindow* programConfig_ = nullptr;

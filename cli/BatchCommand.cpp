@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "cli/AreaCommands.h"
 #include "cli/BatchArguments.h"
 #include "cli/BatchOperator.h"
 #include "core/base/ProgramVersion.h"
@@ -107,6 +108,9 @@ int runBatchCommand(const std::vector<std::string>& args,
 
     if (arguments.check) {
         return runCheck(appFolder, out, err);
+    }
+    if (arguments.areaCommand) {
+        return runAreaCommand(*arguments.areaCommand, appFolder, out, err);
     }
 
     RunSetup setup;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/base/DeferredRemoval.h"
+#include "core/base/FolderHold.h"
 #include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
@@ -32,6 +33,9 @@ GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setu
     : operator_(operatorInterface), setup_(std::move(setup)) {}
 
 RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings& settings) {
+    // gacfg.dat is read more than once: no area command may change it meanwhile.
+    FolderHold appFolderHold;
+    appFolderHold.hold(setup_.appFolder);
     RunOutcome outcome;
     const std::filesystem::path webRoot = webRootFolder(settings.webRoot, setup_.appFolder);
     ListReadings readings;

@@ -109,6 +109,30 @@ ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
     return outcome;
 }
 
+Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& listPath,
+                    std::optional<ListFormat>& layout) {
+    layout.reset();
+    ListReadings readings;
+    if (Status read = readListReadings(appFolder / ListReadingsFileName, readings); !read.isOk()) {
+        return read;
+    }
+    const std::filesystem::path list = resolveStoredPath(listPath, appFolder);
+    LineSource source;
+    if (Status opened = source.open(list, LineSource::CtrlZ::EndsTheFile); !opened.isOk()) {
+        return opened;
+    }
+    ListCheck check(ListCheckSetup{std::nullopt, readings.readingFor(listPath), nullptr,
+                                   list.filename().string()},
+                    [](const ListFinding&) {});
+    std::string line;
+    while (source.next(line)) {
+        check.line(line, source.lineCut());
+    }
+    check.finish();
+    layout = check.bestLayout();
+    return Status::ok();
+}
+
 std::string findingLine(const std::filesystem::path& list, const ListFinding& finding) {
     return list.string() + ":" + std::to_string(finding.line) + ": " +
            std::string(findingKindName(finding.kind)) + ": " + finding.text;

@@ -39,6 +39,12 @@ using ReportFinding = std::function<void(const std::filesystem::path& list, cons
 // Checks the areas of gacfg.dat in `appFolder`.
 ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report);
 
+// The layout the check finds that the list stored as `listPath` keeps to best, read
+// as lists.ini in `appFolder` says; none when no layout fits half its entry lines.
+// Fails when lists.ini or the list cannot be read.
+Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& listPath,
+                    std::optional<ListFormat>& layout);
+
 // "LIST:LINE: kind: text", as a compiler writes its diagnostics.
 std::string findingLine(const std::filesystem::path& list, const ListFinding& finding);
 // "area 001 Games: 16 lines, 8 entries, no findings (lists/games.bbs, N, read = exact)".
