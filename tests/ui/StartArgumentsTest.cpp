@@ -2,7 +2,11 @@
 // built program refusing what it cannot use before it opens a window.
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include "app/StartArguments.h"
+#include "core/base/FolderHold.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,6 +19,7 @@ private slots:
     void appFolder_data();
     void appFolder();
     void programRefusesWhatItCannotUse();
+    void programHoldsTheAppFolderItIsGiven();
 
 private:
     test::TempFolder board_;
@@ -74,6 +79,24 @@ void StartArgumentsTest::programRefusesWhatItCannotUse() {
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.find(message + DesktopUsage) != std::string::npos, result.err.c_str());
     }
+}
+
+// Until it ends, so that kolvane-gen changes no area under its Area Configuration window.
+void StartArgumentsTest::programHoldsTheAppFolderItIsGiven() {
+    test::TempFolder output;
+    test::ChildOptions options;
+    options.environment = {"QT_QPA_PLATFORM=offscreen"};
+    test::ChildProcess program(KOLVANE_PROGRAM, {"--app-folder", board_.path().string()},
+                               output / "kolvane", options);
+    FolderHold probe;
+    QVERIFY(probe.hold(board_.path()));
+    for (int i = 0; i < 400 && !probe.othersHold(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    QVERIFY2(probe.othersHold(), program.err().c_str());
+    program.kill();
+    program.wait();
+    QVERIFY(!probe.othersHold());
 }
 
 QTEST_MAIN(StartArgumentsTest)
