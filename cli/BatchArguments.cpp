@@ -64,11 +64,12 @@ const char* const BatchHelp =
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written, or --no-wait and\n"
     "another run holds the web root; 2 a usage error, the program is not set up (no\n"
-    "pcfg.dat, or no web root), the web root is the root of the file system, or lists.ini\n"
-    "has an error. With --check: 0 no findings; 1 findings; 2 a usage error or a\n"
-    "lists.ini it cannot read. The area commands: 0 done; 1 the app folder is in use\n"
-    "by the desktop program or a run, or gacfg.dat could not be saved; 2 a usage error\n"
-    "or no such area.\n";
+    "pcfg.dat, or no web root), the web root is the root of the file system or is\n"
+    "missing with its parent, or lists.ini has an error. With --check: 0 no findings;\n"
+    "1 findings; 2 a usage error, the program is not set up, or a lists.ini it cannot\n"
+    "read. The area commands: 0 done; 1 the app folder is in use by the desktop\n"
+    "program or a run, or gacfg.dat could not be saved; 2 a usage error or no such\n"
+    "area.\n";
 
 namespace {
 
