@@ -75,6 +75,9 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
         writeBatchMessage(err, outcome.settings.message());
         return BatchUsageError;
     }
+    for (const std::string& line : outcome.pageNames) {
+        out << line << '\n';
+    }
     for (const AreaCheckSummary& area : outcome.areas) {
         out << summaryLine(area) << '\n';
     }

@@ -30,6 +30,9 @@ struct AreaCheckSummary {
 struct ListsCheckOutcome {
     Status settings = Status::ok();  // lists.ini could not be read: nothing was checked
     std::vector<AreaCheckSummary> areas;
+    // "gacfg.dat:LINE: page-name: text" for each page file name that leads out of the
+    // web root or names the page of an area before it; none without a web root.
+    std::vector<std::string> pageNames;
 
     int findings() const;
 };

@@ -242,6 +242,29 @@ TEST_F(CheckCommandBoard, TellsAListThatCannotBeOpened) {
                                     ":0: unreadable: cannot be opened: No such file or directory");
 }
 
+// As the run would write them: a page outside the web root fails, and a page two areas
+// name is the later one's.
+TEST_F(CheckCommandBoard, TellsPageNamesThatLeaveTheWebRootOrCollide) {
+    board.write("lists/files.bbs", crlfLines({"A.ZIP        One"}));
+    board.write("gacfg.dat",
+                crlfLines({"Files", "lists\\files.bbs", "N", "/f/", "files.html",  //
+                           "Out", "lists\\files.bbs", "N", "/f/", "..\\out.html",  //
+                           "Again", "lists\\files.bbs", "N", "/f/", "sub\\..\\files.html"}));
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    const std::string areaBase = (board / "gacfg.dat").string();
+    ASSERT_EQ(checked.lines.size(), 5u);
+    EXPECT_EQ(checked.lines[0], areaBase +
+                                    ":10: page-name: area 002 Out: the page file name leads out "
+                                    "of the web root, " +
+                                    (board / "out.html").string());
+    EXPECT_EQ(checked.lines[1], areaBase +
+                                    ":15: page-name: area 003 Again writes the page of area 001 "
+                                    "Files, " +
+                                    (board / "site" / "files.html").string());
+    EXPECT_EQ(checked.summaries(), 3u);
+}
+
 TEST_F(CheckCommandBoard, TellsALineCutAtTheLongestLine) {
     board.write("lists/files.bbs",
                 "A.ZIP        " + std::string(70 * 1024, 'x') + "\r\nB.ZIP        Two\r\n");
