@@ -107,6 +107,13 @@ int addArea(const std::vector<std::string>& words, const std::filesystem::path& 
         writeBatchMessage(err, "the area needs a name");
         return BatchUsageError;
     }
+    // A prompt takes one line; a line break would shift every record after it.
+    for (const std::string& word : words) {
+        if (word.find_first_of("\r\n") != std::string::npos) {
+            writeBatchMessage(err, "NAME, LIST, LAYOUT and VPATH are one line each");
+            return BatchUsageError;
+        }
+    }
     const std::string letter = layoutLetterOf(words[2], words[1], appFolder, err);
     if (letter.empty()) {
         return BatchUsageError;
