@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "LAYOUT is N, E, L or guess, not \"Q\""},
         RefusedCase{
             "NoName", {"--add-area", "", "lists\\games.bbs", "N", "/x/"}, "the area needs a name"},
+        RefusedCase{"LineBreak",
+                    {"--add-area", "Two\nlines", "lists\\games.bbs", "N", "/x/"},
+                    "NAME, LIST, LAYOUT and VPATH are one line each"},
         RefusedCase{"ThreeWords",
                     {"--add-area", "X", "lists\\games.bbs", "N"},
                     "option --add-area takes four words: NAME LIST LAYOUT VPATH"},
