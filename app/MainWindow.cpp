@@ -49,9 +49,12 @@ const ToolbarButton ToolbarButtons[] = {
 
 }  // namespace
 
-MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface)
-    : appFolder_(std::move(appFolder)) {
+MainWindow::MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface,
+                       std::filesystem::path programFolder)
+    : appFolder_(std::move(appFolder)),
+      programFolder_(programFolder.empty() ? appFolder_ : std::move(programFolder)) {
     setObjectName("MainWindow");
+    appFolderHold_.hold(appFolder_);
     ignoreUnknownAccessKeys(*QCoreApplication::instance());
     setContextMenuPolicy(Qt::PreventContextMenu);
     buildMenuBar();
@@ -178,7 +181,7 @@ void MainWindow::showSiteExtras() {
 }
 
 void MainWindow::showHelp() {
-    const std::string helpPage = (appFolder_ / HelpPageFileName).string();
+    const std::string helpPage = (programFolder_ / HelpPageFileName).string();
     openInBrowser(*operator_, programConfig_->settings().browserPath, helpPage);
 }
 

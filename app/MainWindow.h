@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/base/FolderHold.h"
 #include "core/run/OperatorInterface.h"
 #include "ui/QtOperatorInterface.h"
 
@@ -35,8 +36,10 @@ public:
     static constexpr int ToolbarHeight = 42;
 
     // Start-up: shows the credits panel, reads pcfg.dat in `appFolder` and creates the
-    // configuration windows hidden. The caller shows the main window.
-    MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface);
+    // configuration windows hidden. The caller shows the main window. The help page lies
+    // in `programFolder`; none: in the app folder.
+    MainWindow(std::filesystem::path appFolder, const InterfaceFactory& makeInterface,
+               std::filesystem::path programFolder = {});
     ~MainWindow() override;
 
     // A toolbar click, told apart by the button's caption alone.
@@ -65,6 +68,10 @@ private:
     void startRun();
 
     std::filesystem::path appFolder_;
+    // The windows keep the area base in memory and write it back: no area command may
+    // change gacfg.dat while the program runs.
+    FolderHold appFolderHold_;
+    std::filesystem::path programFolder_;
     CreditsPanel* creditsPanel_ = nullptr;
     ProgramConfigWindow* programConfig_ = nullptr;
     AreaConfigWindow* areaConfig_ = nullptr;

@@ -13,7 +13,9 @@ const char* const BatchUsage =
     "[--preview]\n"
     "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
     "                   [--jobs N]\n"
-    "       kolvane-gen --check [--app-folder DIR]\n";
+    "       kolvane-gen --check [--app-folder DIR]\n"
+    "       kolvane-gen --add-area NAME LIST LAYOUT VPATH [--app-folder DIR]\n"
+    "       kolvane-gen --remove-area N | --list-areas [--app-folder DIR]\n";
 
 const char* const BatchHelp =
     "usage: kolvane-gen [--app-folder DIR] [--color NAME | --picture PATH] [--logo PATH]\n"
@@ -22,6 +24,8 @@ const char* const BatchHelp =
     "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
     "                   [--jobs N]\n"
     "       kolvane-gen --check [--app-folder DIR]\n"
+    "       kolvane-gen --add-area NAME LIST LAYOUT VPATH [--app-folder DIR]\n"
+    "       kolvane-gen --remove-area N | --list-areas [--app-folder DIR]\n"
     "\n"
     "Writes the page of every file area in gacfg.dat, and the index page, into the web\n"
     "root named in pcfg.dat.\n"
@@ -50,14 +54,23 @@ const char* const BatchHelp =
     "                     print what the pages would get wrong, LIST:LINE: kind: text\n"
     "  --jobs N           write N area pages at a time (default: one per core); the\n"
     "                     pages are the same for every N\n"
+    "  --add-area NAME LIST LAYOUT VPATH\n"
+    "                     add an area to gacfg.dat as the Area Configuration window\n"
+    "                     does; LAYOUT is N, E, L or guess (the layout the check\n"
+    "                     finds the list keeps to best)\n"
+    "  --remove-area N    remove area N; the areas after it move up one number\n"
+    "  --list-areas       print every area of gacfg.dat, one a line\n"
     "  --version          print the program's version and exit\n"
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written, or --no-wait and\n"
     "another run holds the web root; 2 a usage error, the program is not set up (no\n"
-    "pcfg.dat, or no web root), the web root is the root of the file system, or lists.ini\n"
-    "has an error. With --check: 0 no findings; 1 findings; 2 a usage error or a\n"
-    "lists.ini it cannot read. 3, in place of 0 or 1: stdout or stderr could not be\n"
-    "written (a closed pipe, a full disk); the run still went on to its end.\n";
+    "pcfg.dat, or no web root), the web root is the root of the file system or is\n"
+    "missing with its parent, or lists.ini has an error. With --check: 0 no findings;\n"
+    "1 findings; 2 a usage error, the program is not set up, or a lists.ini it cannot\n"
+    "read. 3, in place of 0 or 1: stdout or stderr could not be written (a closed pipe,\n"
+    "a full disk); the run still went on to its end. The area commands: 0 done; 1 the\n"
+    "app folder is in use by the desktop program or a run, or gacfg.dat could not be\n"
+    "saved; 2 a usage error or no such area.\n";
 
 namespace {
 
@@ -78,6 +91,9 @@ enum class Flag {
     NoWait,
     Jobs,
     Check,
+    AddArea,
+    RemoveArea,
+    ListAreas,
     Version,
     Help
 };
@@ -105,6 +121,9 @@ constexpr FlagName Flags[] = {
     {"--no-wait", Flag::NoWait, false},
     {"--jobs", Flag::Jobs, true},
     {"--check", Flag::Check, false},
+    {"--add-area", Flag::AddArea, false},
+    {"--remove-area", Flag::RemoveArea, true},
+    {"--list-areas", Flag::ListAreas, false},
     {"--version", Flag::Version, false},
     {"--help", Flag::Help, false},
     {"-h", Flag::Help, false},
@@ -174,6 +193,16 @@ public:
                                            : "unexpected argument " + std::string(word));
                 break;
             }
+            if (flag->flag == Flag::AddArea) {
+                if (value || i + AddAreaWords >= words.size()) {
+                    fail("option --add-area takes four words: NAME LIST LAYOUT VPATH");
+                    break;
+                }
+                areaCommand(*flag, {words.begin() + static_cast<long>(i) + 1,
+                                    words.begin() + static_cast<long>(i) + 1 + AddAreaWords});
+                i += AddAreaWords;
+                continue;
+            }
             if (!flag->takesValue && value) {
                 fail("option " + std::string(name) + " takes no value");
                 break;
@@ -187,9 +216,17 @@ public:
             }
             apply(*flag, value.value_or(std::string()));
             if (flag->flag != Flag::AppFolder && flag->flag != Flag::Check &&
-                flag->flag != Flag::Help && flag->flag != Flag::Version && pageFlag_.empty()) {
+                flag->flag != Flag::Help && flag->flag != Flag::Version &&
+                flag->flag != Flag::RemoveArea && flag->flag != Flag::ListAreas &&
+                pageFlag_.empty()) {
                 pageFlag_ = flag->name;
             }
+        }
+        const std::optional<AreaCommand>& area = result_.arguments.areaCommand;
+        if (result_.ok() && area && (result_.arguments.check || !pageFlag_.empty())) {
+            fail("option " + area->option + " writes no page, so " +
+                 (result_.arguments.check ? std::string("--check") : std::string(pageFlag_)) +
+                 " has no meaning with it");
         }
         if (result_.ok() && result_.arguments.check && !pageFlag_.empty()) {
             fail("option --check writes no page, so " + std::string(pageFlag_) +
@@ -199,7 +236,25 @@ public:
     }
 
 private:
+    static constexpr size_t AddAreaWords = 4;
+
     void fail(std::string error) { result_.error = std::move(error); }
+
+    void areaCommand(const FlagName& flag, std::vector<std::string> words) {
+        std::optional<AreaCommand>& command = result_.arguments.areaCommand;
+        if (command) {
+            fail("options " + command->option + " and " + std::string(flag.name) +
+                 " exclude each other");
+            return;
+        }
+        AreaCommand::Kind kind = AreaCommand::Kind::List;
+        if (flag.flag == Flag::AddArea) {
+            kind = AreaCommand::Kind::Add;
+        } else if (flag.flag == Flag::RemoveArea) {
+            kind = AreaCommand::Kind::Remove;
+        }
+        command = AreaCommand{kind, std::string(flag.name), std::move(words)};
+    }
 
     // A value flag given twice most likely means a mistake in the calling script.
     bool firstTime(Flag flag, std::string_view name) {
@@ -270,6 +325,9 @@ private:
                          std::to_string(MostJobs) + ", not \"" + value + "\"");
                 }
                 return;
+            case Flag::RemoveArea:
+                areaCommand(*findFlag("--remove-area"), {value});
+                return;
             case Flag::NewFiles:
                 a.extras.newFilesDays = dayCount(value);
                 if (!a.extras.newFilesDays) {
@@ -311,6 +369,9 @@ private:
                 return;
             case Flag::Check:
                 a.check = true;
+                return;
+            case Flag::ListAreas:
+                areaCommand(*findFlag("--list-areas"), {});
                 return;
             case Flag::Version:
                 a.version = true;

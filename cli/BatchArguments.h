@@ -12,6 +12,14 @@
 
 namespace kolvane {
 
+// A change of the area base, or its listing, instead of a run.
+struct AreaCommand {
+    enum class Kind { Add, Remove, List };
+    Kind kind = Kind::List;
+    std::string option;              // as given: "--add-area"
+    std::vector<std::string> words;  // Add: NAME LIST LAYOUT VPATH; Remove: N
+};
+
 struct BatchArguments {
     std::optional<std::filesystem::path> appFolder;
     // Without flags: the Page Configuration window's initial choices.
@@ -23,6 +31,7 @@ struct BatchArguments {
     bool preview = false;
     bool waitForOtherRun = true;
     bool check = false;  // check the lists instead of writing the pages
+    std::optional<AreaCommand> areaCommand;
     bool help = false;
     bool version = false;
 };

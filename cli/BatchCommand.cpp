@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "cli/AreaCommands.h"
 #include "cli/BatchArguments.h"
 #include "cli/BatchOperator.h"
 #include "core/base/ProgramVersion.h"
@@ -10,6 +11,7 @@
 #include "core/run/ListsCheck.h"
 #include "core/run/Messages.h"
 #include "core/run/RunDate.h"
+#include "core/settings/AppFolder.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/text/ShownText.h"
 
@@ -27,6 +29,9 @@ void writeSummary(std::ostream& out, const RunOutcome& outcome,
         << (outcome.pagesWritten == 1 ? " area page" : " area pages") << " written";
     if (outcome.indexWritten) {
         out << ", index page " << shownText(indexPage.string());
+    }
+    for (size_t i = 0; i < outcome.siteFiles.size(); ++i) {
+        out << (i == 0 ? ", site files " : ", ") << shownText(outcome.siteFiles[i].string());
     }
     if (!outcome.failures.empty()) {
         out << ", " << pagesText(static_cast<int>(outcome.failures.size()))
@@ -46,19 +51,23 @@ std::filesystem::path appFolderOf(const BatchArguments& arguments,
         }
         return defaultAppFolder;
     }
-    std::error_code error;
-    const std::filesystem::path appFolder = std::filesystem::absolute(*arguments.appFolder, error);
-    if (error) {
-        writeBatchMessage(err, shownText(arguments.appFolder->string() + ": " + error.message()));
-        return {};
+    std::filesystem::path appFolder;
+    if (Status given = appFolderFrom(arguments.appFolder->string(), appFolder); !given.isOk()) {
+        writeBatchMessage(err, shownText(given.message()));
     }
-    // "--app-folder ." names pages /board/site/001.html, not /board/./site/001.html.
-    return appFolder.lexically_normal();
+    return appFolder;
 }
 
 // Findings on stdout as they come, the summaries after them; a settings error, which
 // ends the check before any list is read, on stderr.
 int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ostream& err) {
+    if (Status setUp =
+            setupCheck(appFolder, readProgramSettings(appFolder / ProgramSettingsFileName));
+        !setUp.isOk()) {
+        writeBatchMessage(err, SetupFirstText);
+        writeBatchMessage(err, setUp.message());
+        return BatchUsageError;
+    }
     const ListsCheckOutcome outcome = checkLists(
         appFolder, [&out](const std::filesystem::path& list, const ListFinding& finding) {
             out << findingLine(list, finding) << '\n';
@@ -66,6 +75,9 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
     if (!outcome.settings.isOk()) {
         writeBatchMessage(err, shownText(outcome.settings.message()));
         return BatchUsageError;
+    }
+    for (const std::string& line : outcome.pageNames) {
+        out << line << '\n';
     }
     for (const AreaCheckSummary& area : outcome.areas) {
         out << summaryLine(area) << '\n';
@@ -99,6 +111,9 @@ int runCommand(const std::vector<std::string>& args, const std::filesystem::path
     if (arguments.check) {
         return runCheck(appFolder, out, err);
     }
+    if (arguments.areaCommand) {
+        return runAreaCommand(*arguments.areaCommand, appFolder, out, err);
+    }
 
     RunSetup setup;
     setup.appFolder = appFolder;
@@ -115,8 +130,13 @@ int runCommand(const std::vector<std::string>& args, const std::filesystem::path
     BatchOperator batchOperator(out, err, arguments.preview);
     const RunOutcome outcome =
         GenerationRun(batchOperator, setup).run(arguments.pageOptions, settings);
-    if (outcome.end == RunOutcome::End::SetupMissing ||
-        outcome.end == RunOutcome::End::WebRootRefused ||
+    if (outcome.end == RunOutcome::End::SetupMissing) {
+        // The run's message names no folder; a log should say which and what is missing.
+        writeBatchMessage(err, outcome.setupProblem.message());
+        return BatchUsageError;
+    }
+    if (outcome.end == RunOutcome::End::WebRootRefused ||
+        outcome.end == RunOutcome::End::WebRootMissing ||
         outcome.end == RunOutcome::End::ReadingsInvalid) {
         return BatchUsageError;
     }

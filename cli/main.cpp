@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
-#include "cli/ExecutableFolder.h"
+#include "core/settings/AppFolder.h"
 
 int main(int argc, char** argv) {
     // A reader of stdout or stderr that goes away (a pager, a mail pipe that dies) must
@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     // goes on.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return kolvane::runBatchCommand(args, kolvane::executableFolder(), std::cout, std::cerr);
+    return kolvane::runBatchCommand(args, kolvane::programFolder(), std::cout, std::cerr);
 }

@@ -51,6 +51,8 @@ public:
     // Entries as the area's reading takes them.
     int entryCount() const { return entryCount_; }
     int findingCount() const { return findingCount_; }
+    // The layout that most entry lines keep to, when at least half of them do.
+    std::optional<ListFormat> bestLayout() const { return layouts_.betterThan(std::nullopt); }
 
 private:
     struct LineReadings;

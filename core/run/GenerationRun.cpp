@@ -1,5 +1,6 @@
 #include "core/run/GenerationRun.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "core/base/DeferredRemoval.h"
+#include "core/base/FolderHold.h"
 #include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
@@ -14,6 +16,7 @@
 #include "core/run/AreaPages.h"
 #include "core/run/BrowserStart.h"
 #include "core/run/Messages.h"
+#include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
@@ -30,10 +33,13 @@ GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setu
     : operator_(operatorInterface), setup_(std::move(setup)) {}
 
 RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings& settings) {
+    // gacfg.dat is read more than once: no area command may change it meanwhile.
+    FolderHold appFolderHold;
+    appFolderHold.hold(setup_.appFolder);
     RunOutcome outcome;
     const std::filesystem::path webRoot = webRootFolder(settings.webRoot, setup_.appFolder);
     ListReadings readings;
-    if (!readyToWrite(options, webRoot, readings, outcome)) {
+    if (!readyToWrite(options, settings, webRoot, readings, outcome)) {
         return outcome;
     }
     RunPlan plan{
@@ -62,7 +68,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (options.createIndex) {
         writeIndex(plan, outcome);
     }
-    plan.extras->writeFiles(plan.frame, outcome.failures);
+    writeSiteFiles(plan, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     awaitDeferredRemovals();
     lock.release();
@@ -70,19 +76,21 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     return outcome;
 }
 
-bool GenerationRun::readyToWrite(const PageOptions& options, const std::filesystem::path& webRoot,
-                                 ListReadings& readings, RunOutcome& outcome) {
-    // An empty web root, as after a hand edit, is no setup: it would name the root.
-    // One with a control character names no folder.
-    if (!programSettingsPresent(setup_.appFolder / ProgramSettingsFileName) || webRoot.empty() ||
-        holdsControlCharacter(webRoot.string())) {
+bool GenerationRun::readyToWrite(const PageOptions& options, const ProgramSettings& settings,
+                                 const std::filesystem::path& webRoot, ListReadings& readings,
+                                 RunOutcome& outcome) {
+    if (Status setUp = setupCheck(setup_.appFolder, settings); !setUp.isOk()) {
         operator_.showMessage(setupFirstMessage());
         outcome.end = RunOutcome::End::SetupMissing;
+        outcome.setupProblem = std::move(setUp);
         return false;
     }
     if (isFileSystemRoot(webRoot)) {
         operator_.showMessage(webRootIsFileSystemRootMessage(webRoot));
         outcome.end = RunOutcome::End::WebRootRefused;
+        return false;
+    }
+    if (webRootMissing(webRoot, outcome)) {
         return false;
     }
     if (const Status read = readListReadings(setup_.appFolder / ListReadingsFileName, readings);
@@ -100,7 +108,37 @@ bool GenerationRun::readyToWrite(const PageOptions& options, const std::filesyst
         return false;
     }
     operator_.showMessage(takesTimeMessage());
+    createWebRoot(webRoot);
     return true;
+}
+
+namespace {
+
+std::filesystem::file_type typeOf(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type();
+}
+
+}  // namespace
+
+bool GenerationRun::webRootMissing(const std::filesystem::path& webRoot, RunOutcome& outcome) {
+    if (typeOf(webRoot) != std::filesystem::file_type::not_found ||
+        typeOf(webRoot.parent_path()) != std::filesystem::file_type::not_found) {
+        return false;
+    }
+    operator_.showMessage(webRootParentMissingMessage(webRoot));
+    outcome.end = RunOutcome::End::WebRootMissing;
+    return true;
+}
+
+// A web root that cannot be made fails every page with the system's reason.
+void GenerationRun::createWebRoot(const std::filesystem::path& webRoot) {
+    std::error_code error;
+    if (typeOf(webRoot) == std::filesystem::file_type::not_found &&
+        std::filesystem::is_directory(webRoot.parent_path(), error) &&
+        std::filesystem::create_directory(webRoot, error)) {
+        operator_.showMessage(webRootCreatedMessage(webRoot));
+    }
 }
 
 bool GenerationRun::lockWebRoot(const std::filesystem::path& webRoot, FolderLock& lock,
@@ -172,6 +210,19 @@ void GenerationRun::writeIndex(const RunPlan& plan, RunOutcome& outcome) {
     outcome.indexWritten = written.isOk();
     if (!written.isOk()) {
         outcome.failures.push_back(std::move(written));
+    }
+}
+
+void GenerationRun::writeSiteFiles(const RunPlan& plan, RunOutcome& outcome) {
+    const size_t failedBefore = outcome.failures.size();
+    plan.extras->writeFiles(plan.frame, outcome.failures);
+    for (const std::filesystem::path& file : plan.extras->files()) {
+        // Every failure is told of the file's path.
+        if (std::none_of(
+                outcome.failures.begin() + static_cast<long>(failedBefore), outcome.failures.end(),
+                [&file](const Status& failure) { return failure.what() == file.string(); })) {
+            outcome.siteFiles.push_back(file);
+        }
     }
 }
 

@@ -43,16 +43,19 @@ struct RunOutcome {
     enum class End {
         SetupMissing,     // pcfg.dat missing or short, or no web root: nothing written
         WebRootRefused,   // the web root is the root of the file system: nothing written
+        WebRootMissing,   // neither the web root nor its parent is there: nothing written
         ReadingsInvalid,  // lists.ini cannot be read: nothing written
         IndexDeclined,    // the operator did not want to go on without an index page
         WebRootLocked,    // another run writes into the web root, not waited for
         Finished,
     };
     End end = End::Finished;
+    Status setupProblem = Status::ok();  // with SetupMissing: what is missing, and where
     int pagesWritten = 0;
     bool indexWritten = false;
-    std::vector<Status> failures;     // pages, the index page included, not written
-    std::filesystem::path indexPage;  // where the index page goes, once the run writes
+    std::vector<Status> failures;                  // pages, the index page included, not written
+    std::filesystem::path indexPage;               // where the index page goes, once the run writes
+    std::vector<std::filesystem::path> siteFiles;  // the files of the site's extras written
 
     bool allWritten() const { return failures.empty(); }
 };
@@ -76,8 +79,13 @@ private:
 
     // The setup check and the questions before any page is written; false when the
     // run ends there.
-    bool readyToWrite(const PageOptions& options, const std::filesystem::path& webRoot,
-                      ListReadings& readings, RunOutcome& outcome);
+    bool readyToWrite(const PageOptions& options, const ProgramSettings& settings,
+                      const std::filesystem::path& webRoot, ListReadings& readings,
+                      RunOutcome& outcome);
+    // A web root that is not there yet is made where the folder it lies in is; where
+    // that is missing too, the run ends.
+    bool webRootMissing(const std::filesystem::path& webRoot, RunOutcome& outcome);
+    void createWebRoot(const std::filesystem::path& webRoot);
     // Holds the web root for this run alone; false when the run ends without it.
     bool lockWebRoot(const std::filesystem::path& webRoot, FolderLock& lock, RunOutcome& outcome);
     // The temporary files that a killed run left beside the pages of this one.
@@ -87,6 +95,8 @@ private:
                         RunOutcome& outcome);
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);
     void writeIndex(const RunPlan& plan, RunOutcome& outcome);
+    // The files of the site's extras; those written are named in `outcome`.
+    void writeSiteFiles(const RunPlan& plan, RunOutcome& outcome);
     // The closing messages and, with an index page, the preview.
     void finish(const PageOptions& options, const ProgramSettings& settings, const RunPlan& plan,
                 const RunOutcome& outcome);

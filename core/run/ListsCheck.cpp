@@ -1,5 +1,7 @@
 #include "core/run/ListsCheck.h"
 
+#include <map>
+
 #include "core/lists/AreaFiles.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
@@ -8,6 +10,8 @@
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/AreaNumbers.h"
 #include "core/settings/ListReadings.h"
+#include "core/settings/PagePath.h"
+#include "core/settings/ProgramSettings.h"
 #include "core/settings/StoredPath.h"
 #include "core/text/LineSource.h"
 #include "core/text/ShownText.h"
@@ -79,10 +83,51 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     summary.findings += check.findingCount();
 }
 
+// The page file name of each area against the web root and the areas before it, as
+// the run would write them.
+class PageNames {
+public:
+    PageNames(const std::filesystem::path& appFolder, std::vector<std::string>& lines)
+        : areaBase_(appFolder / AreaBaseFileName),
+          webRoot_(webRootFolder(readProgramSettings(appFolder / ProgramSettingsFileName).webRoot,
+                                 appFolder)),
+          lines_(lines) {}
+
+    void check(int areaNumber, const AreaRecord& record) {
+        if (webRoot_.empty()) {
+            return;
+        }
+        const std::string area = "area " + areaNumberText(areaNumber) + " " + record.name;
+        std::filesystem::path page;
+        if (Status inside = pageInWebRoot(webRoot_, record.pageFile, page); !inside.isOk()) {
+            tell(areaNumber, area + ": " + inside.reason() + ", " + inside.what());
+            return;
+        }
+        page = page.lexically_normal();
+        const auto [earlier, added] = pages_.emplace(page, area);
+        if (!added) {
+            tell(areaNumber,
+                 area + " writes the page of " + earlier->second + ", " + page.string());
+        }
+    }
+
+private:
+    void tell(int areaNumber, const std::string& text) {
+        // The page file name is the fifth line of the area's record.
+        lines_.push_back(areaBase_.string() + ":" + std::to_string(areaNumber * 5) +
+                         ": page-name: " + text);
+    }
+
+    std::filesystem::path areaBase_;
+    std::filesystem::path webRoot_;
+    std::map<std::filesystem::path, std::string> pages_;
+    std::vector<std::string>& lines_;
+};
+
 }  // namespace
 
 int ListsCheckOutcome::findings() const {
-    int count = 0;
+    int count = static_cast<int>(pageNames.size());
     for (const AreaCheckSummary& area : areas) {
         count += area.findings;
     }
@@ -99,7 +144,9 @@ ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
     AreaBaseReader areaBase(appFolder / AreaBaseFileName);
     AreaRecord record;
     std::optional<ListFormat> format;
+    PageNames pageNames(appFolder, outcome.pageNames);
     for (int areaNumber = 1; areaBase.next(record); ++areaNumber) {
+        pageNames.check(areaNumber, record);
         // As the run: a letter it does not know leaves the one before it in force.
         if (const std::optional<ListFormat> letter = listFormatFromLetter(record.format)) {
             format = letter;
@@ -110,6 +157,30 @@ ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
         checkArea(record, readings, appFolder, summary, report);
     }
     return outcome;
+}
+
+Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& listPath,
+                    std::optional<ListFormat>& layout) {
+    layout.reset();
+    ListReadings readings;
+    if (Status read = readListReadings(appFolder / ListReadingsFileName, readings); !read.isOk()) {
+        return read;
+    }
+    const std::filesystem::path list = resolveStoredPath(listPath, appFolder);
+    LineSource source;
+    if (Status opened = source.open(list, LineSource::CtrlZ::EndsTheFile); !opened.isOk()) {
+        return opened;
+    }
+    ListCheck check(ListCheckSetup{std::nullopt, readings.readingFor(listPath), nullptr,
+                                   list.filename().string()},
+                    [](const ListFinding&) {});
+    std::string line;
+    while (source.next(line)) {
+        check.line(line, source.lineCut());
+    }
+    check.finish();
+    layout = check.bestLayout();
+    return Status::ok();
 }
 
 std::string findingLine(const std::filesystem::path& list, const ListFinding& finding) {

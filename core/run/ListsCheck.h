@@ -30,6 +30,9 @@ struct AreaCheckSummary {
 struct ListsCheckOutcome {
     Status settings = Status::ok();  // lists.ini could not be read: nothing was checked
     std::vector<AreaCheckSummary> areas;
+    // "gacfg.dat:LINE: page-name: text" for each page file name that leads out of the
+    // web root or names the page of an area before it; none without a web root.
+    std::vector<std::string> pageNames;
 
     int findings() const;
 };
@@ -38,6 +41,12 @@ using ReportFinding = std::function<void(const std::filesystem::path& list, cons
 
 // Checks the areas of gacfg.dat in `appFolder`.
 ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report);
+
+// The layout the check finds that the list stored as `listPath` keeps to best, read
+// as lists.ini in `appFolder` says; none when no layout fits half its entry lines.
+// Fails when lists.ini or the list cannot be read.
+Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& listPath,
+                    std::optional<ListFormat>& layout);
 
 // The two lines are shown text (core/text/ShownText): one line each, whatever the list,
 // its path or its files' names hold.

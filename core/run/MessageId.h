@@ -20,6 +20,8 @@ enum class MessageId {
     WebRootIsFileSystemRoot,
     WebRootLockedWaiting,
     WebRootLocked,
+    WebRootCreated,
+    WebRootParentMissing,
 
     // The boxes of the configuration windows.
     DiscardChangesQuestion,

@@ -40,6 +40,10 @@ constexpr MessageRow Messages[] = {
     {MessageId::WebRootLockedWaiting, WebRootLockedWaitingText, nullptr, Ok, None,
      MessageAnswer::Ok, nullptr, 0},
     {MessageId::WebRootLocked, WebRootLockedText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::WebRootCreated, WebRootCreatedText, nullptr, Ok, None, MessageAnswer::Ok, nullptr,
+     0},
+    {MessageId::WebRootParentMissing, WebRootParentMissingText, nullptr, Ok, Stop,
+     MessageAnswer::Ok, nullptr, 0},
     {MessageId::DiscardChangesQuestion, DiscardChangesText, "Discard changes", YesNo, Stop,
      MessageAnswer::No, nullptr, 0},
     {MessageId::SettingsNotSaved, SettingsNotSavedText, nullptr, Ok, Stop, MessageAnswer::Ok,
@@ -148,6 +152,14 @@ MessageBox webRootLockedWaitingMessage(const std::filesystem::path& webRoot) {
 
 MessageBox webRootLockedMessage(const std::filesystem::path& webRoot) {
     return namingWebRoot(MessageId::WebRootLocked, webRoot);
+}
+
+MessageBox webRootCreatedMessage(const std::filesystem::path& webRoot) {
+    return namingWebRoot(MessageId::WebRootCreated, webRoot);
+}
+
+MessageBox webRootParentMissingMessage(const std::filesystem::path& webRoot) {
+    return namingWebRoot(MessageId::WebRootParentMissing, webRoot);
 }
 
 MessageBox discardChangesQuestion() {

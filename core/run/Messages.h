@@ -34,6 +34,9 @@ inline constexpr const char* WebRootLockedWaitingText =
     "Another run is writing the pages of this web root; this run waits until it ends.";
 inline constexpr const char* WebRootLockedText =
     "Another run is writing the pages of this web root; nothing was written.";
+inline constexpr const char* WebRootCreatedText = "The web root did not exist; it was created:";
+inline constexpr const char* WebRootParentMissingText =
+    "The web root and the folder it lies in do not exist; nothing was written:";
 
 inline constexpr const char* DiscardChangesText = "Do you realy want to lose changes ?";
 inline constexpr const char* SettingsNotSavedText = "Could not save the program settings:";
@@ -66,6 +69,8 @@ MessageBox webRootIsFileSystemRootMessage(const std::filesystem::path& webRoot);
 // The lock is the web root folder itself, held while a run writes into it.
 MessageBox webRootLockedWaitingMessage(const std::filesystem::path& webRoot);
 MessageBox webRootLockedMessage(const std::filesystem::path& webRoot);
+MessageBox webRootCreatedMessage(const std::filesystem::path& webRoot);
+MessageBox webRootParentMissingMessage(const std::filesystem::path& webRoot);
 
 // The configuration windows' boxes.
 MessageBox discardChangesQuestion();

@@ -60,17 +60,22 @@ Status writeProgramSettings(const std::filesystem::path& file, ProgramSettings& 
 }
 
 bool programSettingsPresent(const std::filesystem::path& file) {
+    int lines = 0;
+    return programSettingsLines(file, lines).isOk() && lines >= ProgramSettingsLinesNeeded;
+}
+
+Status programSettingsLines(const std::filesystem::path& file, int& lines) {
+    lines = 0;
     LineSource source;
-    if (!source.open(file, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText).isOk()) {
-        return false;
+    if (Status opened = source.open(file, LineSource::CtrlZ::IsText, LineSource::LoneCr::IsText);
+        !opened.isOk()) {
+        return opened;
     }
     std::string line;
-    for (int read = 0; read < 4; ++read) {
-        if (!source.next(line)) {
-            return false;
-        }
+    while (lines < ProgramSettingsLinesNeeded && source.next(line)) {
+        ++lines;
     }
-    return true;
+    return Status::ok();
 }
 
 }  // namespace kolvane

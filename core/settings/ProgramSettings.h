@@ -37,7 +37,13 @@ std::string outputFolder(std::string webRoot);
 Status writeProgramSettings(const std::filesystem::path& file, ProgramSettings& settings,
                             FileSystem& fileSystem = FileSystem::system());
 
+// The lines a run needs: up to the web root's.
+inline constexpr int ProgramSettingsLinesNeeded = 4;
+
 // The run's precondition: the file exists and holds at least four lines.
 bool programSettingsPresent(const std::filesystem::path& file);
+// How many lines the file holds, counted up to ProgramSettingsLinesNeeded; fails when
+// it cannot be opened.
+Status programSettingsLines(const std::filesystem::path& file, int& lines);
 
 }  // namespace kolvane

@@ -9,16 +9,10 @@
 
 namespace kolvane {
 
-// Counted in characters, not bytes.
-std::string_view pageLink(std::string_view pageFile) {
-    size_t start = pageFile.size();
-    for (int characters = 0; characters < 8 && start > 0; ++characters) {
-        --start;
-        while (start > 0 && (static_cast<unsigned char>(pageFile[start]) & 0xC0) == 0x80) {
-            --start;
-        }
-    }
-    return pageFile.substr(start);
+std::string pageLink(std::string_view pageFile) {
+    std::string link(pageFile);
+    std::replace(link.begin(), link.end(), '\\', '/');
+    return link;
 }
 
 namespace {

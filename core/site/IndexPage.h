@@ -32,7 +32,8 @@ Status writeIndexPage(const std::filesystem::path& indexPage, const PageFrame& f
                       FileSystem& fileSystem = FileSystem::system(),
                       const IndexExtras& extras = IndexExtras());
 
-// The link target of an area's page: the last eight characters of `pageFile`.
-std::string_view pageLink(std::string_view pageFile);
+// The link target of an area's page: its page file name as the web root holds it,
+// with "\\" read as "/".
+std::string pageLink(std::string_view pageFile);
 
 }  // namespace kolvane

@@ -115,13 +115,13 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
     }
     page.markup("<p><center>Number of new files:");
     page.number(count);
-    page.markupLine("</center>");
+    page.endLine();
     if (count > static_cast<long long>(listed.size())) {
-        page.markup("<p><center>Only the newest");
+        page.markup("<br>Only the newest");
         page.number(static_cast<long long>(listed.size()));
         page.markup("are listed here; the other");
         page.number(count - static_cast<long long>(listed.size()));
-        page.markupLine("are on the area pages.</center>");
+        page.markupLine("are on the area pages.");
     }
     writePageEnd(page, frame);
 

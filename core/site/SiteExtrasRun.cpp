@@ -219,4 +219,22 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
                     std::make_move_iterator(others.end()));
 }
 
+std::vector<std::filesystem::path> SiteExtrasRun::files() const {
+    std::vector<std::filesystem::path> files;
+    if (extras_.newFilesDays) {
+        files.push_back(pathOf_(NewFilesPageFileName));
+    }
+    if (extras_.feed) {
+        files.push_back(pathOf_(FilesJsonFileName));
+        if (extras_.newFilesDays) {
+            files.push_back(pathOf_(NewFilesFeedFileName));
+        }
+    }
+    if (extras_.search) {
+        files.push_back(pathOf_(SearchIndexFileName));
+        files.push_back(pathOf_(SearchScriptFileName));
+    }
+    return files;
+}
+
 }  // namespace kolvane

@@ -74,6 +74,8 @@ public:
     // Once every area is done: newfiles.html, files.json, newfiles.atom,
     // searchindex.txt and search.js, as chosen. Failures are added.
     void writeFiles(const PageFrame& frame, std::vector<Status>& failures);
+    // The files writeFiles() writes, as chosen, in the order it names them above.
+    std::vector<std::filesystem::path> files() const;
 
 private:
     friend class AreaPageExtras;

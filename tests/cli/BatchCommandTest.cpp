@@ -128,6 +128,26 @@ TEST_F(BatchCommandTest, NamesAndMessagesShowTheirControlsVisibly) {
     EXPECT_FALSE(holdsControls(err.str())) << err.str();
 }
 
+// The summary names each file of the extras that was written, and only those.
+TEST_F(BatchCommandTest, SummaryNamesTheSiteFilesWritten) {
+    const std::string pages = "2 area pages written, index page " + sitePath("idxfilebase.html");
+    EXPECT_EQ(run({"--new-files", "7", "--feed", "--search"}), BatchSuccess);
+    EXPECT_TRUE(out.str().ends_with(pages + ", site files " + sitePath("newfiles.html") + ", " +
+                                    sitePath("files.json") + ", " + sitePath("newfiles.atom") +
+                                    ", " + sitePath("searchindex.txt") + ", " +
+                                    sitePath("search.js") + "\n"))
+        << out.str();
+
+    std::filesystem::remove(board / "site" / "files.json");
+    std::filesystem::create_directory(board / "site" / "files.json");
+    EXPECT_EQ(run({"--feed"}), BatchPagesFailed);
+    EXPECT_TRUE(out.str().ends_with(pages + ", 1 page could not be written\n")) << out.str();
+    EXPECT_EQ(run({"--search"}), BatchSuccess);
+    EXPECT_TRUE(out.str().ends_with(pages + ", site files " + sitePath("searchindex.txt") + ", " +
+                                    sitePath("search.js") + "\n"))
+        << out.str();
+}
+
 TEST_F(BatchCommandTest, EveryNumberOfJobsGivesTheSameRun) {
     std::string areas;
     for (int a = 1; a <= 30; ++a) {
@@ -309,24 +329,77 @@ TEST_F(BatchCommandTest, VersionWritesNothing) {
     EXPECT_EQ(board.listing("site"), "");
 }
 
-class SetupMissing : public BatchCommandTest,
-                     public testing::WithParamInterface<std::optional<std::string>> {};
+// A board that is not set up: the run's own message, then the folder looked in and what
+// is missing there; the check says the same.
+struct SetupCase {
+    const char* name;
+    std::optional<std::string> settings;  // pcfg.dat; none: no such file
+    std::string appFolder;                // below the board; empty: the board itself
+    std::string missing;
+};
 
-TEST_P(SetupMissing, Exits2AndWritesNothing) {
-    if (GetParam()) {
-        board.write("pcfg.dat", *GetParam());
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SetupMissing : public BatchCommandTest, public testing::WithParamInterface<SetupCase> {};
+
+TEST_P(SetupMissing, NamesTheFolderAndWhatIsMissingAndExits2) {
+    const SetupCase& c = GetParam();
+    if (c.settings) {
+        board.write("pcfg.dat", *c.settings);
     } else {
         std::filesystem::remove(board / "pcfg.dat");
     }
-    EXPECT_EQ(run({}), BatchUsageError);
-    EXPECT_EQ(err.str(), "kolvane-gen: You must Setup the Program first!\n");
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(board.listing("site"), "");
+    const std::filesystem::path appFolder =
+        c.appFolder.empty() ? board.path() : board / c.appFolder;
+    for (const char* check : {"", "--check"}) {
+        SCOPED_TRACE(check);
+        std::vector<std::string> args{"--app-folder", appFolder.string()};
+        if (*check != '\0') {
+            args.emplace_back(check);
+        }
+        EXPECT_EQ(run(args), BatchUsageError);
+        EXPECT_EQ(err.str(),
+                  "kolvane-gen: You must Setup the Program first!\n"
+                  "kolvane-gen: app folder " +
+                      appFolder.string() + ": " + c.missing + "\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(board.listing("site"), "");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetupMissing,
-                         testing::Values(std::nullopt,
-                                         std::optional<std::string>(crlfLines({"a", "b", "c"}))));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetupMissing,
+    testing::Values(SetupCase{"NoSettings", std::nullopt, "", "pcfg.dat is missing"},
+                    SetupCase{"ThreeLines", crlfLines({"a", "b", "c"}), "",
+                              "pcfg.dat has 3 lines, too few: the web root is the fourth"},
+                    SetupCase{"NoWebRoot", crlfLines({"a", "b", "c", "", "browser"}), "",
+                              "pcfg.dat names no web root"},
+                    SetupCase{"MistypedAppFolder", crlfLines({"a", "b", "c", "site\\", ""}), "bord",
+                              "the folder does not exist"},
+                    SetupCase{"AppFolderIsAFile", crlfLines({"a", "b", "c", "site\\", ""}),
+                              "pcfg.dat", "it is no folder"}),
+    test::CaseName());
+
+// Made where the folder it lies in is, and said so; where that is missing too, the
+// run ends before it writes anything.
+TEST_F(BatchCommandTest, MissingWebRootIsCreatedWhereItsFolderIs) {
+    std::filesystem::remove_all(board / "site");
+    EXPECT_EQ(run({}), BatchSuccess);
+    EXPECT_EQ(board.listing("site"), "001.html 002.html idxfilebase.html");
+    EXPECT_NE(err.str().find("kolvane-gen: " + std::string(WebRootCreatedText) +
+                             "\nkolvane-gen: " + (board / "site").string() + "\n"),
+              std::string::npos)
+        << err.str();
+
+    board.write("pcfg.dat", crlfLines({"Test Board", "", "", "www\\site\\", ""}));
+    EXPECT_EQ(run({}), BatchUsageError);
+    EXPECT_EQ(err.str(), "kolvane-gen: " + std::string(WebRootParentMissingText) +
+                             "\nkolvane-gen: " + (board / "www" / "site").string() + "\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(board.exists("www"));
+}
 
 TEST_F(BatchCommandTest, AReadingFileWithAnErrorExits2AndWritesNothing) {
     board.write("site/001.html", "yesterday's page");
@@ -351,11 +424,6 @@ TEST_F(BatchCommandTest, AReadingFileWithANulExits2AndWritesNothing) {
                              ":2: a NUL byte in column 15\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(board.listing("site"), "");
-}
-
-TEST_F(BatchCommandTest, MissingAppFolderIsNotSetUp) {
-    EXPECT_EQ(run({"--app-folder", (board / "nowhere").string()}), BatchUsageError);
-    EXPECT_EQ(err.str(), "kolvane-gen: You must Setup the Program first!\n");
 }
 
 TEST_F(BatchCommandTest, PageThatCannotBeWrittenIsNamedAndTheRunGoesOn) {

@@ -59,6 +59,11 @@ Checked check(const std::filesystem::path& appFolder, std::vector<std::string> e
     return checked;
 }
 
+// The check wants a board that is set up, as a run does.
+void writeSettings(const test::TempFolder& board) {
+    board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
+}
+
 void copyBoard(const std::filesystem::path& to) {
     std::filesystem::copy(KOLVANE_EXAMPLE_BOARD, to, std::filesystem::copy_options::recursive);
 }
@@ -142,6 +147,7 @@ TEST(CheckCommand, NamesTheProblemOfEveryRealSample) {
                             "/files/", std::to_string(i + 1) + ".html"});
     }
     board.write("gacfg.dat", areas);
+    writeSettings(board);
 
     const Checked checked = check(board.path());
     EXPECT_EQ(checked.status, BatchFindings);
@@ -186,6 +192,7 @@ TEST(CheckCommand, FindsNothingInTheRealListsReadAsTheirSysopsWould) {
     }
     ASSERT_GT(number, 10);
     board.write("gacfg.dat", areas);
+    writeSettings(board);
     std::filesystem::copy_file(KOLVANE_REAL_LISTS_READING, board / ListReadingsFileName);
 
     const Checked checked = check(board.path());
@@ -201,6 +208,7 @@ protected:
     void SetUp() override {
         board.write("gacfg.dat",
                     crlfLines({"Files", "lists\\files.bbs", "N", "/files/", "001.html"}));
+        writeSettings(board);
     }
     Checked run(std::vector<std::string> extra = {}) { return check(board.path(), extra); }
 
@@ -232,6 +240,29 @@ TEST_F(CheckCommandBoard, TellsAListThatCannotBeOpened) {
     ASSERT_EQ(checked.lines.size(), 2u);
     EXPECT_EQ(checked.lines[0], (board / "lists/files.bbs").string() +
                                     ":0: unreadable: cannot be opened: No such file or directory");
+}
+
+// As the run would write them: a page outside the web root fails, and a page two areas
+// name is the later one's.
+TEST_F(CheckCommandBoard, TellsPageNamesThatLeaveTheWebRootOrCollide) {
+    board.write("lists/files.bbs", crlfLines({"A.ZIP        One"}));
+    board.write("gacfg.dat",
+                crlfLines({"Files", "lists\\files.bbs", "N", "/f/", "files.html",  //
+                           "Out", "lists\\files.bbs", "N", "/f/", "..\\out.html",  //
+                           "Again", "lists\\files.bbs", "N", "/f/", "sub\\..\\files.html"}));
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    const std::string areaBase = (board / "gacfg.dat").string();
+    ASSERT_EQ(checked.lines.size(), 5u);
+    EXPECT_EQ(checked.lines[0], areaBase +
+                                    ":10: page-name: area 002 Out: the page file name leads out "
+                                    "of the web root, " +
+                                    (board / "out.html").string());
+    EXPECT_EQ(checked.lines[1], areaBase +
+                                    ":15: page-name: area 003 Again writes the page of area 001 "
+                                    "Files, " +
+                                    (board / "site" / "files.html").string());
+    EXPECT_EQ(checked.summaries(), 3u);
 }
 
 TEST_F(CheckCommandBoard, TellsALineCutAtTheLongestLine) {

@@ -58,7 +58,10 @@ TEST_F(KolvaneGen, ExitCodes) {
     test::TempFolder empty;
     ChildResult notSetUp = runChild(Program, {"--app-folder", empty.path()});
     EXPECT_EQ(notSetUp.exitCode, 2);
-    EXPECT_EQ(notSetUp.err, "kolvane-gen: You must Setup the Program first!\n");
+    EXPECT_EQ(notSetUp.err,
+              "kolvane-gen: You must Setup the Program first!\n"
+              "kolvane-gen: app folder " +
+                  empty.path().string() + ": pcfg.dat is missing\n");
 
     board.write("site/001.html/blocked", "");
     ChildResult failed = runChild(Program, {"--app-folder", board.path()});

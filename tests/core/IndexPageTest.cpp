@@ -77,21 +77,26 @@ TEST_F(IndexPageTest, EmptyOrMissingAreaBase) {
     EXPECT_EQ(write(frame(false)), Top + End);
 }
 
-TEST_F(IndexPageTest, LinkTargetIsTheLastEightCharacters) {
-    folder.write("gacfg.dat", areaRecord("Long", "pages\\area007.html") +
-                                  areaRecord("Short", "1.htm") +
-                                  areaRecord("Accent",
-                                             "pages\\\xc3\xa9t\xc3\xa9"
-                                             "01.html") +
-                                  areaRecord("Empty", ""));
-    EXPECT_EQ(write(frame(false)), Top +
-                                       crlfLines({
-                                           R"(<b><a href="007.html">Long</a></b><br>)",
-                                           R"(<b><a href="1.htm">Short</a></b><br>)",
-                                           R"(<b><a href="&#233;01.html">Accent</a></b><br>)",
-                                           R"(<b><a href="">Empty</a></b><br>)",
-                                       }) +
-                                       End);
+// The page's own name, in whatever folder of the web root it lies.
+TEST_F(IndexPageTest, LinkTargetIsThePageFileName) {
+    folder.write("gacfg.dat",
+                 areaRecord("Aminet", "aminet.html") + areaRecord("Night Owl", "nightowl.html") +
+                     areaRecord("Long", "pages\\area007.html") + areaRecord("Short", "1.htm") +
+                     areaRecord("Accent",
+                                "pages\\\xc3\xa9t\xc3\xa9"
+                                "01.html") +
+                     areaRecord("Empty", ""));
+    EXPECT_EQ(write(frame(false)),
+              Top +
+                  crlfLines({
+                      R"(<b><a href="aminet.html">Aminet</a></b><br>)",
+                      R"(<b><a href="nightowl.html">Night Owl</a></b><br>)",
+                      R"(<b><a href="pages/area007.html">Long</a></b><br>)",
+                      R"(<b><a href="1.htm">Short</a></b><br>)",
+                      R"(<b><a href="pages/&#233;t&#233;01.html">Accent</a></b><br>)",
+                      R"(<b><a href="">Empty</a></b><br>)",
+                  }) +
+                  End);
 }
 
 // Such a page is not written, but its link stays one link without a raw control

@@ -176,6 +176,21 @@ TEST_F(SiteExtrasTest, NewFilesAreThoseWithinTheDaysNewestFirstByArea) {
         std::string::npos);
 }
 
+// The count's centring goes on over the back link and the mail line, as on the area
+// pages.
+TEST_F(SiteExtrasTest, NewFilesPageEndsAsTheAreaPagesDo) {
+    board();
+    extras.newFilesDays = 7;
+    ASSERT_TRUE(run().allWritten());
+    const auto end = [](const std::string& page, std::string_view count) {
+        const size_t counted = page.find(count);
+        return counted == std::string::npos ? std::string() : page.substr(counted + count.size());
+    };
+    const std::string areaEnd = end(app.read("www/001.html"), "Number of files in current area: 5");
+    ASSERT_NE(areaEnd.find("Back to The Index Page"), std::string::npos);
+    EXPECT_EQ(end(app.read("www/newfiles.html"), "Number of new files: 3"), areaEnd);
+}
+
 TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
     app.write("gacfg.dat", crlfLines({"Games \"A\"", "games.bbs", "E", "/files/", "001.html",  //
                                       "Gone", "missing.bbs", "N", "/gone/", "002.html"}));
@@ -407,9 +422,9 @@ TEST_F(SiteExtrasTest, NewFilesPagePastItsLimitListsTheNewestAndSaysHowManyMore)
     EXPECT_EQ(at(page, R"(<A HREF="/files/games/a1988.zip">)"), std::string::npos);
     EXPECT_EQ(at(page, "Tools"), std::string::npos);
     EXPECT_NE(at(page,
-                 "<p><center>Number of new files: 2008 </center>\r\n"
-                 "<p><center>Only the newest 2000 are listed here; the other 8 are on the "
-                 "area pages.</center>\r\n"),
+                 "<p><center>Number of new files: 2008 \r\n"
+                 "<br>Only the newest 2000 are listed here; the other 8 are on the "
+                 "area pages.\r\n"),
               std::string::npos);
 }
 

@@ -113,7 +113,19 @@ TEST_P(UnusableWebRoot, EveryPageIsNamedWithTheReasonAndTheCommandExitsOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusableWebRoot, testing::ValuesIn(UnusableFolders),
+// A web root whose folder is missing too ends the run before any page: see the
+// batch command's tests.
+std::vector<UnusableFolder> unusableWebRoots() {
+    std::vector<UnusableFolder> folders;
+    for (const UnusableFolder& folder : UnusableFolders) {
+        if (std::string_view(folder.name) != "Missing") {
+            folders.push_back(folder);
+        }
+    }
+    return folders;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableWebRoot, testing::ValuesIn(unusableWebRoots()),
                          test::CaseName());
 
 class UnusableAppFolder : public testing::TestWithParam<UnusableFolder> {};
