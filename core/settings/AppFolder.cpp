@@ -82,8 +82,8 @@ Status setupCheck(const std::filesystem::path& appFolder, const ProgramSettings&
         return missing(appFolder, std::string(ProgramSettingsFileName) + " names no web root");
     }
     if (holdsControlCharacter(webRoot)) {
-        return missing(appFolder, "the web root " + shownText(webRoot) +
-                                      " holds a control character");
+        return missing(appFolder,
+                       "the web root " + shownText(webRoot) + " holds a control character");
     }
     return Status::ok();
 }
