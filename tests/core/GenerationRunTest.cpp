@@ -527,13 +527,15 @@ TEST_F(GenerationRunTest, TemporaryFilesThatAKilledRunLeftAreRemoved) {
     const std::string killed = std::to_string(test::endedProcessId());
     const std::string ours = std::to_string(::getpid());
     const std::string running = std::to_string(::getppid());
-    for (const char* name : {"001.html", "idxfilebase.html", "files.json", "searchindex.txt",
-                             "search.js", "newfiles.html", "newfiles.atom"}) {
-        app.write("www/." + std::string(name) + "." + killed + ".5", "half a file");
-    }
-    app.write("www/sub/.002.html." + killed + ".5", "half a page");
-    // A killed run of the same process number, as in a container every run may be.
-    app.write("www/.files.json." + ours + ".6", "left under this number");
+    const auto leaveTemporaries = [&] {
+        for (const char* name : {"001.html", "idxfilebase.html", "files.json", "searchindex.txt",
+                                 "search.js", "newfiles.html", "newfiles.atom"}) {
+            app.write("www/." + std::string(name) + "." + killed + ".5", "half a file");
+        }
+        app.write("www/sub/.002.html." + killed + ".5", "half a page");
+        // A killed run of the same process number, as in a container every run may be.
+        app.write("www/.files.json." + ours + ".6", "left under this number");
+    };
     // Not ours, or not left: stay.
     const std::vector<std::string> kept = {
         ".files.json." + killed + ".5~",  ".files.json." + running + ".7",
@@ -547,6 +549,7 @@ TEST_F(GenerationRunTest, TemporaryFilesThatAKilledRunLeftAreRemoved) {
     for (const bool withExtras : {false, true}) {
         SCOPED_TRACE(withExtras ? "every extra" : "no extra");
         extras = withExtras ? SiteExtras{true, 30, true, true} : SiteExtras{};
+        leaveTemporaries();
         run({No});
         std::vector<std::string> expected = kept;
         expected.insert(expected.end(), {".keep", "001.html", "idxfilebase.html", "sub"});
