@@ -199,9 +199,10 @@ TEST(KilledWhileGeneratingWithoutProc, TheNextRunRemovesWhatTheyLeftOfEveryFileO
         areas.push_back({"Area " + std::to_string(k), "E", extendedList(1500)});
     }
     FaultBoard board(areas);
-    if (runToEnd(Unshare, {"--mount", "sh", "-c", "mount -t tmpfs none /proc"},
-                 board.folder() / "probe") != 0) {
-        GTEST_SKIP() << "cannot hide /proc in a mount namespace here";
+    // A sanitizer build's own checks read /proc, and cannot run without it.
+    if (runToEnd(Unshare, withoutProc({"--version"}), board.folder() / "probe") != 0) {
+        GTEST_SKIP() << "kolvane-gen cannot run with /proc hidden here: "
+                     << readFile(board.folder() / "probe.err");
     }
     const std::vector<std::string> run =
         withoutProc({"--app-folder", board.appFolder().string(), "--totals", "--new-files", "30",
