@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/base/DeferredRemoval.h"
@@ -121,47 +119,6 @@ Status writeAllPieces(int fd, std::span<const std::string_view> pieces,
     return Status::ok();
 }
 
-// The permissions a file created with 0666 gets: those of the process's umask, read
-// without changing it; none where the system does not say.
-std::optional<mode_t> creationMode() {
-    static const std::optional<mode_t> mode = []() -> std::optional<mode_t> {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.starts_with("Umask:")) {
-                return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
-            }
-        }
-        return std::nullopt;
-    }();
-    return mode;
-}
-
-// An old page of the target's folder, kept for writing over, opened at its start, and
-// made to look as a new file would: -1 when there is none fit for it (no longer
-// ours, linked elsewhere too, not a regular file). `path` gets its name.
-int openReusable(const std::filesystem::path& target, std::filesystem::path& path) {
-    const std::optional<mode_t> mode = creationMode();
-    const std::optional<std::filesystem::path> kept =
-        mode ? DeferredRemoval::system().takeForReuse(target.parent_path()) : std::nullopt;
-    if (!kept) {
-        return -1;
-    }
-    const int fd = ::open(kept->c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-        info.st_uid == ::geteuid() && info.st_gid == ::getegid() &&
-        ((info.st_mode & 07777) == *mode || ::fchmod(fd, *mode) == 0)) {
-        path = *kept;
-        return fd;
-    }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    DeferredRemoval::system().remove(*kept);
-    return -1;
-}
-
 bool isRegularFile(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -173,14 +130,10 @@ public:
     // killed process leaves nothing behind. While the text written so far equals the
     // start of the old target (`oldFd`), nothing is written: the file only takes the
     // matching start from the old one when the two part.
-    // A `reused` file is an old page kept for writing over: it is cut to the new
-    // text's length, and kept again when its text is not needed.
     ReplacingFile(int fd, bool anonymous, std::filesystem::path temporary,
-                  std::filesystem::path target, Durability durability, int oldFd,
-                  bool reused = false)
+                  std::filesystem::path target, Durability durability, int oldFd)
         : fd_(fd),
           anonymous_(anonymous),
-          reused_(reused),
           temporary_(std::move(temporary)),
           target_(std::move(target)),
           durability_(durability),
@@ -310,14 +263,6 @@ public:
             }
             anonymous_ = false;
         }
-        if (reused_) {
-            const off_t end = ::lseek(fd_, 0, SEEK_CUR);
-            if (end < 0 || ::ftruncate(fd_, end) != 0) {
-                Status failed = Status::fromErrno(target_.string(), errno);
-                discard();
-                return failed;
-            }
-        }
         int fd = fd_;
         fd_ = -1;
         // close() reports delayed write errors, as on some network file systems.
@@ -336,7 +281,8 @@ public:
 private:
     // The new file takes its place in one step. Exchanged with an old page, the old
     // one keeps the temporary name and, for a Flushed file, is unlinked on another
-    // thread; a killed process may leave it, and a later run removes it.
+    // thread; a killed process may leave it, and a later run removes it. It is never
+    // written again: a reader that opened the page before keeps its old text whole.
     Status placeOverTarget() {
         if (isRegularFile(target_) && ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD,
                                                   target_.c_str(), RENAME_EXCHANGE) == 0) {
@@ -345,7 +291,7 @@ private:
                 // No run waits for these, and they are small.
                 ::unlink(temporary_.c_str());
             } else {
-                DeferredRemoval::system().keepForReuse(temporary_);
+                DeferredRemoval::system().remove(temporary_);
             }
             return Status::ok();
         }
@@ -428,9 +374,7 @@ private:
         if (fd_ >= 0) {
             ::close(fd_);
             fd_ = -1;
-            if (reused_) {
-                DeferredRemoval::system().keepForReuse(temporary_);
-            } else if (!anonymous_) {
+            if (!anonymous_) {
                 ::unlink(temporary_.c_str());
             }
         }
@@ -448,7 +392,6 @@ private:
 
     int fd_;
     bool anonymous_;
-    bool reused_;
     std::filesystem::path temporary_;
     std::filesystem::path target_;
     Durability durability_;
@@ -482,14 +425,6 @@ public:
         if (nameMax > 0 &&
             temporaryName(target).filename().string().size() > static_cast<size_t>(nameMax)) {
             return Status::fromErrno(target.string(), ENAMETOOLONG);
-        }
-        if (durability == Durability::Flushed) {
-            std::filesystem::path reusable;
-            if (const int fd = openReusable(target, reusable); fd >= 0) {
-                file = std::make_unique<ReplacingFile>(fd, false, reusable, target, durability,
-                                                       openOldFile(target), true);
-                return Status::ok();
-            }
         }
 #ifdef O_TMPFILE
         // Linking an unnamed file needs /proc; where either is missing, a named

@@ -43,6 +43,12 @@ pid_t temporaryOwner(std::string_view name, const std::set<std::string>& targetN
     return targetNames.count(std::string(name.substr(1, pid - 1))) ? owner : 0;
 }
 
+// Asked of the kernel, which needs no /proc: a process of another user answers that
+// it may not be signalled, and so is taken as running.
+bool hasEnded(pid_t process) {
+    return ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 std::filesystem::path temporaryName(const std::filesystem::path& target) {
@@ -66,12 +72,12 @@ void removeLeftoverTemporaries(const std::filesystem::path& folder,
     const int folderFd = ::dirfd(listing);
     while (const dirent* item = ::readdir(listing)) {
         const pid_t owner = temporaryOwner(item->d_name, targetNames);
-        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) {
+        if (owner <= 0 || (owner != ::getpid() && !hasEnded(owner))) {
             continue;
         }
         struct stat info {};
         if (::fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
             ::unlinkat(folderFd, item->d_name, 0);
         }
     }

@@ -23,6 +23,7 @@
 #include "core/settings/StoredPath.h"
 #include "core/site/IndexPage.h"
 #include "core/site/PageFrame.h"
+#include "core/site/SiteFiles.h"
 #include "core/text/LineSource.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
@@ -42,15 +43,12 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (!readyToWrite(options, settings, webRoot, readings, outcome)) {
         return outcome;
     }
-    RunPlan plan{
-        makePageFrame(options, settings),
-        setup_.appFolder / AreaBaseFileName,
-        webRoot,
-        AreaListing{},
-        std::make_shared<SiteExtrasRun>(
-            setup_.extras, setup_.today.value_or(localToday()), settings,
-            [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem),
-        std::move(readings)};
+    RunPlan plan{makePageFrame(options, settings),
+                 setup_.appFolder / AreaBaseFileName,
+                 webRoot,
+                 AreaListing{},
+                 nullptr,
+                 std::move(readings)};
     outcome.indexPage = webRoot / IndexPageFileName;
     plan.listing.separateArchives = options.separateArchives;
     plan.listing.decimalMark = setup_.decimalMark;
@@ -64,6 +62,11 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     const std::vector<AreaWork> areas =
         planAreas(plan.areaBaseFile, plan.webRoot, setup_.appFolder, plan.readings);
     removeLeftovers(plan, areas);
+    // Only now: files.json and the search index are begun here, and what this process
+    // writes is no leftover.
+    plan.extras = std::make_shared<SiteExtrasRun>(
+        setup_.extras, setup_.today.value_or(localToday()), settings,
+        [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem);
     writeAreaPages(plan, areas, outcome);
     if (options.createIndex) {
         writeIndex(plan, outcome);
@@ -165,6 +168,9 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
         pagesByFolder[page.parent_path()].insert(page.filename().string());
     };
     add(plan.webRoot / IndexPageFileName);
+    for (const char* siteFile : SiteFileNames) {
+        add(plan.webRoot / siteFile);
+    }
     for (const AreaWork& area : areas) {
         // Only the folders of pages the run will write.
         if (!area.refused && area.page.has_filename()) {

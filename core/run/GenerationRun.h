@@ -88,7 +88,8 @@ private:
     void createWebRoot(const std::filesystem::path& webRoot);
     // Holds the web root for this run alone; false when the run ends without it.
     bool lockWebRoot(const std::filesystem::path& webRoot, FolderLock& lock, RunOutcome& outcome);
-    // The temporary files that a killed run left beside the pages of this one.
+    // The temporary files that a killed run left of the files this one writes: its
+    // pages, the index page and every file of the site's extras.
     void removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
     // A failed page is reported in `outcome`, the run goes on.
     void writeAreaPages(const RunPlan& plan, const std::vector<AreaWork>& areas,

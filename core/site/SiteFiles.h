@@ -19,6 +19,11 @@ inline constexpr const char* FilesJsonFileName = "files.json";
 inline constexpr const char* NewFilesFeedFileName = "newfiles.atom";
 inline constexpr const char* SearchIndexFileName = "searchindex.txt";
 inline constexpr const char* SearchScriptFileName = "search.js";
+// All of them, whichever extras a run writes: the next run removes what a killed one
+// left of any.
+inline constexpr const char* SiteFileNames[] = {NewFilesPageFileName, FilesJsonFileName,
+                                                NewFilesFeedFileName, SearchIndexFileName,
+                                                SearchScriptFileName};
 
 // What the files say of the board and the run.
 struct SiteFacts {

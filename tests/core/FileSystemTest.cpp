@@ -112,96 +112,79 @@ TEST(FileSystem, AnEqualTextLeavesTheOldFileUntouchedAndAnyOtherReplacesItWhole)
     }
 }
 
-// The hidden files of `folder`: old pages kept for reuse.
-std::vector<std::filesystem::path> hiddenFiles(const TempFolder& folder) {
-    std::vector<std::filesystem::path> hidden;
-    for (const auto& item : std::filesystem::directory_iterator(folder.path())) {
-        if (item.path().filename().string().starts_with('.')) {
-            hidden.push_back(item.path());
+// The whole file open on `fd`, read from its start.
+std::string readWhole(int fd) {
+    std::string text;
+    char piece[4096];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, piece, sizeof piece, at);
+        if (got <= 0) {
+            EXPECT_EQ(got, 0) << "read failed";
+            return text;
         }
+        text.append(piece, static_cast<size_t>(got));
+        at += got;
     }
-    return hidden;
 }
 
-mode_t processUmask() {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-TEST(FileSystem, ANewPageIsWrittenOverAnOldOneOfItsFolderOnlyWhereThatIsSafe) {
+// A reader (a web server sending a page) that opened the old files before they were
+// replaced gets every byte of their old texts, whatever is written after them.
+TEST(FileSystem, AFileOnceUnderATargetsNameIsNeverWrittenAgain) {
     const std::string longText(100000, 'a');
     struct Case {
         const char* name;
-        std::string text;  // of the second page
-        // Done to the kept old page before the second page is written.
-        void (*change)(const std::filesystem::path& kept);
-        bool reused;
+        Durability durability;
+        std::vector<std::string> oldTexts;  // of page0.html, page1.html, ...
+        std::vector<std::string> newTexts;
     };
     const Case cases[] = {
-        {"shorter text over a longer old page", "short", nullptr, true},
-        {"longer text", longText + longText, nullptr, true},
-        {"an old page of other permissions", "text",
-         [](const std::filesystem::path& kept) { ASSERT_EQ(::chmod(kept.c_str(), 0600), 0); },
-         true},
-        // Writing over it would change the other name's text.
-        {"an old page linked elsewhere too", "text",
-         [](const std::filesystem::path& kept) {
-             std::filesystem::create_hard_link(kept, kept.parent_path() / "elsewhere");
-         },
-         false},
-        // Moved aside rather than removed, so that no new file gets its inode number.
-        {"an old page replaced by a link", "text",
-         [](const std::filesystem::path& kept) {
-             std::filesystem::rename(kept, kept.parent_path() / "aside");
-             std::filesystem::create_symlink(kept.parent_path() / "first.html", kept);
-         },
-         false},
+        {"shorter pages over longer ones",
+         Durability::Flushed,
+         {longText, longText + "b", longText + "c"},
+         {"new 0", "new 1", "new 2"}},
+        {"longer pages over shorter ones",
+         Durability::Flushed,
+         {"old 0", "old 1", "old 2"},
+         {longText, longText + "b", longText + "c"}},
+        // An equal page keeps its file; the pages after it still get files of their own.
+        {"an unchanged page between two",
+         Durability::Flushed,
+         {"old 0", "same", "old 2"},
+         {"new 0", "same", "new 2"}},
+        {"synced", Durability::Synced, {longText, "old 1"}, {"new 0", "new 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        folder.write("first.html", longText);
-        folder.write("second.html", "old second");
-        ASSERT_TRUE(writeInPieces(folder / "first.html", "new first", 4).isOk());
-        const std::vector<std::filesystem::path> kept = hiddenFiles(folder);
-        ASSERT_EQ(kept.size(), 1u);
-        const ino_t keptInode = fileInfo(kept[0]).st_ino;
-        if (c.change != nullptr) {
-            c.change(kept[0]);
+        std::vector<int> readers;
+        for (size_t i = 0; i < c.oldTexts.size(); ++i) {
+            const std::filesystem::path page =
+                folder.write("page" + std::to_string(i) + ".html", c.oldTexts[i]);
+            readers.push_back(::open(page.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_GE(readers.back(), 0);
         }
-
-        ASSERT_TRUE(writeInPieces(folder / "second.html", c.text, 3).isOk());
-        const struct stat second = fileInfo(folder / "second.html");
-        EXPECT_EQ(second.st_ino == keptInode, c.reused);
-        EXPECT_EQ(folder.read("second.html"), c.text);
-        EXPECT_EQ(folder.read("first.html"), "new first");
-        // As a new file is made.
-        EXPECT_EQ(second.st_mode & 07777, 0666 & ~processUmask());
+        for (size_t i = 0; i < c.newTexts.size(); ++i) {
+            std::unique_ptr<WritableFile> file;
+            ASSERT_TRUE(FileSystem::system()
+                            .createReplacing(folder / ("page" + std::to_string(i) + ".html"),
+                                             c.durability, file)
+                            .isOk());
+            ASSERT_TRUE(file->append(c.newTexts[i]).isOk());
+            ASSERT_TRUE(file->commit().isOk());
+        }
         awaitDeferredRemovals();
-        EXPECT_TRUE(hiddenFiles(folder).empty());
-        if (std::filesystem::exists(folder / "elsewhere")) {
-            EXPECT_EQ(folder.read("elsewhere"), longText);
+        for (size_t i = 0; i < readers.size(); ++i) {
+            const std::string held = readWhole(readers[i]);
+            EXPECT_TRUE(held == c.oldTexts[i])
+                << "old page" << i << ": " << held.size() << " bytes held, starting \""
+                << held.substr(0, 8) << "\"; " << c.oldTexts[i].size() << " old";
+            EXPECT_EQ(folder.read("page" + std::to_string(i) + ".html"), c.newTexts[i]);
+            ::close(readers[i]);
         }
+        // The old files are gone from the folder all the same.
+        EXPECT_EQ(folder.listing(), c.oldTexts.size() == 2 ? "page0.html page1.html"
+                                                           : "page0.html page1.html page2.html");
     }
-}
-
-TEST(FileSystem, AnUnchangedPageLeavesTheOldPageItWasWrittenOverForTheNext) {
-    TempFolder folder;
-    folder.write("first.html", "old first");
-    folder.write("same.html", "same");
-    folder.write("third.html", "old third");
-    ASSERT_TRUE(writeInPieces(folder / "first.html", "new first", 4).isOk());
-    const ino_t keptInode = fileInfo(hiddenFiles(folder).at(0)).st_ino;
-    const ino_t sameInode = fileInfo(folder / "same.html").st_ino;
-
-    ASSERT_TRUE(writeInPieces(folder / "same.html", "same", 2).isOk());
-    ASSERT_TRUE(writeInPieces(folder / "third.html", "new third", 4).isOk());
-    EXPECT_EQ(fileInfo(folder / "same.html").st_ino, sameInode);
-    EXPECT_EQ(fileInfo(folder / "third.html").st_ino, keptInode);
-    EXPECT_EQ(folder.read("third.html"), "new third");
-    awaitDeferredRemovals();
-    EXPECT_EQ(folder.listing(), "first.html same.html third.html");
 }
 
 TEST(FileSystem, BytesWrittenBackLandInTheNewTextWhateverTheOldFileHolds) {
@@ -247,7 +230,7 @@ TEST(FileSystem, ATargetThatIsNoRegularFileIsReplacedByThePage) {
     EXPECT_EQ(folder.listing(), "page.html real.html");
 }
 
-TEST(FileSystem, TemporaryFilesOfEndedProcessesAreRemovedForTheNamedTargetsOnly) {
+TEST(FileSystem, TemporaryFilesOfEndedProcessesOfThisUserAreRemovedForTheNamedTargetsOnly) {
     TempFolder folder;
     const std::string dead = std::to_string(test::endedProcessId());
     const std::string alive = std::to_string(::getppid());
@@ -257,12 +240,17 @@ TEST(FileSystem, TemporaryFilesOfEndedProcessesAreRemovedForTheNamedTargetsOnly)
     folder.write(".other.html." + dead + ".17", "not a target of this run");
     folder.write(".page.html." + dead + ".x", "not a temporary name");
     std::filesystem::create_directories(folder / (".page.html." + dead + ".18"));
+    // Made before this process wrote anything: an ended process's of the same number,
+    // as where every run starts as the same process.
+    folder.write(".page.html." + std::to_string(::getpid()) + ".19", "left under our number");
+    const std::filesystem::path otherUser = folder.write(".page.html." + dead + ".20", "theirs");
+    ASSERT_EQ(::chown(otherUser.c_str(), ::geteuid() + 4242, ::getegid()), 0);
 
     removeLeftoverTemporaries(folder.path(), {"page.html"});
     // The listing is sorted, and how the two process ids sort varies from run to run.
     std::vector<std::string> kept{".other.html." + dead + ".17", ".page.html." + alive + ".17",
-                                  ".page.html." + dead + ".18", ".page.html." + dead + ".x",
-                                  "page.html"};
+                                  ".page.html." + dead + ".18",  ".page.html." + dead + ".20",
+                                  ".page.html." + dead + ".x",   "page.html"};
     std::sort(kept.begin(), kept.end());
     std::string expected;
     for (const std::string& name : kept) {

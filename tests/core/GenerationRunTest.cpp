@@ -1,6 +1,10 @@
 #include "core/run/GenerationRun.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "core/run/Messages.h"
 #include "core/settings/StoredPath.h"
@@ -88,6 +92,8 @@ protected:
         setup.appFolder = app.path();
         setup.decimalMark = decimalMark;
         setup.fileSystem = fileSystem;
+        setup.extras = extras;
+        setup.jobs = jobs;
         return GenerationRun(*recorder, setup).run(options, settings);
     }
 
@@ -99,6 +105,8 @@ protected:
     PageOptions options;
     char32_t decimalMark = U'.';
     FileSystem* fileSystem = &FileSystem::system();
+    SiteExtras extras;
+    int jobs = 0;
     std::unique_ptr<RecordingOperator> recorder;
 };
 
@@ -510,15 +518,107 @@ TEST_F(GenerationRunTest, ListFileOfALinuxBoardThroughTheRun) {
     }
 }
 
+// What a killed run left, of every file a run writes in the web root and whichever
+// extras either chose, as it is left where there is no /proc or no unnamed file.
 TEST_F(GenerationRunTest, TemporaryFilesThatAKilledRunLeftAreRemoved) {
-    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"},
+           {"Tools", "lists\\tools.bbs", "N", "sub/002.html"}});
     app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
+    app.write("lists/tools.bbs", crlfLines({"b.zip        two"}));
     const std::string killed = std::to_string(test::endedProcessId());
-    app.write("www/.001.html." + killed + ".5", "half a page");
-    app.write("www/.idxfilebase.html." + killed + ".6", "half an index");
-    app.write("www/.notes.txt." + killed + ".7", "not a page of this run");
-    run({No});
-    EXPECT_EQ(app.listing("www"), ".keep .notes.txt." + killed + ".7 001.html idxfilebase.html");
+    const std::string ours = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    const auto leaveTemporaries = [&] {
+        for (const char* name : {"001.html", "idxfilebase.html", "files.json", "searchindex.txt",
+                                 "search.js", "newfiles.html", "newfiles.atom"}) {
+            app.write("www/." + std::string(name) + "." + killed + ".5", "half a file");
+        }
+        app.write("www/sub/.002.html." + killed + ".5", "half a page");
+        // A killed run of the same process number, as in a container every run may be.
+        app.write("www/.files.json." + ours + ".6", "left under this number");
+    };
+    // Not ours, or not left: stay.
+    const std::vector<std::string> kept = {
+        ".files.json." + killed + ".5~",  ".files.json." + running + ".7",
+        ".files.json." + killed,          ".files.json.swp",
+        ".myfiles.json." + killed + ".5", ".notes.txt." + killed + ".7",
+        "files.json." + killed + ".5",
+    };
+    for (const std::string& name : kept) {
+        app.write("www/" + name, "someone else's");
+    }
+    for (const bool withExtras : {false, true}) {
+        SCOPED_TRACE(withExtras ? "every extra" : "no extra");
+        extras = withExtras ? SiteExtras{true, 30, true, true} : SiteExtras{};
+        leaveTemporaries();
+        run({No});
+        std::vector<std::string> expected = kept;
+        expected.insert(expected.end(), {".keep", "001.html", "idxfilebase.html", "sub"});
+        if (withExtras) {
+            expected.insert(expected.end(), {"files.json", "newfiles.atom", "newfiles.html",
+                                             "search.js", "searchindex.txt"});
+        }
+        std::sort(expected.begin(), expected.end());
+        std::string listing;
+        for (const std::string& name : expected) {
+            listing += (listing.empty() ? "" : " ") + name;
+        }
+        EXPECT_EQ(app.listing("www"), listing);
+        EXPECT_EQ(app.listing("www/sub"), "002.html");
+        for (const std::string& name : kept) {
+            EXPECT_EQ(app.read("www/" + name), "someone else's") << name;
+        }
+    }
+}
+
+// A web server that opened the old pages before the run (a download under way, a
+// cache of open files) sends their old texts whole: no page of the run is written
+// into a file that was a page.
+TEST_F(GenerationRunTest, AReaderThatHoldsAnOldPageReadsItWholeAfterTheRun) {
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"},
+           {"Tools", "lists\\tools.bbs", "N", "002.html"},
+           {"Text", "lists\\text.bbs", "N", "003.html"}});
+    const auto lists = [this](const std::string& version, int lines) {
+        for (const char* list : {"games", "tools", "text"}) {
+            std::string text;
+            for (int i = 0; i < lines; ++i) {
+                text += std::string(list).substr(0, 1) + std::to_string(i) + ".zip      " +
+                        version + " " + list + "\r\n";
+            }
+            app.write("lists/" + std::string(list) + ".bbs", text);
+        }
+    };
+    // One page after the other, so that each page's old file is free before the next.
+    jobs = 1;
+    for (const int newLines : {10, 2000}) {
+        SCOPED_TRACE(std::to_string(newLines) + " entries in the new pages");
+        lists("old", 1000);
+        run({No});
+        std::vector<std::string> oldTexts;
+        std::vector<int> readers;
+        for (const char* page : {"001.html", "002.html", "003.html", "idxfilebase.html"}) {
+            oldTexts.push_back(app.read("www/" + std::string(page)));
+            readers.push_back(::open((app / "www" / page).c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_GE(readers.back(), 0);
+        }
+        lists("new", newLines);
+        options.backgroundColor =
+            options.backgroundColor == PageColor::Blue ? PageColor::Gray : PageColor::Blue;
+        run({No});
+        for (size_t i = 0; i < readers.size(); ++i) {
+            std::string held;
+            char piece[4096];
+            for (ssize_t got; (got = ::pread(readers[i], piece, sizeof piece,
+                                             static_cast<off_t>(held.size()))) > 0;) {
+                held.append(piece, static_cast<size_t>(got));
+            }
+            EXPECT_TRUE(held == oldTexts[i]) << "page " << i + 1 << ": " << held.size()
+                                             << " bytes held, " << oldTexts[i].size() << " old";
+            ::close(readers[i]);
+        }
+        EXPECT_NE(app.read("www/002.html"), oldTexts[1]);
+        EXPECT_EQ(app.listing("www"), ".keep 001.html 002.html 003.html idxfilebase.html");
+    }
 }
 
 TEST_F(GenerationRunTest, SecondRunWritesTheSamePages) {

@@ -12,6 +12,7 @@
 
 #include "core/settings/AreaBase.h"
 #include "core/settings/ProgramSettings.h"
+#include "core/site/SiteFiles.h"
 #include "tests/fault/FaultBoard.h"
 #include "tests/fault/SaveLoopVersions.h"
 #include "tests/support/ChildProcess.h"
@@ -175,6 +176,76 @@ TEST(KilledWhileGenerating, EveryPageIsTheOldOrACompleteNewOne) {
     ASSERT_EQ(runToEnd(KOLVANE_GEN, {"--app-folder", appFolder}, board.folder() / "after"), 0);
     const std::vector<std::string> after = folderNames(board.site());
     EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), pages);
+}
+
+// kolvane-gen with `args` in a mount namespace of its own whose /proc is hidden, as in
+// a chroot or a container without it: there every file is written under a temporary
+// name. The program's own process, so that a kill ends the run.
+std::vector<std::string> withoutProc(const std::vector<std::string>& args) {
+    std::vector<std::string> line = {
+        "--mount", "sh", "-c", "mount -t tmpfs none /proc && exec \"$0\" \"$@\"", KOLVANE_GEN};
+    line.insert(line.end(), args.begin(), args.end());
+    return line;
+}
+
+constexpr const char* Unshare = "/usr/bin/unshare";
+
+// Runs killed without /proc leave files.json and the search index under temporary
+// names (they are open for the whole of a run), and pages, the index page and the
+// new files' page and feed; the next run removes all of them.
+TEST(KilledWhileGeneratingWithoutProc, TheNextRunRemovesWhatTheyLeftOfEveryFileOfTheSite) {
+    std::vector<BoardArea> areas;
+    for (int k = 1; k <= 12; ++k) {
+        areas.push_back({"Area " + std::to_string(k), "E", extendedList(1500)});
+    }
+    FaultBoard board(areas);
+    // A sanitizer build's own checks read /proc, and cannot run without it.
+    if (runToEnd(Unshare, withoutProc({"--version"}), board.folder() / "probe") != 0) {
+        GTEST_SKIP() << "kolvane-gen cannot run with /proc hidden here: "
+                     << readFile(board.folder() / "probe.err");
+    }
+    const std::vector<std::string> run =
+        withoutProc({"--app-folder", board.appFolder().string(), "--totals", "--new-files", "30",
+                     "--feed", "--search"});
+    const ChildOptions today{{"KOLVANE_TODAY=1999-12-31"}, {}, {}};
+    const auto runStart = Clock::now();
+    ASSERT_EQ(runToEnd(Unshare, run, board.folder() / "reference", today), 0);
+    const auto runTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - runStart);
+    const std::vector<std::string> site = folderNames(board.site());
+    const std::set<std::string> files(site.begin(), site.end());
+    for (const char* name : SiteFileNames) {
+        ASSERT_TRUE(files.count(name)) << name;
+    }
+
+    const unsigned seed = randomSeed();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long long> delayMicroseconds(0, runTime.count());
+    // Each run removes what the ones before it left, so the files are counted as the
+    // kills leave them.
+    std::set<std::string> left;
+    int kills = 0;
+    const auto start = Clock::now();
+    for (; kills < MaxKills / 2 && Clock::now() - start < MaxLoopTime; ++kills) {
+        ChildProcess killed(Unshare, run, board.folder() / "killed", today);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        killed.kill();
+        killed.wait();
+        for (const std::string& name : folderNames(board.site())) {
+            if (!files.count(name)) {
+                EXPECT_TRUE(isTemporaryName(name, files)) << name;
+                left.insert(name);
+            }
+        }
+    }
+    std::printf("%d kills without /proc: %zu temporary files left behind on the way\n", kills,
+                left.size());
+    ASSERT_GT(left.size(), 0u) << "no killed run left a temporary file: nothing was tried";
+
+    ASSERT_EQ(runToEnd(Unshare, run, board.folder() / "after", today), 0);
+    const std::vector<std::string> after = folderNames(board.site());
+    EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), files);
 }
 
 }  // namespace
