@@ -207,7 +207,7 @@ TEST(KilledWhileGeneratingWithoutProc, TheNextRunRemovesWhatTheyLeftOfEveryFileO
     const std::vector<std::string> run =
         withoutProc({"--app-folder", board.appFolder().string(), "--totals", "--new-files", "30",
                      "--feed", "--search"});
-    const ChildOptions today{{"KOLVANE_TODAY=1999-12-31"}, {}, {}};
+    const ChildOptions today{{"KOLVANE_TODAY=1999-12-31"}, {}, {}, {}};
     const auto runStart = Clock::now();
     ASSERT_EQ(runToEnd(Unshare, run, board.folder() / "reference", today), 0);
     const auto runTime =
