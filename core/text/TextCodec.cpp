@@ -37,7 +37,37 @@ constexpr char32_t Windows1252High[128] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-// Length of the valid UTF-8 sequence at `s`, or 0.
+void decodeSingleByte(std::string_view bytes, const char32_t (&high)[128], std::u32string& out) {
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = b < 0x80 ? b : high[b - 0x80];
+    }
+}
+
+void decodeAscii(std::string_view bytes, std::u32string& out) {
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out[i] = static_cast<unsigned char>(bytes[i]);
+    }
+}
+
+// Valid UTF-8 as it is; each byte that starts no valid sequence as `invalid` takes it.
+template <typename Invalid>
+void decodeUtf8Taking(std::string_view bytes, std::u32string& out, Invalid&& invalid) {
+    out.clear();
+    auto s = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t c = 0;
+        const size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
+        out.push_back(length == 0 ? invalid(s[i]) : c);
+        i += length == 0 ? 1 : length;
+    }
+}
+
+}  // namespace
+
 size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& codePoint) {
     unsigned char lead = s[0];
     if (lead < 0x80) {
@@ -76,37 +106,6 @@ size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& co
     }
     return length;
 }
-
-void decodeSingleByte(std::string_view bytes, const char32_t (&high)[128], std::u32string& out) {
-    out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = b < 0x80 ? b : high[b - 0x80];
-    }
-}
-
-void decodeAscii(std::string_view bytes, std::u32string& out) {
-    out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        out[i] = static_cast<unsigned char>(bytes[i]);
-    }
-}
-
-// Valid UTF-8 as it is; each byte that starts no valid sequence as `invalid` takes it.
-template <typename Invalid>
-void decodeUtf8Taking(std::string_view bytes, std::u32string& out, Invalid&& invalid) {
-    out.clear();
-    auto s = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        char32_t c = 0;
-        const size_t length = utf8SequenceLength(s + i, bytes.size() - i, c);
-        out.push_back(length == 0 ? invalid(s[i]) : c);
-        i += length == 0 ? 1 : length;
-    }
-}
-
-}  // namespace
 
 size_t asciiPrefixLength(std::string_view bytes) {
     size_t i = 0;

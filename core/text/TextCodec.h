@@ -10,6 +10,9 @@
 namespace kolvane {
 
 bool isValidUtf8(std::string_view bytes);
+// Length of the valid UTF-8 sequence at `s`, of which `available` bytes are there (at
+// least one), or 0; `codePoint` is its character.
+size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& codePoint);
 bool isAscii(std::string_view bytes);
 // How many bytes at the start are ASCII.
 size_t asciiPrefixLength(std::string_view bytes);
