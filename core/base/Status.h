@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kolvane {
@@ -25,6 +26,12 @@ public:
     Status about(std::string what) const {
         Status status = *this;
         status.what_ = std::move(what);
+        return status;
+    }
+    // The same failure, with `note` after its reason.
+    Status noted(std::string_view note) const {
+        Status status = *this;
+        status.reason_ += note;
         return status;
     }
     // "what: reason"; empty when ok.

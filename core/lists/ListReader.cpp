@@ -227,6 +227,8 @@ void ListReader::writeLine(std::basic_string_view<Char> line, PageWriter& page,
             return;
         case LineKind::Text:
             writeText(read.carried, page);
+            // A title or a rule stands between: what follows it is not the entry's.
+            state_.entryOpen = false;
             return;
         case LineKind::Blank:
             page.markupLine(EntryCloserLine);
@@ -271,7 +273,8 @@ const AreaFile* ListReader::takeEntry(const EntryFields<Char>& entry, const Area
 template <typename Char>
 void ListReader::skimLine(std::basic_string_view<Char> line, const AreaListing& area) {
     const ReadLine<Char> read = readLine(line, area);
-    if (read.kind == LineKind::Blank && area.reading.read != ReadMode::Lenient) {
+    if ((read.kind == LineKind::Blank && area.reading.read != ReadMode::Lenient) ||
+        read.kind == LineKind::Text) {
         state_.entryOpen = false;
     } else if (read.kind == LineKind::Entry) {
         bool separated = false;

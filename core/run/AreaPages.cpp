@@ -174,7 +174,7 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record);
     if (area.refused) {
         queue_.pageCreated(index, false);
-        result.failure = area.refused;
+        result.failure = extras.pageFailure(*area.refused);
         return result;
     }
     AreaListing listing = listingOf(area);
@@ -199,7 +199,7 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     queue_.pageCreated(index, created.isOk());
     if (!created.isOk()) {
         result.outOfRoom = isOutOfRoom(created);
-        result.failure = std::move(created);
+        result.failure = extras.pageFailure(created);
         return result;
     }
 
@@ -218,6 +218,7 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         extras.beginEntries(page, area.page);
         listing.entrySink = extras.entrySink();
         result.entryCount = writeEntries(area, list, page, listing, reader);
+        extras.endEntries();
         list.close();
     }
     writeAreaFoot(page, *setup_.frame, result.entryCount);
@@ -229,7 +230,7 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     }
     if (Status finished = finishPage(area.page, written, *file); !finished.isOk()) {
         result.outOfRoom = isOutOfRoom(finished);
-        result.failure = std::move(finished);
+        result.failure = extras.pageFailure(finished);
     }
     return result;
 }

@@ -25,6 +25,14 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
+// Where the character that holds byte `at` of UTF-8 `text` starts.
+size_t characterStart(std::string_view text, size_t at) {
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        --at;
+    }
+    return at;
+}
+
 // Room for a number, in figures or as JSON.
 constexpr size_t NumberRoom = 32;
 // Room for the fixed text of an entry in files.json, its numbers and its date.
@@ -74,14 +82,32 @@ void AreaCollector::entry(const ListedEntry& entry) {
     if (needsDate_ && !entry.dateText.empty()) {
         date_ = readListDate(entry.dateText);
     }
-    description_.assign(trimmed(entry.description));
+    description_.clear();
+    cut_ = false;
+    addToDescription(trimmed(entry.description));
 }
 
 void AreaCollector::continuation(std::string_view text) {
-    if (open_) {
-        description_ += '\n';
-        description_ += trimmed(text);
+    if (open_ && !cut_) {
+        addToDescription("\n");
+        addToDescription(trimmed(text));
     }
+}
+
+void AreaCollector::addToDescription(std::string_view text) {
+    if (cut_) {
+        return;
+    }
+    const size_t room = DescriptionCap - description_.size();
+    if (text.size() <= room) {
+        description_ += text;
+        return;
+    }
+    description_.append(text.substr(0, characterStart(text, room)));
+    // The mark after the last word, not after the blanks and line ends before the cut.
+    description_.resize(description_.find_last_not_of(" \n") + 1);
+    description_ += DescriptionCutMark;
+    cut_ = true;
 }
 
 void AreaCollector::finish() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/lists/EntrySink.h"
@@ -14,6 +15,12 @@
 #include "core/site/TextBlock.h"
 
 namespace kolvane {
+
+// What one entry's description gives the site's files: beyond this many bytes it is
+// cut, at the start of a character, and ends in the mark, so that the run's memory does
+// not grow with an entry's continuation lines. The area page shows it whole.
+inline constexpr size_t DescriptionCap = 64 * 1024;
+inline constexpr std::string_view DescriptionCutMark = " [cut]";
 
 class AreaCollector final : public EntrySink {
 public:
@@ -36,6 +43,7 @@ private:
     static constexpr size_t NewFilesBatch = 64;
 
     void finishEntry();
+    void addToDescription(std::string_view text);
     void handOn(bool all);
     void writeJson();
     void writeSearchLine();
@@ -52,6 +60,7 @@ private:
     std::optional<double> size_;
     std::optional<CalendarDate> date_;
     std::string description_;
+    bool cut_ = false;  // the description reached DescriptionCap
     std::string link_;
     // The area's files.json and search index text not yet handed on.
     TextBlock json_;

@@ -62,16 +62,33 @@ EntrySink* AreaPageExtras::entrySink() {
     return collector_ ? &*collector_ : nullptr;
 }
 
-Status AreaPageExtras::finish(WritableFile& file) {
+void AreaPageExtras::endEntries() {
     if (!collector_) {
-        return Status::ok();
+        return;
     }
     collector_->finish();
     collector_.reset();
-    if (totalsLine_) {
+    whole_ = true;
+}
+
+Status AreaPageExtras::finish(WritableFile& file) {
+    endEntries();
+    if (whole_ && totalsLine_) {
         return file.writeAt(*totalsLine_, areaTotalsLine(area_->totals));
     }
     return Status::ok();
+}
+
+Status AreaPageExtras::pageFailure(const Status& failure) const {
+    if (area_ == nullptr) {
+        return failure;
+    }
+    if (!whole_) {
+        return failure.noted(" (the site extras leave its area out)");
+    }
+    const long long files = area_->totals.files;
+    return failure.noted(" (the site extras hold all " + std::to_string(files) +
+                         (files == 1 ? " entry" : " entries") + " of its area)");
 }
 
 void SiteExtrasRun::PartsFile::open(FileSystem& fileSystem, std::string_view head,

@@ -43,13 +43,20 @@ public:
     void beginEntries(PageWriter& page, const std::filesystem::path& pagePath);
     // What the list reader tells of every entry; none when nothing is gathered.
     EntrySink* entrySink();
+    // After the list's last line: the area goes whole into the site's files, whatever
+    // becomes of its page.
+    void endEntries();
     // After the page's last byte has been flushed to `file`, before its commit.
     Status finish(WritableFile& file);
+    // The failure of the page, told with what the site's files hold of its area: all
+    // its entries once its list was read to its end, else none.
+    Status pageFailure(const Status& failure) const;
 
 private:
     SiteExtrasRun& run_;
     AreaCollection* area_;
     std::optional<AreaCollector> collector_;
+    bool whole_ = false;  // the list was read to its end
     std::optional<unsigned long long> totalsLine_;
 };
 

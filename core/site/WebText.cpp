@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/text/ByteScan.h"
+#include "core/text/TextCodec.h"
 
 namespace kolvane {
 
@@ -28,10 +29,14 @@ constexpr auto PlainInJson = [] {
     plain[0x7F] = true;
     return plain;
 }();
+// Bytes beyond ASCII are looked at a character at a time.
 constexpr auto PlainInXml = [] {
     auto plain = plainBytes("&<>\"");
     plain[0x7F] = true;
     plain['\n'] = plain['\t'] = true;
+    for (size_t byte = 0x80; byte < plain.size(); ++byte) {
+        plain[byte] = false;
+    }
     return plain;
 }();
 constexpr auto PlainInLink = plainBytes("%#?:/\\ ");
@@ -82,6 +87,21 @@ void appendEscaped(std::string& out, std::string_view text, const std::array<boo
             ++at;
         }
     }
+}
+
+// The character at the start of `utf8`, a byte beyond ASCII, as XML 1.0 allows it:
+// as it is, or U+FFFD for U+FFFE, U+FFFF and bytes that are not UTF-8. Returns the
+// bytes it took.
+size_t appendXmlCharacter(std::string& out, std::string_view utf8) {
+    char32_t character = 0;
+    const size_t length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(utf8.data()),
+                                             utf8.size(), character);
+    if (length == 0 || character == 0xFFFE || character == 0xFFFF) {
+        out += "\xEF\xBF\xBD";
+        return length == 0 ? 1 : length;
+    }
+    out.append(utf8.substr(0, length));
+    return length;
 }
 
 void appendPercent(std::string& out, unsigned char byte) {
@@ -138,24 +158,37 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 }
 
 void appendXmlText(std::string& out, std::string_view utf8) {
-    appendEscaped(out, utf8, PlainInXml, [](std::string& text, unsigned char byte) {
+    size_t at = 0;
+    while (at < utf8.size()) {
+        const size_t plain = plainEnd(utf8, at, PlainInXml);
+        out.append(utf8.data() + at, plain - at);
+        at = plain;
+        if (at == utf8.size()) {
+            return;
+        }
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte >= 0x80) {
+            at += appendXmlCharacter(out, utf8.substr(at));
+            continue;
+        }
+        ++at;
         switch (byte) {
             case '&':
-                text += "&amp;";
-                return;
+                out += "&amp;";
+                continue;
             case '<':
-                text += "&lt;";
-                return;
+                out += "&lt;";
+                continue;
             case '>':
-                text += "&gt;";
-                return;
+                out += "&gt;";
+                continue;
             case '"':
-                text += "&quot;";
-                return;
+                out += "&quot;";
+                continue;
         }
         // XML 1.0 allows no other control characters.
-        text += ' ';
-    });
+        out += ' ';
+    }
 }
 
 std::string fileLink(std::string_view virtualPath, std::string_view fileName) {

@@ -16,8 +16,9 @@ constexpr size_t jsonStringRoom(size_t size) {
 // The JSON string written from `at` on, in room made for it; returns its end.
 char* putJsonString(char* at, std::string_view utf8);
 
-// XML character data or an attribute value: & < > " escaped; control characters,
-// which XML 1.0 does not allow, become blanks.
+// XML character data or an attribute value: & < > " escaped; what XML 1.0 does not
+// allow replaced: control characters by blanks, U+FFFE, U+FFFF and bytes that are
+// not UTF-8 by U+FFFD.
 void appendXmlText(std::string& out, std::string_view utf8);
 
 // The link of a listed file: `virtualPath` as stored, then the file name with % # ?

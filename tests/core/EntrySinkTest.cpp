@@ -65,6 +65,19 @@ TEST_F(EntrySinkTest, EntriesByTheColumnsWithTheirContinuationsUpToABlankLine) {
                                         "3|caf\xc3\xa9.zip|     10|01-sep-97 |caf\xc3\xa9"}));
 }
 
+// Read leniently an entry's continuations go on after a blank line, but not after a
+// line of text of the page between them, a title or a rule: the page shows them under it.
+TEST_F(EntrySinkTest, LenientContinuationsEndAtALineOfText) {
+    area.reading.read = ReadMode::Lenient;
+    EXPECT_EQ(read(crlfLines({extendedLine("GAME1.ZIP", "10", "01-Sep-97", "A game"), "  | two", "",
+                              "  | three", "TITLE.ZIP    Not a file", "  | of the title",
+                              extendedLine("TOOL.ZIP", "5", "01-Sep-97", "Tool"), "-----",
+                              "  after the rule"}),
+                   ListFormat::Extended),
+              (std::vector<std::string>{"1|game1.zip|     10|01-sep-97|a game", "+ two", "+ three",
+                                        "2|tool.zip|      5|01-sep-97|tool"}));
+}
+
 TEST_F(EntrySinkTest, NormalListsHaveNoSizeOrDate) {
     EXPECT_EQ(read(crlfLines({"GAME1.ZIP    A game", " +two levels"}), ListFormat::Normal),
               (std::vector<std::string>{"1|game1.zip|||a game", "+two levels"}));

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "tests/support/NamedCases.h"
 
 #include "core/run/GenerationRun.h"
 #include "core/site/SiteFiles.h"
+#include "core/site/WebText.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
@@ -489,6 +492,8 @@ TEST_F(SiteExtrasTest, AnAreaWhosePageCannotBeWrittenLeavesTheOtherAreasInTheSit
     const RunOutcome outcome = run();
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].what(), (app / "www" / "002.html").string());
+    EXPECT_EQ(outcome.failures[0].reason(),
+              "Permission denied (the site extras leave its area out)");
     const std::string json = app.read("www/files.json");
     EXPECT_NE(json.find(R"({"number": 2, "name": "Tools", "page": "002.html", "files": []},)"),
               std::string::npos)
@@ -499,6 +504,79 @@ TEST_F(SiteExtrasTest, AnAreaWhosePageCannotBeWrittenLeavesTheOtherAreasInTheSit
     EXPECT_NE(index.find("a\t002.html\tTools\na\t003.html\tGone\na\t004.html\tDocs\n"),
               std::string::npos)
         << index;
+}
+
+// An area page that fails once its list has been read leaves its area whole in every
+// file of the site, and the failure says so.
+TEST_F(SiteExtrasTest, AnAreaWhosePageFillsTheDiskIsWholeInTheSiteFiles) {
+    board();
+    extras = SiteExtras{true, 7, true, true};
+    test::FaultyFileSystem faulty(test::FaultyFileSystem::Fault::AppendFails, 100, "001.html");
+    fileSystem = &faulty;
+    const RunOutcome outcome = run();
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].what(), (app / "www" / "001.html").string());
+    EXPECT_EQ(outcome.failures[0].reason(),
+              "No space left on device (the site extras hold all 5 entries of its area)");
+    const std::string json = app.read("www/files.json");
+    EXPECT_NE(json.find(R"({"entry": 5, "name": "nodate.zip")"), std::string::npos) << json;
+    EXPECT_NE(app.read("www/searchindex.txt").find("\n5\tnodate.zip\tundated\na\t002.html"),
+              std::string::npos);
+    EXPECT_NE(app.read("www/idxfilebase.html")
+                  .find(R"(Games</a></b> (5 files, 6,900 bytes, newest 2026-12-30)<br>)"),
+              std::string::npos);
+}
+
+// One entry's text in the site's files is cut at DescriptionCap, at the start of a
+// character, and marked; its area page and the entry after it stay whole.
+TEST_F(SiteExtrasTest, AnEntrysTextInTheSiteFilesIsCutAtTheCap) {
+    app.write("gacfg.dat", crlfLines({"Big", "big.bbs", "E", "/files/", "001.html"}));
+    const std::string twoBytes = "\xc3\xa9";  // each line 100 bytes, the cut inside one
+    std::string line;
+    for (int i = 0; i < 50; ++i) {
+        line += twoBytes;
+    }
+    std::string list = crlfLines({extendedLine("BIG.ZIP", "1000", "12-20-26", "Big one!")});
+    for (int i = 0; i < 2000; ++i) {
+        list += std::string(31, ' ') + "| " + line + "\r\n";
+    }
+    list += crlfLines({extendedLine("NEXT.ZIP", "10", "12-21-26", "Next one")});
+    app.write("big.bbs", list);
+    extras = SiteExtras{true, 7, true, true};
+    ASSERT_TRUE(run().allWritten());
+
+    std::string kept = "big one!";
+    for (int i = 0; i < 648; ++i) {
+        kept += "\n" + line;
+    }
+    kept += "\n" + line.substr(0, 78);
+    ASSERT_EQ(kept.size(), 65535u);
+    std::string inJson;
+    appendJsonString(inJson, kept + " [cut]");
+    EXPECT_NE(app.read("www/files.json").find(R"("description": )" + inJson + "}"),
+              std::string::npos);
+    EXPECT_NE(app.read("www/files.json").find(R"("description": "next one"})"), std::string::npos);
+
+    std::string words = kept;
+    std::replace(words.begin(), words.end(), '\n', ' ');
+    EXPECT_NE(app.read("www/searchindex.txt").find("\n1\tbig.zip\t" + words + " [cut]\n2\t"),
+              std::string::npos);
+    EXPECT_NE(
+        app.read("www/newfiles.atom").find("<summary>" + kept + " [cut]\n1,000 bytes</summary>"),
+        std::string::npos);
+    EXPECT_NE(app.read("www/newfiles.html").find(" [cut]</PRE>"), std::string::npos);
+
+    std::string shownLine;
+    for (int i = 0; i < 50; ++i) {
+        shownLine += "&#233;";
+    }
+    const std::string page = app.read("www/001.html");
+    size_t shown = 0;
+    for (size_t at = page.find(shownLine); at != std::string::npos;
+         at = page.find(shownLine, at + shownLine.size())) {
+        ++shown;
+    }
+    EXPECT_EQ(shown, 2000u);
 }
 
 TEST_F(SiteExtrasTest, AreaPageThatFillsTheDiskIsNamedWithTotals) {

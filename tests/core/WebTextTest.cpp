@@ -65,6 +65,30 @@ TEST(WebText, XmlTextEscapesMarkupAndDropsWhatXmlForbids) {
     EXPECT_EQ(out, "&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;  \n\tok");
 }
 
+// XML 1.0 has no U+FFFE, U+FFFF, surrogates or bytes that are not UTF-8; the
+// characters beside them, of every length, stay.
+TEST(WebText, XmlTextReplacesWhatIsNoXmlCharacter) {
+    const std::string replaced = "\xEF\xBF\xBD";
+    const struct {
+        std::string given;
+        std::string expected;
+    } cases[] = {
+        {"a\xEF\xBF\xBE"
+         "b\xEF\xBF\xBF",
+         "a" + replaced + "b" + replaced},
+        {"\xEF\xBF\xBD\xEF\xBF\xBC \xF0\x9F\x98\x80 \xC3\xA9 \xE2\x82\xAC",
+         "\xEF\xBF\xBD\xEF\xBF\xBC \xF0\x9F\x98\x80 \xC3\xA9 \xE2\x82\xAC"},
+        {"\xED\xA0\x80", replaced + replaced + replaced},
+        {"x\xFFy\xC3", "x" + replaced + "y" + replaced},
+        {"\xE2\x82<", replaced + replaced + "&lt;"},
+    };
+    for (const auto& [given, expected] : cases) {
+        std::string out;
+        appendXmlText(out, given);
+        EXPECT_EQ(out, expected) << given;
+    }
+}
+
 TEST(WebText, FileLinksKeepTheNameWhole) {
     EXPECT_EQ(fileLink("/files/", "game1.zip"), "/files/game1.zip");
     EXPECT_EQ(fileLink("/files/", "a#b?c%d e"), "/files/a%23b%3Fc%25d%20e");

@@ -174,6 +174,16 @@ public:
                 }
                 ++i;
             }
+            if (shape_.totalsLine) {
+                std::string_view totals = i < footStart ? lines_[i] : std::string_view();
+                const bool sized = totals.size() == 128;
+                totals = totals.substr(0, totals.find_last_not_of(' ') + 1);
+                if (!sized || !take(totals, "<center>") || !takeSuffix(totals, "</center>")) {
+                    return failure(i, "totals line");
+                }
+                facts_.totalsText = std::string(totals);
+                ++i;
+            }
         }
         while (i < footStart) {
             if (lines_[i] == Closer) {
@@ -188,6 +198,7 @@ public:
                         return error;
                     }
                     facts_.separatorBefore.push_back(separator);
+                    facts_.linesAfter.emplace_back();
                 } else if (separator) {
                     return failure(i - 1, "<hr> without an entry after it");
                 }
@@ -196,6 +207,9 @@ public:
             // Continuation text, or a line an entry did not account for.
             if (!isEscapedListText(lines_[i])) {
                 return failure(i, "markup or a bare special character outside the fixed lines");
+            }
+            if (!facts_.linesAfter.empty()) {
+                facts_.linesAfter.back().push_back(unescapeListText(lines_[i]));
             }
             ++i;
         }

@@ -23,6 +23,9 @@ struct AreaPageShape {
     bool createIndex = true;
     bool emailLink = true;
     std::string decimalMark = ".";
+    // The totals line of the site's extras under the heading: "<center>", its text and
+    // "</center>", filled with blanks to 128 characters.
+    bool totalsLine = false;
 };
 
 // What the page says, once it has passed the check.
@@ -31,6 +34,10 @@ struct AreaPageFacts {
     std::vector<std::u32string> names;         // unescaped
     std::vector<std::u32string> descriptions;  // unescaped
     std::vector<bool> separatorBefore;         // an "<hr>" before the entry
+    // The text lines after each entry's description line up to the next entry or the
+    // foot, unescaped: its continuation lines, and after them other text of the list.
+    std::vector<std::vector<std::u32string>> linesAfter;
+    std::string totalsText;  // between the totals line's <center> and </center>
     long long footCount = -1;
 };
 
