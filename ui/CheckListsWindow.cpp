@@ -67,8 +67,10 @@ void CheckListsWindow::check() {
     if (!outcome.settings.isOk()) {
         lines.append(qtText(shownText(outcome.settings.message())));
     }
-    for (const std::string& line : outcome.pageNames) {
-        lines.append(qtText(line));
+    for (const auto* settingsLines : {&outcome.pageNames, &outcome.sections}) {
+        for (const std::string& line : *settingsLines) {
+            lines.append(qtText(line));
+        }
     }
     for (const AreaCheckSummary& area : outcome.areas) {
         lines.append(qtText(summaryLine(area)));

@@ -46,6 +46,7 @@ public:
     std::string section() const;
 
 private:
+    std::string sectionOf(const std::string& listPath) const;
     void showSection();
     void browse();
     // A failure is shown; the fields stay as they are.

@@ -201,7 +201,7 @@ void ListReadingWindowTest::savesOnlyTheShownSection() {
                        }));
     ListReadings readings;
     QVERIFY(readListReadings(w.folder / ListReadingsFileName, readings).isOk());
-    const ListReading b = readings.readingFor("lists\\b.bbs");
+    const ListReading b = readings.readingFor("lists\\b.bbs", w.folder.path());
     QCOMPARE(b.read, ReadMode::Lenient);
     QCOMPARE(b.letterCase, LetterCase::Keep);
     QCOMPARE(b.missing, MissingFile::Mark);
