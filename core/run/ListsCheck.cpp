@@ -120,7 +120,8 @@ public:
         const std::string area = "area " + areaNumberText(areaNumber) + " " + record.name;
         std::filesystem::path page;
         if (Status inside = pageInWebRoot(webRoot_, record.pageFile, page); !inside.isOk()) {
-            tell(areaNumber, area + ": " + inside.reason() + ", " + inside.what());
+            tell(areaNumber, area + ": " + inside.reason() + ", " +
+                                 fromAppFolder(inside.what(), appFolder_).string());
             return;
         }
         page = page.lexically_normal();
