@@ -479,14 +479,14 @@ void ListCheck::reportAllMissing() {
     if (setup_.reading.missing == MissingFile::Show || lookedUp_ == 0 || withoutFile_ < lookedUp_) {
         return;
     }
+    const bool one = lookedUp_ == 1;
     const std::string entries =
-        lookedUp_ == 1 ? "the entry" : "all " + std::to_string(lookedUp_) + " entries";
+        one ? "the entry is" : "all " + std::to_string(lookedUp_) + " entries are";
     report(0, FindingKind::AllMissing,
            "no file that the list names is in the files folder, so " + entries +
-               (setup_.reading.missing == MissingFile::Mark
-                    ? (lookedUp_ == 1 ? " is" : " are") + std::string(" shown \"(offline)\"")
-                    : (lookedUp_ == 1 ? " is" : " are") + std::string(" left off the page")) +
-               "; is files = the folder of the area's files?");
+               (setup_.reading.missing == MissingFile::Mark ? " shown \"(offline)\""
+                                                            : " left off the page") +
+               "; files = names the folder of the area's files");
 }
 
 void ListCheck::reportCaseClashes() {

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/settings/AreaBase.h"
@@ -170,6 +171,9 @@ void CheckListsWindowTest::showsTheLinesOfTheCommand() {
              qPrintable(shown.join('\n')));
     QVERIFY2(shown.filter(QRegularExpression("^lists\\.ini:4: section: ")).size() == 1,
              qPrintable(shown.join('\n')));
+    // Read at the window's size, with nothing out of sight to the right.
+    auto* findings = program.control<QPlainTextEdit>("CheckListsWindow", "Findings");
+    QCOMPARE(findings->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(CheckListsWindowTest)
