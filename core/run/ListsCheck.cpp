@@ -42,7 +42,10 @@ bool looksIntoFolder(const ListReading& reading) {
 std::vector<std::string> listsIn(const std::filesystem::path& folder,
                                  const std::vector<std::filesystem::path>& lists) {
     std::vector<std::string> names;
-    const std::filesystem::path normal = folder.lexically_normal();
+    std::filesystem::path normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) {
+        normal = normal.parent_path();  // files = files/
+    }
     for (const std::filesystem::path& list : lists) {
         if (list.parent_path() == normal) {
             names.push_back(list.filename().string());

@@ -440,7 +440,7 @@ TEST_F(CheckCommandBoard, TakesListsInTheFilesFolderForNoUnlistedFiles) {
     board.write("files/more.bbs", crlfLines({"A.ZIP        One again"}));
     board.write("files/a.zip", "x");
     board.write("files/EXTRA.ZIP", "x");
-    board.write(ListReadingsFileName, crlfLines({"[*]", "missing = mark"}));
+    board.write(ListReadingsFileName, crlfLines({"[*]", "missing = mark", "files = files/"}));
     const Checked checked = run();
     ASSERT_EQ(checked.kindsFor("files/files.bbs"), std::vector<std::string>{"unlisted-file"});
     EXPECT_EQ(checked.kindsFor("files/more.bbs"), std::vector<std::string>{"unlisted-file"});
