@@ -76,8 +76,10 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
         writeBatchMessage(err, shownText(outcome.settings.message()));
         return BatchUsageError;
     }
-    for (const std::string& line : outcome.pageNames) {
-        out << line << '\n';
+    for (const auto* lines : {&outcome.pageNames, &outcome.sections}) {
+        for (const std::string& line : *lines) {
+            out << line << '\n';
+        }
     }
     for (const AreaCheckSummary& area : outcome.areas) {
         out << summaryLine(area) << '\n';

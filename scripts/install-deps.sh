@@ -5,7 +5,8 @@
 #                           and XML parsers the site_extras fuzz test reads the site's files with
 #   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing,
 #                           locale sources for the number-settings tests, the feed parser
-#                           of the browser test
+#                           of the browser test; the server's system service is left
+#                           stopped and disabled
 set -euo pipefail
 
 what="${1:-build}"
@@ -33,6 +34,33 @@ if ((${#missing[@]})); then
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
+    # Debian's nginx starts a system service on port 80 when it is installed, and
+    # enables it for every boot. The browser test runs an nginx of its own on a loopback
+    # port, so no service is started during the install (a policy-rc.d that refuses
+    # every start, unless the machine has a policy of its own), and one this install
+    # brought is stopped and disabled after it.
+    policy=/usr/sbin/policy-rc.d
+    if [[ ! -e "$policy" ]]; then
+        trap 'rm -f "$policy"' EXIT
+        printf '#!/bin/sh\n# kolvane install-deps.sh: no service starts during the install\nexit 101\n' >"$policy"
+        chmod 755 "$policy"
+    fi
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    for service in nginx; do
+        [[ " ${missing[*]} " == *" $service "* ]] || continue
+        if [[ -d /run/systemd/system ]]; then
+            systemctl disable --now --quiet "$service.service"
+        else
+            deb-systemd-helper disable "$service.service"
+        fi
+        if [[ -x "/etc/init.d/$service" ]]; then
+            # Without systemd it may have started under a policy of the machine's own.
+            if service "$service" status >/dev/null 2>&1; then
+                service "$service" stop >/dev/null
+            fi
+            update-rc.d "$service" disable >/dev/null
+        fi
+        echo "install-deps: $service installed, its system service stopped and disabled"
+    done
 fi

@@ -28,7 +28,9 @@ CheckListsWindow::CheckListsWindow(std::filesystem::path appFolder, QWidget* own
     findings_ = new QPlainTextEdit(this);
     findings_->setObjectName("Findings");
     findings_->setReadOnly(true);
-    findings_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A finding's text runs past the window's width; wrapped, it reads without
+    // scrolling sideways, and the lines stay those of kolvane-gen --check.
+    findings_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     findings_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     auto* again = new QPushButton("Check &Again", this);
@@ -67,8 +69,10 @@ void CheckListsWindow::check() {
     if (!outcome.settings.isOk()) {
         lines.append(qtText(shownText(outcome.settings.message())));
     }
-    for (const std::string& line : outcome.pageNames) {
-        lines.append(qtText(line));
+    for (const auto* settingsLines : {&outcome.pageNames, &outcome.sections}) {
+        for (const std::string& line : *settingsLines) {
+            lines.append(qtText(line));
+        }
     }
     for (const AreaCheckSummary& area : outcome.areas) {
         lines.append(qtText(summaryLine(area)));

@@ -9,6 +9,8 @@
 #include "core/lists/ListReading.h"
 #include "core/run/Messages.h"
 #include "core/settings/ListReadings.h"
+#include "core/settings/ListSection.h"
+#include "core/settings/ListsFileLine.h"
 #include "core/settings/ListsFileText.h"
 #include "core/settings/StoredPath.h"
 #include "ui/WindowFrame.h"
@@ -108,12 +110,33 @@ ListReadingWindow::ListReadingWindow(std::filesystem::path appFolder,
 void ListReadingWindow::showFor(const std::optional<std::string>& listPath) {
     sections_->clear();
     if (listPath) {
-        sections_->addItem(qtText(*listPath), qtText(*listPath));
+        sections_->addItem(qtText(*listPath), qtText(sectionOf(*listPath)));
     }
     sections_->addItem("All lists", QString(AllListsSection));
     sections_->setCurrentIndex(0);
     showSection();
     showWindow(this);
+}
+
+// The section the run reads for the list, as the file spells it: edited there rather
+// than beside it under the spelling of gacfg.dat.
+std::string ListReadingWindow::sectionOf(const std::string& listPath) const {
+    ListsFileText text;
+    if (!ListsFileText::load(readingsFile_, text).isOk()) {
+        return listPath;  // showSection tells why
+    }
+    std::optional<std::string> found;
+    for (const ListsFileText::Section& section : text.sections()) {
+        if (sameListsSection(section.name, listPath)) {
+            return listPath;
+        }
+        // As the loader picks among several: the first by name.
+        if ((!found || section.name < *found) && section.name != AllListsSection &&
+            sectionNamesList(section.name, listPath, appFolder_)) {
+            found = section.name;
+        }
+    }
+    return found.value_or(listPath);
 }
 
 std::string ListReadingWindow::section() const {

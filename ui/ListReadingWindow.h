@@ -37,8 +37,9 @@ public:
                       QWidget* owner = nullptr, PickFolder pick = {},
                       FileSystem& fileSystem = FileSystem::system());
 
-    // Shows the reading of the list stored as `listPath` in gacfg.dat, or of all lists
-    // without one, as lists.ini holds it now.
+    // Shows the reading of the list stored as `listPath` in gacfg.dat (the section the
+    // run reads for it, whatever its spelling), or of all lists without one, as
+    // lists.ini holds it now.
     void showFor(const std::optional<std::string>& listPath);
 
     const std::filesystem::path& readingsFile() const { return readingsFile_; }
@@ -46,6 +47,7 @@ public:
     std::string section() const;
 
 private:
+    std::string sectionOf(const std::string& listPath) const;
     void showSection();
     void browse();
     // A failure is shown; the fields stay as they are.

@@ -363,10 +363,12 @@ bool ListCheck::checkFile(std::u32string_view name) {
     // As the reader: links = disk finds the file as the list spells the name.
     const AreaFile* file =
         setup_.files->find(setup_.reading.links == LinkTarget::Disk ? name : target);
+    ++lookedUp_;
     if (file != nullptr) {
         named_.insert(file);
     }
     if (file == nullptr) {
+        ++withoutFile_;
         // Marked or hidden, the entry has no link that could fail.
         if (setup_.reading.missing == MissingFile::Show) {
             report(lineNumber_, FindingKind::MissingFile,
@@ -459,14 +461,32 @@ void ListCheck::finishList() {
             }
         });
         std::sort(unnamed.begin(), unnamed.end());
+        const std::vector<std::string>& lists = setup_.listFileNames;
         for (const std::string& file : unnamed) {
-            if (file != setup_.listFileName) {
+            if (std::find(lists.begin(), lists.end(), file) == lists.end()) {
                 report(0, FindingKind::UnlistedFile,
                        file + " is in the files folder, but no entry names it");
             }
         }
         reportCaseClashes();
+        reportAllMissing();
     }
+}
+
+// A page of only "(offline)" entries, or of none, is most often a files folder that
+// is not where the reading looks.
+void ListCheck::reportAllMissing() {
+    if (setup_.reading.missing == MissingFile::Show || lookedUp_ == 0 || withoutFile_ < lookedUp_) {
+        return;
+    }
+    const bool one = lookedUp_ == 1;
+    const std::string entries =
+        one ? "the entry is" : "all " + std::to_string(lookedUp_) + " entries are";
+    report(0, FindingKind::AllMissing,
+           "no file that the list names is in the files folder, so " + entries +
+               (setup_.reading.missing == MissingFile::Mark ? " shown \"(offline)\""
+                                                            : " left off the page") +
+               "; files = names the folder of the area's files");
 }
 
 void ListCheck::reportCaseClashes() {

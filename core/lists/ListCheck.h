@@ -29,8 +29,9 @@ struct ListCheckSetup {
     ListReading reading;
     // The files of the area's files folder; none: the folder is not looked into.
     const AreaFiles* files = nullptr;
-    // The list's own name in the files folder, which no entry needs to name.
-    std::string listFileName;
+    // The names of the lists (the area's own and others') that lie in the files
+    // folder, which no entry needs to name.
+    std::vector<std::string> listFileNames;
 };
 
 class ListCheck {
@@ -73,6 +74,7 @@ private:
     bool checkFile(std::u32string_view name);
     void finishList();
     void reportCaseClashes();
+    void reportAllMissing();
     void decode(std::string_view bytes);
 
     ListCheckSetup setup_;
@@ -104,6 +106,9 @@ private:
     };
     std::vector<Deferred> deferred_;
     std::unordered_set<const AreaFile*> named_;  // the files some entry names
+    // Entries looked up in the files folder, and of those the ones without their file.
+    int lookedUp_ = 0;
+    int withoutFile_ = 0;
     // What a byte 26 hid: the line it came after, the lines after it with more than
     // blanks, and of those the entries of the lenient reading.
     int endLine_ = -1;

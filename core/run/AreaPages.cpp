@@ -78,7 +78,7 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
             area.refused = Status::failure(area.page.string(), ListPathControlReason);
         }
         area.list = resolveStoredPath(record.listPath, appFolder);
-        area.reading = readings.readingFor(record.listPath);
+        area.reading = readings.readingFor(record.listPath, appFolder);
         // The reading's folder, else the list's own.
         area.filesFolder = area.reading.filesFolder.empty()
                                ? area.list.parent_path()

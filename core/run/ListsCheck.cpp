@@ -1,15 +1,19 @@
 #include "core/run/ListsCheck.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/lists/AreaFiles.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
 #include "core/lists/ListReader.h"
+#include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/AreaNumbers.h"
 #include "core/settings/ListReadings.h"
+#include "core/settings/ListSection.h"
+#include "core/settings/ListsFileText.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/StoredPath.h"
@@ -34,29 +38,47 @@ bool looksIntoFolder(const ListReading& reading) {
     return reading.needsFilesFolder() || !reading.filesFolder.empty();
 }
 
+// The names of the lists in `lists` that lie in `folder`.
+std::vector<std::string> listsIn(const std::filesystem::path& folder,
+                                 const std::vector<std::filesystem::path>& lists) {
+    std::vector<std::string> names;
+    std::filesystem::path normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) {
+        normal = normal.parent_path();  // files = files/
+    }
+    for (const std::filesystem::path& list : lists) {
+        if (list.parent_path() == normal) {
+            names.push_back(list.filename().string());
+        }
+    }
+    return names;
+}
+
+// `lists`: every area's list, without "." steps.
 void checkArea(const AreaRecord& record, const ListReadings& readings,
-               const std::filesystem::path& appFolder, AreaCheckSummary& summary,
+               const std::filesystem::path& appFolder,
+               const std::vector<std::filesystem::path>& lists, AreaCheckSummary& summary,
                const ReportFinding& report) {
+    const std::filesystem::path list = resolveStoredPath(record.listPath, appFolder);
     summary.name = record.name;
-    summary.list = resolveStoredPath(record.listPath, appFolder);
-    summary.reading = readings.readingFor(record.listPath);
+    summary.list = fromAppFolder(list, appFolder);
+    summary.reading = readings.readingFor(record.listPath, appFolder);
     auto tell = [&](const ListFinding& finding) {
         ++summary.findings;
         report(summary.list, finding);
     };
 
     LineSource source;
-    if (Status opened = openList(source, summary.list, summary.reading); !opened.isOk()) {
+    if (Status opened = openList(source, list, summary.reading); !opened.isOk()) {
         tell(ListFinding{0, FindingKind::Unreadable, "cannot be opened: " + opened.reason()});
         return;
     }
 
     AreaFiles files;
-    ListCheckSetup setup{summary.format, summary.reading, nullptr,
-                         summary.list.filename().string()};
+    ListCheckSetup setup{summary.format, summary.reading, nullptr, {}};
     if (looksIntoFolder(summary.reading)) {
-        const std::filesystem::path folder =
-            filesFolderOf(summary.reading, summary.list, appFolder);
+        const std::filesystem::path folder = filesFolderOf(summary.reading, list, appFolder);
+        setup.listFileNames = listsIn(folder, lists);
         // The run fails the area's page for it.
         if (Status read = AreaFiles::read(folder, false, files); !read.isOk()) {
             tell(ListFinding{0, FindingKind::Unreadable, unreadableFolderText(read)});
@@ -88,7 +110,8 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
 class PageNames {
 public:
     PageNames(const std::filesystem::path& appFolder, std::vector<std::string>& lines)
-        : areaBase_(appFolder / AreaBaseFileName),
+        : appFolder_(appFolder),
+          areaBase_(fromAppFolder(appFolder / AreaBaseFileName, appFolder)),
           webRoot_(webRootFolder(readProgramSettings(appFolder / ProgramSettingsFileName).webRoot,
                                  appFolder)),
           lines_(lines) {}
@@ -100,14 +123,15 @@ public:
         const std::string area = "area " + areaNumberText(areaNumber) + " " + record.name;
         std::filesystem::path page;
         if (Status inside = pageInWebRoot(webRoot_, record.pageFile, page); !inside.isOk()) {
-            tell(areaNumber, area + ": " + inside.reason() + ", " + inside.what());
+            tell(areaNumber, area + ": " + inside.reason() + ", " +
+                                 fromAppFolder(inside.what(), appFolder_).string());
             return;
         }
         page = page.lexically_normal();
         const auto [earlier, added] = pages_.emplace(page, area);
         if (!added) {
-            tell(areaNumber,
-                 area + " writes the page of " + earlier->second + ", " + page.string());
+            tell(areaNumber, area + " writes the page of " + earlier->second + ", " +
+                                 fromAppFolder(page, appFolder_).string());
         }
     }
 
@@ -118,16 +142,41 @@ private:
                          ": page-name: " + text);
     }
 
+    std::filesystem::path appFolder_;
     std::filesystem::path areaBase_;
     std::filesystem::path webRoot_;
     std::map<std::filesystem::path, std::string> pages_;
     std::vector<std::string>& lines_;
 };
 
+// "lists.ini:LINE: section: ..." for each section that is the reading of no area's
+// list, most often a path typed otherwise than gacfg.dat has it.
+std::vector<std::string> unusedSections(const std::filesystem::path& appFolder,
+                                        const std::vector<AreaRecord>& records) {
+    std::vector<std::string> lines;
+    const std::filesystem::path file = appFolder / ListReadingsFileName;
+    ListsFileText text;
+    if (!ListsFileText::load(file, text).isOk()) {
+        return lines;  // the reading of the file has failed before with its reason
+    }
+    for (const ListsFileText::Section& section : text.sections()) {
+        if (section.name == AllListsSection ||
+            std::any_of(records.begin(), records.end(), [&](const AreaRecord& record) {
+                return sectionNamesList(section.name, record.listPath, appFolder);
+            })) {
+            continue;
+        }
+        lines.push_back(shownText(fromAppFolder(file, appFolder).string() + ":" +
+                                  std::to_string(section.line) + ": section: [" + section.name +
+                                  "] names no area's list: no list is read with its keys"));
+    }
+    return lines;
+}
+
 }  // namespace
 
 int ListsCheckOutcome::findings() const {
-    int count = static_cast<int>(pageNames.size());
+    int count = static_cast<int>(pageNames.size() + sections.size());
     for (const AreaCheckSummary& area : areas) {
         count += area.findings;
     }
@@ -141,11 +190,19 @@ ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
     if (!outcome.settings.isOk()) {
         return outcome;
     }
+    std::vector<AreaRecord> records;
     AreaBaseReader areaBase(appFolder / AreaBaseFileName);
-    AreaRecord record;
+    for (AreaRecord record; areaBase.next(record);) {
+        records.push_back(std::move(record));
+    }
+    std::vector<std::filesystem::path> lists;
+    for (const AreaRecord& record : records) {
+        lists.push_back(resolveStoredPath(record.listPath, appFolder).lexically_normal());
+    }
     std::optional<ListFormat> format;
     PageNames pageNames(appFolder, outcome.pageNames);
-    for (int areaNumber = 1; areaBase.next(record); ++areaNumber) {
+    for (int areaNumber = 1; areaNumber <= static_cast<int>(records.size()); ++areaNumber) {
+        const AreaRecord& record = records[areaNumber - 1];
         pageNames.check(areaNumber, record);
         // As the run: a letter it does not know leaves the one before it in force.
         if (const std::optional<ListFormat> letter = listFormatFromLetter(record.format)) {
@@ -154,8 +211,9 @@ ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
         AreaCheckSummary& summary = outcome.areas.emplace_back();
         summary.areaNumber = areaNumber;
         summary.format = format;
-        checkArea(record, readings, appFolder, summary, report);
+        checkArea(record, readings, appFolder, lists, summary, report);
     }
+    outcome.sections = unusedSections(appFolder, records);
     return outcome;
 }
 
@@ -171,9 +229,9 @@ Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& l
     if (Status opened = source.open(list, LineSource::CtrlZ::EndsTheFile); !opened.isOk()) {
         return opened;
     }
-    ListCheck check(ListCheckSetup{std::nullopt, readings.readingFor(listPath), nullptr,
-                                   list.filename().string()},
-                    [](const ListFinding&) {});
+    ListCheck check(
+        ListCheckSetup{std::nullopt, readings.readingFor(listPath, appFolder), nullptr, {}},
+        [](const ListFinding&) {});
     std::string line;
     while (source.next(line)) {
         check.line(line, source.lineCut());

@@ -19,7 +19,7 @@ namespace kolvane {
 struct AreaCheckSummary {
     int areaNumber = 0;
     std::string name;
-    std::filesystem::path list;
+    std::filesystem::path list;        // from the app folder where it lies inside it
     std::optional<ListFormat> format;  // as the run takes it
     ListReading reading;
     int lines = 0;
@@ -33,10 +33,13 @@ struct ListsCheckOutcome {
     // "gacfg.dat:LINE: page-name: text" for each page file name that leads out of the
     // web root or names the page of an area before it; none without a web root.
     std::vector<std::string> pageNames;
+    // "lists.ini:LINE: section: text" for each section that names no area's list.
+    std::vector<std::string> sections;
 
     int findings() const;
 };
 
+// `list` as the summary names it.
 using ReportFinding = std::function<void(const std::filesystem::path& list, const ListFinding&)>;
 
 // Checks the areas of gacfg.dat in `appFolder`.

@@ -58,6 +58,16 @@ Status appFolderPresent(const std::filesystem::path& appFolder) {
     return Status::ok();
 }
 
+std::filesystem::path fromAppFolder(const std::filesystem::path& path,
+                                    const std::filesystem::path& appFolder) {
+    const std::filesystem::path inside =
+        path.lexically_normal().lexically_relative(appFolder.lexically_normal());
+    if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".") {
+        return path;
+    }
+    return inside;
+}
+
 Status setupCheck(const std::filesystem::path& appFolder, const ProgramSettings& settings) {
     if (Status present = appFolderPresent(appFolder); !present.isOk()) {
         return present;

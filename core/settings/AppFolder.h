@@ -24,6 +24,11 @@ Status appFolderFrom(const std::string& given, std::filesystem::path& folder);
 // Whether the app folder is a folder; fails telling so.
 Status appFolderPresent(const std::filesystem::path& appFolder);
 
+// `path` as the check names it: from the app folder where it lies inside it, else as
+// it is, so that a line shows what is wrong before it runs out of sight.
+std::filesystem::path fromAppFolder(const std::filesystem::path& path,
+                                    const std::filesystem::path& appFolder);
+
 // What a run needs of the app folder before it writes: the folder, pcfg.dat in it with
 // at least four lines, and a web root in `settings` that names a folder. Fails with
 // "app folder FOLDER" as what failed and what is missing there as the reason.

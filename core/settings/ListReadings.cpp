@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/settings/ListSection.h"
 #include "core/settings/ListsFileLine.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
@@ -24,10 +25,17 @@ void ReadingOverrides::applyTo(ListReading& reading) const {
     reading.filesFolder = filesFolder.value_or(reading.filesFolder);
 }
 
-ListReading ListReadings::readingFor(std::string_view listPath) const {
+ListReading ListReadings::readingFor(std::string_view listPath,
+                                     const std::filesystem::path& appFolder) const {
     ListReading reading;
     allLists.applyTo(reading);
-    if (const auto own = lists.find(listPath); own != lists.end()) {
+    auto own = lists.find(listPath);
+    if (own == lists.end()) {
+        own = std::find_if(lists.begin(), lists.end(), [&](const auto& section) {
+            return sectionNamesList(section.first, listPath, appFolder);
+        });
+    }
+    if (own != lists.end()) {
         own->second.applyTo(reading);
     }
     return reading;

@@ -1,7 +1,7 @@
 // The reading file lists.ini in the app folder: how each list is read. Section [*]
-// holds the defaults of every list; a section named by a list path exactly as
-// gacfg.dat stores it overrides them key by key. An absent or empty file reads every
-// list with the defaults of ListReading.
+// holds the defaults of every list; a section named by a list path (as gacfg.dat
+// stores it, or any spelling that leads to the same file) overrides them key by key. An absent or
+// empty file reads every list with the defaults of ListReading.
 #pragma once
 
 #include <filesystem>
@@ -36,8 +36,9 @@ struct ListReadings {
     ReadingOverrides allLists;                                   // [*]
     std::map<std::string, ReadingOverrides, std::less<>> lists;  // by list path
 
-    // The reading of the list stored as `listPath` in gacfg.dat.
-    ListReading readingFor(std::string_view listPath) const;
+    // The reading of the list stored as `listPath` in gacfg.dat. Of several sections
+    // that name it, the one spelt as gacfg.dat stores it wins, else the first by name.
+    ListReading readingFor(std::string_view listPath, const std::filesystem::path& appFolder) const;
 };
 
 // Reads `file` into `readings`. A missing file is no error. A line that cannot be

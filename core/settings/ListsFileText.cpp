@@ -93,6 +93,21 @@ ListsFileText ListsFileText::fromText(std::string_view file) {
     return text;
 }
 
+std::vector<ListsFileText::Section> ListsFileText::sections() const {
+    std::vector<Section> found;
+    bool afterKey = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const ListsLine line = readListsLine(lines_[i], afterKey);
+        if (line.role == ListsLineRole::Section) {
+            found.push_back({std::string(line.name), static_cast<int>(i) + 1});
+            afterKey = false;
+        } else if (line.role == ListsLineRole::Key) {
+            afterKey = true;
+        }
+    }
+    return found;
+}
+
 std::vector<ListsFileText::SectionLines> ListsFileText::sectionsNamed(
     std::string_view section) const {
     std::vector<SectionLines> found;

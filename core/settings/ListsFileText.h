@@ -27,6 +27,12 @@ public:
     // case, as the loader reads it; a key set or removed takes its lines in any case.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     bool hasSection(std::string_view section) const;
+    struct Section {
+        std::string name;  // as the file spells it
+        int line = 0;      // from 1
+    };
+    // Every section header, in the order of the file.
+    std::vector<Section> sections() const;
 
     // Replaces the key's value, or adds the key at the end of its section, or adds the
     // section with the key. Refuses a section name or value that the INI library would

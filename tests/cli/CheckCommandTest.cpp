@@ -75,7 +75,7 @@ TEST(CheckCommand, FindsNothingOnTheExampleBoard) {
     EXPECT_EQ(checked.status, BatchSuccess) << checked.err;
     ASSERT_EQ(checked.lines.size(), 3u);
     EXPECT_EQ(checked.lines[0], "area 001 Games: 16 lines, 7 entries, no findings (" +
-                                    (board / "lists/games.bbs").string() + ", N, read = exact)");
+                                    std::string("lists/games.bbs") + ", N, read = exact)");
     EXPECT_EQ(checked.summaries(), 3u);
     EXPECT_EQ(checked.err, "");
     // Nothing written: no page, no site folder.
@@ -153,7 +153,8 @@ TEST(CheckCommand, NamesTheProblemOfEveryRealSample) {
     EXPECT_EQ(checked.status, BatchFindings);
     EXPECT_EQ(checked.summaries(), cases.size());
     for (const SampleCase& c : cases) {
-        const std::vector<std::string> kinds = checked.kindsFor(board / "lists" / c.file);
+        const std::vector<std::string> kinds =
+            checked.kindsFor(std::filesystem::path("lists") / c.file);
         for (const std::string& problem : c.problems) {
             EXPECT_NE(std::find(kinds.begin(), kinds.end(), problem), kinds.end())
                 << c.name << " lacks " << problem;
@@ -238,7 +239,7 @@ TEST_F(CheckCommandBoard, TellsAListThatCannotBeOpened) {
     const Checked checked = run();
     EXPECT_EQ(checked.status, BatchFindings);
     ASSERT_EQ(checked.lines.size(), 2u);
-    EXPECT_EQ(checked.lines[0], (board / "lists/files.bbs").string() +
+    EXPECT_EQ(checked.lines[0], std::string("lists/files.bbs") +
                                     ":0: unreadable: cannot be opened: No such file or directory");
 }
 
@@ -252,16 +253,16 @@ TEST_F(CheckCommandBoard, TellsPageNamesThatLeaveTheWebRootOrCollide) {
                            "Again", "lists\\files.bbs", "N", "/f/", "sub\\..\\files.html"}));
     const Checked checked = run();
     EXPECT_EQ(checked.status, BatchFindings);
-    const std::string areaBase = (board / "gacfg.dat").string();
+    const std::string areaBase = "gacfg.dat";
     ASSERT_EQ(checked.lines.size(), 5u);
     EXPECT_EQ(checked.lines[0], areaBase +
                                     ":10: page-name: area 002 Out: the page file name leads out "
                                     "of the web root, " +
-                                    (board / "out.html").string());
+                                    std::string("out.html"));
     EXPECT_EQ(checked.lines[1], areaBase +
                                     ":15: page-name: area 003 Again writes the page of area 001 "
                                     "Files, " +
-                                    (board / "site" / "files.html").string());
+                                    std::string("site/files.html"));
     EXPECT_EQ(checked.summaries(), 3u);
 }
 
@@ -270,7 +271,7 @@ TEST_F(CheckCommandBoard, TellsALineCutAtTheLongestLine) {
                 "A.ZIP        " + std::string(70 * 1024, 'x') + "\r\nB.ZIP        Two\r\n");
     const Checked checked = run();
     EXPECT_EQ(checked.status, BatchFindings);
-    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"), std::vector<std::string>{"cut-line"});
+    EXPECT_EQ(checked.kindsFor("lists/files.bbs"), std::vector<std::string>{"cut-line"});
     EXPECT_NE(checked.lines[0].find(":1: cut-line: "), std::string::npos) << checked.lines[0];
 }
 
@@ -283,19 +284,19 @@ TEST_F(CheckCommandBoard, LooksIntoTheFilesFolderLinksCannotFind) {
     board.write(ListReadingsFileName, crlfLines({"[lists\\files.bbs]", "files = files"}));
     Checked checked = run();
     EXPECT_EQ(checked.status, BatchFindings);
-    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"),
+    EXPECT_EQ(checked.kindsFor("lists/files.bbs"),
               (std::vector<std::string>{"missing-file", "missing-file", "unlisted-file"}));
 
     board.write(ListReadingsFileName,
                 crlfLines({"[lists\\files.bbs]", "files = files", "links = disk"}));
     checked = run();
-    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"),
+    EXPECT_EQ(checked.kindsFor("lists/files.bbs"),
               (std::vector<std::string>{"missing-file", "unlisted-file"}));
 
     board.write(ListReadingsFileName,
                 crlfLines({"[lists\\files.bbs]", "files = nowhere", "links = disk"}));
     checked = run();
-    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"), std::vector<std::string>{"unreadable"});
+    EXPECT_EQ(checked.kindsFor("lists/files.bbs"), std::vector<std::string>{"unreadable"});
 }
 
 // Names from the list and from the files folder reach the sysop's terminal: an escape
@@ -319,7 +320,7 @@ TEST_F(CheckCommandBoard, ShowsTheControlsInNamesVisibly) {
 
     const Checked checked = run();
     EXPECT_EQ(checked.status, BatchFindings);
-    const std::string list = (board / "lists/files.bbs").string();
+    const std::string list = std::string("lists/files.bbs");
     const std::vector<std::string> expected{
         list + ":1: long-name: the name A\\x1B]52;c;cm0gLXJmIH4=\\x07LONG.ZIP has ",
         list + ":2: quoted-name: the name \"Q\\x1B[2J\\x08B.ZIP\" is in double quotes",
@@ -334,7 +335,7 @@ TEST_F(CheckCommandBoard, ShowsTheControlsInNamesVisibly) {
             << "no line starts " << start << "\n"
             << testing::PrintToString(checked.lines);
     }
-    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs").size(), checked.lines.size() - 1);
+    EXPECT_EQ(checked.kindsFor("lists/files.bbs").size(), checked.lines.size() - 1);
     for (const std::string& line : checked.lines) {
         EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
@@ -354,7 +355,7 @@ TEST_F(CheckCommandBoard, TellsACtrlZThatHidesEntries) {
     EXPECT_EQ(checked.status, BatchFindings);
     ASSERT_EQ(checked.lines.size(), 2u);
     EXPECT_EQ(checked.lines[0],
-              (board / "lists/files.bbs").string() +
+              std::string("lists/files.bbs") +
                   ":1: ctrl-z: a Ctrl-Z (byte 26) after this line ends the list, and the 2 lines "
                   "after it are not read, 2 entries among them; read = lenient reads on past it");
     EXPECT_NE(checked.lines[1].find(": 1 line, 1 entry, 1 finding"), std::string::npos)
@@ -381,9 +382,82 @@ TEST_F(CheckCommandBoard, TellsFilesThatDifferOnlyInCase) {
                 crlfLines({"[lists\\files.bbs]", "files = files", "links = disk"}));
     const Checked checked = run();
     EXPECT_EQ(checked.status, BatchFindings);
-    EXPECT_EQ(checked.kindsFor(board / "lists/files.bbs"),
+    EXPECT_EQ(checked.kindsFor("lists/files.bbs"),
               (std::vector<std::string>{"unlisted-file", "case-clash"}));
 }
 
 }  // namespace
+// A section typed with "/" reads its list; one that leads to no area's list is told
+// at its line, with the check's reading of the list unchanged.
+TEST_F(CheckCommandBoard, TellsASectionThatNamesNoAreasList) {
+    board.write("lists/files.bbs", crlfLines({"TEMPERATURE_SYSTEM.INO Sensors"}));
+    board.write(ListReadingsFileName,
+                crlfLines({"[*]", "case = keep", "", "[lists/files.bbs]", "read = lenient",
+                           "[lists/other.bbs]", "read = lenient"}));
+    const Checked checked = run();
+    EXPECT_EQ(checked.status, BatchFindings);
+    // Read leniently, the long name is no finding.
+    EXPECT_TRUE(checked.kindsFor("lists/files.bbs").empty());
+    ASSERT_EQ(checked.lines.size(), 2u);
+    EXPECT_EQ(checked.lines[0],
+              "lists.ini:6: section: [lists/other.bbs] names no area's list: no list is read "
+              "with its keys");
+    EXPECT_NE(checked.lines[1].find("read = lenient"), std::string::npos) << checked.lines[1];
+}
+
+// A page of nothing but "(offline)" entries, or of none, when no entry finds its file.
+TEST_F(CheckCommandBoard, TellsAnAreaWhoseEntriesAllMissTheirFiles) {
+    board.write("lists/files.bbs", crlfLines({"A.ZIP        One", "B.ZIP        Two"}));
+    board.write("files/OTHER.ZIP", "x");
+    struct Case {
+        const char* missing;
+        bool fileThere;
+        std::vector<std::string> kinds;
+    };
+    const Case cases[] = {
+        {"mark", false, {"unlisted-file", "all-missing"}},
+        {"hide", false, {"unlisted-file", "all-missing"}},
+        {"mark", true, {"unlisted-file"}},
+        {"show", false, {"missing-file", "missing-file", "unlisted-file"}},
+    };
+    for (const Case& c : cases) {
+        if (c.fileThere) {
+            board.write("files/b.zip", "x");
+        }
+        board.write(ListReadingsFileName, crlfLines({"[lists\\files.bbs]", "files = files",
+                                                     std::string("missing = ") + c.missing}));
+        const Checked checked = run();
+        EXPECT_EQ(checked.kindsFor("lists/files.bbs"), c.kinds) << c.missing << c.fileThere;
+        std::filesystem::remove(board / "files/b.zip");
+    }
+}
+
+// A list kept among the files, its own or another area's, is no file an entry should name.
+TEST_F(CheckCommandBoard, TakesListsInTheFilesFolderForNoUnlistedFiles) {
+    board.write("gacfg.dat", crlfLines({"Files", "files\\files.bbs", "N", "/files/", "001.html",
+                                        "More", "files\\more.bbs", "N", "/more/", "002.html"}));
+    board.write("files/files.bbs", crlfLines({"A.ZIP        One"}));
+    board.write("files/more.bbs", crlfLines({"A.ZIP        One again"}));
+    board.write("files/a.zip", "x");
+    board.write("files/EXTRA.ZIP", "x");
+    board.write(ListReadingsFileName, crlfLines({"[*]", "missing = mark", "files = files/"}));
+    const Checked checked = run();
+    ASSERT_EQ(checked.kindsFor("files/files.bbs"), std::vector<std::string>{"unlisted-file"});
+    EXPECT_EQ(checked.kindsFor("files/more.bbs"), std::vector<std::string>{"unlisted-file"});
+    for (const std::string& line : checked.lines) {
+        EXPECT_EQ(line.find(".bbs is in the files folder"), std::string::npos) << line;
+    }
+}
+
+// A list outside the app folder keeps its whole path.
+TEST_F(CheckCommandBoard, NamesListsOutsideTheAppFolderWhole) {
+    test::TempFolder elsewhere;
+    const std::filesystem::path list = elsewhere.write("files.bbs", crlfLines({"\"A.ZIP\" One"}));
+    board.write("gacfg.dat", crlfLines({"Files", list.string(), "N", "/files/", "001.html"}));
+    const Checked checked = run();
+    EXPECT_EQ(checked.kindsFor(list), std::vector<std::string>{"quoted-name"});
+    EXPECT_NE(checked.lines.back().find("(" + list.string() + ", N"), std::string::npos)
+        << checked.lines.back();
+}
+
 }  // namespace kolvane

@@ -42,7 +42,7 @@ struct Checked {
 Checked check(std::string_view list, std::optional<ListFormat> format, ListReading reading = {},
               const AreaFiles* files = nullptr, std::string listFileName = "files.bbs") {
     Checked checked;
-    ListCheck check(ListCheckSetup{format, std::move(reading), files, std::move(listFileName)},
+    ListCheck check(ListCheckSetup{format, std::move(reading), files, {std::move(listFileName)}},
                     [&](const ListFinding& finding) {
                         checked.found.push_back({finding.line, finding.kind});
                         checked.texts.push_back(finding.text);

@@ -27,10 +27,11 @@ TEST(ListReadings, MissingOrEmptyFileReadsEveryListWithTheDefaults) {
     ListReadings readings;
     readings.allLists.read = ReadMode::Lenient;  // replaced by what the file says
     ASSERT_TRUE(readListReadings(folder / "lists.ini", readings).isOk());
-    EXPECT_EQ(readings.readingFor("lists\\a.bbs"), ListReading{});
+    EXPECT_EQ(readings.readingFor("lists\\a.bbs", folder.path()), ListReading{});
 
     for (std::string_view text : {"", "\r\n", "# only a comment\r\n; and another\r\n", "[*]\n"}) {
-        EXPECT_EQ(readText(folder, text).readingFor("lists\\a.bbs"), ListReading{}) << text;
+        EXPECT_EQ(readText(folder, text).readingFor("lists\\a.bbs", folder.path()), ListReading{})
+            << text;
     }
 }
 
@@ -55,16 +56,49 @@ TEST(ListReadings, ListSectionOverridesTheDefaultsKeyByKey) {
     russian.encoding = ListEncoding::Cp866;
     russian.letterCase = LetterCase::Lower;
     russian.filesFolder = "/srv/bbs/files/russian";
-    EXPECT_EQ(readings.readingFor("lists\\russian\\files.bbs"), russian);
+    EXPECT_EQ(readings.readingFor("lists\\russian\\files.bbs", folder.path()), russian);
 
     ListReading other = russian;
     other.encoding = ListEncoding::Auto;
     other.letterCase = LetterCase::Keep;
     other.filesFolder.clear();
-    EXPECT_EQ(readings.readingFor("lists\\other.bbs"), other);
-    // The path exactly as stored: another spelling is another list.
-    EXPECT_EQ(readings.readingFor("LISTS\\RUSSIAN\\FILES.BBS"), other);
-    EXPECT_EQ(readings.readingFor("lists/russian/files.bbs"), other);
+    EXPECT_EQ(readings.readingFor("lists\\other.bbs", folder.path()), other);
+    // Names are case-sensitive, as the run opens the list.
+    EXPECT_EQ(readings.readingFor("LISTS\\RUSSIAN\\FILES.BBS", folder.path()), other);
+}
+
+// A section names the file the run opens for a list path, whatever the spelling.
+TEST(ListReadings, SectionMatchesTheListWhereBothLeadToOneFile) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* listPath;  // as gacfg.dat stores it
+        bool matches;
+    };
+    const std::string absolute = (folder / "lists/a.lst").string();
+    const Case cases[] = {
+        {"exact", "lists\\a.lst", "lists\\a.lst", true},
+        {"forward slashes", "lists/a.lst", "lists\\a.lst", true},
+        {"a dot step", "./lists/a.lst", "lists\\a.lst", true},
+        {"a doubled separator", "lists//a.lst", "lists\\a.lst", true},
+        {"absolute in the app folder", absolute.c_str(), "lists\\a.lst", true},
+        {"another list", "lists/b.lst", "lists\\a.lst", false},
+        {"another case", "Lists/A.lst", "lists\\a.lst", false},
+        {"another folder", "other/a.lst", "lists\\a.lst", false},
+    };
+    for (const Case& c : cases) {
+        const ListReadings readings =
+            readText(folder, std::string("[") + c.section + "]\nread = lenient\n");
+        EXPECT_EQ(readings.readingFor(c.listPath, folder.path()).read,
+                  c.matches ? ReadMode::Lenient : ReadMode::Exact)
+            << c.name;
+    }
+
+    // Two sections for one list: the one spelt as gacfg.dat stores it wins.
+    const ListReadings both = readText(
+        folder, crlfLines({"[lists/a.lst]", "case = lower", "[lists\\a.lst]", "case = keep"}));
+    EXPECT_EQ(both.readingFor("lists\\a.lst", folder.path()).letterCase, LetterCase::Keep);
 }
 
 TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
@@ -75,7 +109,7 @@ TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
         text += " = ";
         text += value;
         text += "\n";
-        return readText(folder, text).readingFor("a.bbs");
+        return readText(folder, text).readingFor("a.bbs", folder.path());
     };
     for (size_t i = 0; i < ReadModeNames.size(); ++i) {
         EXPECT_EQ(readingOf(ReadKey, ReadModeNames[i]).read, static_cast<ReadMode>(i));
@@ -109,7 +143,8 @@ TEST(ListReadings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     for (std::string_view text : {"\xEF\xBB\xBF[*]\r\nread = lenient\r\n",
                                   "\xEF\xBB\xBF# as a Windows editor saves it\r\n[*]\r\n"
                                   "read = lenient\r\n"}) {
-        EXPECT_EQ(readText(folder, text).readingFor("a.bbs").read, ReadMode::Lenient) << text;
+        EXPECT_EQ(readText(folder, text).readingFor("a.bbs", folder.path()).read, ReadMode::Lenient)
+            << text;
     }
 }
 
@@ -119,14 +154,15 @@ TEST(ListReadings, ALongListPathNamesItsSectionWhole) {
     const ListReadings readings =
         readText(folder, "[" + path + "]\nencoding = cp866\n[" + path.substr(0, 50) +
                              "]\nencoding = koi8-r\n");
-    EXPECT_EQ(readings.readingFor(path).encoding, ListEncoding::Cp866);
-    EXPECT_EQ(readings.readingFor(path.substr(0, 50)).encoding, ListEncoding::Koi8R);
+    EXPECT_EQ(readings.readingFor(path, folder.path()).encoding, ListEncoding::Cp866);
+    EXPECT_EQ(readings.readingFor(path.substr(0, 50), folder.path()).encoding, ListEncoding::Koi8R);
 }
 
 TEST(ListReadings, SectionNamesAndFoldersInWindows1252AreReadAsTheAreaBaseReadsThem) {
     TempFolder folder;
     const ListReadings readings = readText(folder, "[lists\\caf\xe9.bbs]\nfiles = d\xe9p\xf4t\n");
-    EXPECT_EQ(readings.readingFor("lists\\caf\xc3\xa9.bbs").filesFolder, "d\xc3\xa9p\xc3\xb4t");
+    EXPECT_EQ(readings.readingFor("lists\\caf\xc3\xa9.bbs", folder.path()).filesFolder,
+              "d\xc3\xa9p\xc3\xb4t");
 }
 
 struct BadFile {
@@ -149,7 +185,8 @@ TEST_P(ListReadingsBadFile, NamesFileLineAndProblemAndKeepsWhatWasRead) {
     ASSERT_FALSE(read.isOk());
     EXPECT_EQ(read.what(), (folder / "lists.ini").string() + ":" + std::to_string(GetParam().line));
     EXPECT_NE(read.reason().find(GetParam().reason), std::string::npos) << read.reason();
-    EXPECT_EQ(readings.readingFor("a.bbs"), before.readingFor("a.bbs"));
+    EXPECT_EQ(readings.readingFor("a.bbs", folder.path()),
+              before.readingFor("a.bbs", folder.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

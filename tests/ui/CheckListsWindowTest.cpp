@@ -1,7 +1,10 @@
 // "Check Lists" in the main window: the check of every area's list, shown in a window
 // one finding a line, as kolvane-gen --check prints them.
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/settings/AreaBase.h"
@@ -23,6 +26,7 @@ private slots:
     void checksAgainAsTheListsAreNow();
     void showsWhyTheReadingsCannotBeRead();
     void showsTheControlsInNamesVisibly();
+    void showsTheLinesOfTheCommand();
 };
 
 namespace {
@@ -55,7 +59,7 @@ void CheckListsWindowTest::showsTheFindingsOfEveryArea() {
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QString("Check Lists"));
 
-    const QString list = QString::fromStdString((folder.path() / "lists/long.bbs").string());
+    const QString list = QStringLiteral("lists/long.bbs");
     const QStringList lines = shownLines(program);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[0].startsWith(list + ":1: long-name: the name TEMPERATURE_SYSTEM.INO "),
@@ -122,7 +126,7 @@ void CheckListsWindowTest::showsTheControlsInNamesVisibly() {
     program.chooseMenu(Qt::Key_C, Qt::Key_L);
     QTRY_VERIFY(program.window("CheckListsWindow")->isVisible());
 
-    const QString list = QString::fromStdString((folder.path() / "lists/files.bbs").string());
+    const QString list = QStringLiteral("lists/files.bbs");
     const QStringList lines = shownLines(program);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(
@@ -138,6 +142,38 @@ void CheckListsWindowTest::showsTheControlsInNamesVisibly() {
             QVERIFY2(c.isPrint(), qPrintable(line));
         }
     }
+}
+
+// The window and kolvane-gen --check tell the same, line for line, findings on the
+// settings files among them.
+void CheckListsWindowTest::showsTheLinesOfTheCommand() {
+    TempFolder folder;
+    writeBoard(folder);
+    folder.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
+    folder.write(ListReadingsFileName,
+                 crlfLines({"[lists/clean.bbs]", "files = files", "missing = mark",
+                            "[lists/gone.bbs]", "read = lenient"}));
+    folder.write("files/clean.bbs", "");
+    TestProgram program(folder.path());
+    program.chooseMenu(Qt::Key_C, Qt::Key_L);
+    QTRY_VERIFY(program.window("CheckListsWindow")->isVisible());
+
+    QProcess command;
+    command.start(KOLVANE_GEN,
+                  {"--check", "--app-folder", QString::fromStdString(folder.path().string())});
+    QVERIFY(command.waitForFinished());
+    QCOMPARE(command.exitCode(), 1);
+    const QStringList printed =
+        QString::fromUtf8(command.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList shown = shownLines(program);
+    QCOMPARE(shown, printed);
+    QVERIFY2(shown.filter(QRegularExpression("^lists/clean\\.bbs:0: all-missing: ")).size() == 1,
+             qPrintable(shown.join('\n')));
+    QVERIFY2(shown.filter(QRegularExpression("^lists\\.ini:4: section: ")).size() == 1,
+             qPrintable(shown.join('\n')));
+    // Read at the window's size, with nothing out of sight to the right.
+    auto* findings = program.control<QPlainTextEdit>("CheckListsWindow", "Findings");
+    QCOMPARE(findings->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(CheckListsWindowTest)

@@ -101,6 +101,7 @@ private slots:
     void failedSaveKeepsTheFile();
     void refusedFolderChangesNothing();
     void aKeyInCapitalsIsChangedInItsLine();
+    void editsTheSectionTypedWithOtherSeparators();
 };
 
 void ListReadingWindowTest::opensOnTheSelectedAreasList() {
@@ -201,7 +202,7 @@ void ListReadingWindowTest::savesOnlyTheShownSection() {
                        }));
     ListReadings readings;
     QVERIFY(readListReadings(w.folder / ListReadingsFileName, readings).isOk());
-    const ListReading b = readings.readingFor("lists\\b.bbs");
+    const ListReading b = readings.readingFor("lists\\b.bbs", w.folder.path());
     QCOMPARE(b.read, ReadMode::Lenient);
     QCOMPARE(b.letterCase, LetterCase::Keep);
     QCOMPARE(b.missing, MissingFile::Mark);
@@ -285,6 +286,21 @@ void ListReadingWindowTest::aKeyInCapitalsIsChangedInItsLine() {
     w.choose("CaseChoice", QString());
     w.click("SaveButton");
     QCOMPARE(w.file(), crlfLines({"[*]", "read = exact"}));
+    QVERIFY(w.script.boxes.empty());
+}
+
+// A section typed [lists/b.bbs] is the one the run reads for lists\\b.bbs: shown and
+// saved there, with no second section beside it.
+void ListReadingWindowTest::editsTheSectionTypedWithOtherSeparators() {
+    ReadingWindow w(
+        crlfLines({"[lists/b.bbs]", "encoding = cp866", "[lists/c.bbs]", "case = keep"}));
+    w.window->showFor("lists\\b.bbs");
+    QCOMPARE(w.control("SectionChoice")->currentText(), QString("lists\\b.bbs"));
+    QCOMPARE(w.chosen("EncodingChoice"), QString("cp866"));
+    w.choose("LinksChoice", "disk");
+    w.click("SaveButton");
+    QCOMPARE(w.file(), crlfLines({"[lists/b.bbs]", "encoding = cp866", "links = disk",
+                                  "[lists/c.bbs]", "case = keep"}));
     QVERIFY(w.script.boxes.empty());
 }
 
