@@ -419,8 +419,8 @@ void ListCheck::finish() {
 }
 
 void ListCheck::finishList() {
-    const ListEncoding used = setup_.reading.encoding != ListEncoding::Auto
-                                  ? setup_.reading.encoding
+    const ListEncoding set = setup_.reading.encoding;
+    const ListEncoding used = set != ListEncoding::Auto && set != ListEncoding::Guess ? set
                               : allUtf8_ ? ListEncoding::Utf8
                                          : ListEncoding::Cp437;
     if (const std::optional<ListEncoding> likely = guess_.likely(); likely && *likely != used) {

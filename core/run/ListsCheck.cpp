@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/lists/AreaFiles.h"
+#include "core/lists/CodePageGuess.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
 #include "core/lists/ListReader.h"
@@ -54,6 +55,7 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     AreaFiles files;
     ListCheckSetup setup{summary.format, summary.reading, nullptr,
                          summary.list.filename().string()};
+    setup.reading.encoding = encodingToRead(summary.list, setup.reading.encoding);
     if (looksIntoFolder(summary.reading)) {
         const std::filesystem::path folder =
             filesFolderOf(summary.reading, summary.list, appFolder);
@@ -171,8 +173,9 @@ Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& l
     if (Status opened = source.open(list, LineSource::CtrlZ::EndsTheFile); !opened.isOk()) {
         return opened;
     }
-    ListCheck check(ListCheckSetup{std::nullopt, readings.readingFor(listPath), nullptr,
-                                   list.filename().string()},
+    ListReading reading = readings.readingFor(listPath);
+    reading.encoding = encodingToRead(list, reading.encoding);
+    ListCheck check(ListCheckSetup{std::nullopt, reading, nullptr, list.filename().string()},
                     [](const ListFinding&) {});
     std::string line;
     while (source.next(line)) {
