@@ -30,12 +30,19 @@ constexpr NamedEncoding TrustedGuesses[] = {
 constexpr ListEncoding WesternPages[] = {ListEncoding::Cp437, ListEncoding::Cp850,
                                          ListEncoding::Latin1};
 
+// How much better than CP437 another Western code page must read: two small accented
+// letters inside words.
+constexpr long ClearLead = 4;
+
 // The bytes of a list the guess reads.
 constexpr size_t SampleBytes = 64 * 1024;
 
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
 bool isLatinLetter(char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+    return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
 }
 
 bool isLowerLatin(char32_t c) {
@@ -56,8 +63,10 @@ long readingScore(const std::u32string& line) {
         if (c < 0x80) {
             continue;
         }
-        const bool besideLetter = (i > 0 && isLatinLetter(line[i - 1])) ||
-                                  (i + 1 < line.size() && isLatinLetter(line[i + 1]));
+        // Box drawing read as letters stands beside more of them, never beside ASCII
+        // letters as the accents of words do.
+        const bool besideLetter = (i > 0 && isAsciiLetter(line[i - 1])) ||
+                                  (i + 1 < line.size() && isAsciiLetter(line[i + 1]));
         if (c <= 0x9F || c == 0xFFFD) {
             score -= 3;
         } else if (isLatinLetter(c)) {
@@ -128,9 +137,12 @@ std::optional<ListEncoding> CodePageGuess::likeliest() {
     if (const std::optional<ListEncoding> guessed = likely()) {
         return guessed;
     }
-    size_t best = 0;  // CP437 on a tie, as Auto reads
+    // CP437, as Auto reads, unless another reads clearly better: a stray byte or two
+    // (a "ß" for beta, a blank typed as 255) tell nothing.
+    size_t best = 0;
     for (size_t i = 1; i < westernScores_.size(); ++i) {
-        if (westernScores_[i] > westernScores_[best]) {
+        if (westernScores_[i] >= westernScores_[0] + ClearLead &&
+            westernScores_[i] > westernScores_[best]) {
             best = i;
         }
     }
