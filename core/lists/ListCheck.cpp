@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/lists/ListLines.h"
+#include "core/text/ColourCodes.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
 
@@ -143,9 +144,19 @@ void ListCheck::line(std::string_view bytes, bool cut) {
     if (stopped_) {
         return;
     }
-    if (notAList(bytes)) {
+    // The bytes of colour codes are no binary data; the lenient reading leaves them out.
+    std::string_view plain = bytes;
+    if (hasColourCodes(bytes)) {
+        plain_.assign(bytes);
+        dropColourCodes(plain_);
+        plain = plain_;
+    }
+    if (notAList(plain)) {
         stopped_ = true;
         return;
+    }
+    if (setup_.reading.read == ReadMode::Lenient) {
+        bytes = plain;
     }
     if (cut) {
         report(lineNumber_, FindingKind::CutLine,
@@ -334,7 +345,7 @@ void ListCheck::checkEntryName(std::u32string_view line, const LineReadings& rea
     if (readings.lenient.entry.counter) {
         const std::u32string_view after = skipBlanks(line.substr(word.size()));
         report(lineNumber_, FindingKind::Counter,
-               "the download counter " + utf8(after.substr(0, after.find(U']') + 1)) +
+               "the download counter " + utf8(after.substr(0, after.find_first_of(U"]}") + 1)) +
                    " starts the description; read = lenient leaves it out");
     }
 }
@@ -410,8 +421,8 @@ void ListCheck::finish() {
 }
 
 void ListCheck::finishList() {
-    const ListEncoding used = setup_.reading.encoding != ListEncoding::Auto
-                                  ? setup_.reading.encoding
+    const ListEncoding set = setup_.reading.encoding;
+    const ListEncoding used = set != ListEncoding::Auto && set != ListEncoding::Guess ? set
                               : allUtf8_ ? ListEncoding::Utf8
                                          : ListEncoding::Cp437;
     if (const std::optional<ListEncoding> likely = guess_.likely(); likely && *likely != used) {

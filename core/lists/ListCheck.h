@@ -89,6 +89,7 @@ private:
     bool lenientEntrySeen_ = false;
     std::unique_ptr<ListLineDecoder> decoder_;
     std::u32string line_;
+    std::string plain_;  // the line without its colour codes
     // Encoding
     CodePageGuess guess_;
     int firstHighLine_ = 0;

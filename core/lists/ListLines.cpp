@@ -53,18 +53,23 @@ bool isRule(ListText<Char> line) {
                        [](Char c) { return isBlank(c) || isRuleCharacter(c); });
 }
 
-// The "[n]" download counter at the start of `text`, with the blanks after it;
-// 0 when there is none.
+// The download counter at the start of `text`, with the blanks after it; 0 when there
+// is none. Lists write it "[n]", or in braces padded to a width, "{  0}".
 template <typename Char>
 size_t counterLength(ListText<Char> text) {
-    if (text.size() < 3 || text[0] != Char('[')) {
+    if (text.size() < 3 || (text[0] != Char('[') && text[0] != Char('{'))) {
         return 0;
     }
+    const bool braces = text[0] == Char('{');
     size_t i = 1;
+    while (braces && i < text.size() && text[i] == Char(' ')) {
+        ++i;
+    }
+    const size_t digits = i;
     while (i < text.size() && text[i] >= Char('0') && text[i] <= Char('9')) {
         ++i;
     }
-    if (i == 1 || i >= text.size() || text[i] != Char(']')) {
+    if (i == digits || i >= text.size() || text[i] != Char(braces ? '}' : ']')) {
         return 0;
     }
     return text.size() - skipBlanks(text.substr(i + 1)).size();

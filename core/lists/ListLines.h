@@ -48,7 +48,7 @@ struct LenientEntry {
     // The name does not fit the name columns (or is quoted): the fields followed it
     // as words, not in their columns.
     bool pastNameColumns = false;
-    bool counter = false;  // a "[n]" download counter followed the name
+    bool counter = false;  // a "[n]" or "{  n}" download counter followed the name
 };
 
 template <typename Char>

@@ -4,6 +4,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/text/ColourCodes.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
 #include "core/writing/DownloadTime.h"
@@ -85,7 +86,11 @@ void ListReader::readLines(Lines& list, const AreaListing& area, Visit&& visit) 
         area.reading.encoding != ListEncoding::Auto ? decoder_.get() : nullptr;
     // A name is looked up in the files folder as the list spells it.
     spellingKept_ = lower && area.files != nullptr;
+    const bool dropCodes = area.reading.read == ReadMode::Lenient;
     while (list.next(raw_)) {
+        if (dropCodes) {
+            dropColourCodes(raw_);
+        }
         if (isAscii(raw_)) {
             if (lower) {
                 if (spellingKept_) {

@@ -44,8 +44,8 @@ struct ListReading {
 // The words of lists.ini for each value, in the order of the enumeration; the first
 // is the default.
 inline constexpr std::array<std::string_view, 2> ReadModeNames{"exact", "lenient"};
-inline constexpr std::array<std::string_view, 8> ListEncodingNames{
-    "auto", "cp437", "cp850", "cp866", "cp1251", "koi8-r", "latin1", "utf-8"};
+inline constexpr std::array<std::string_view, 9> ListEncodingNames{
+    "auto", "cp437", "cp850", "cp866", "cp1251", "koi8-r", "latin1", "utf-8", "guess"};
 inline constexpr std::array<std::string_view, 2> LetterCaseNames{"lower", "keep"};
 inline constexpr std::array<std::string_view, 2> LinkTargetNames{"text", "disk"};
 inline constexpr std::array<std::string_view, 2> DetailSourceNames{"list", "disk"};

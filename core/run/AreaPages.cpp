@@ -9,6 +9,7 @@
 
 #include "core/base/DeferredRemoval.h"
 #include "core/lists/ChunkedEntries.h"
+#include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
@@ -79,6 +80,7 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
         }
         area.list = resolveStoredPath(record.listPath, appFolder);
         area.reading = readings.readingFor(record.listPath, appFolder);
+        area.reading.encoding = encodingToRead(area.list, area.reading.encoding);
         // The reading's folder, else the list's own.
         area.filesFolder = area.reading.filesFolder.empty()
                                ? area.list.parent_path()

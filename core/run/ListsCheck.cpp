@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/lists/AreaFiles.h"
+#include "core/lists/CodePageGuess.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
 #include "core/lists/ListReader.h"
@@ -76,6 +77,7 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
 
     AreaFiles files;
     ListCheckSetup setup{summary.format, summary.reading, nullptr, {}};
+    setup.reading.encoding = encodingToRead(list, setup.reading.encoding);
     if (looksIntoFolder(summary.reading)) {
         const std::filesystem::path folder = filesFolderOf(summary.reading, list, appFolder);
         setup.listFileNames = listsIn(folder, lists);
@@ -229,9 +231,9 @@ Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& l
     if (Status opened = source.open(list, LineSource::CtrlZ::EndsTheFile); !opened.isOk()) {
         return opened;
     }
-    ListCheck check(
-        ListCheckSetup{std::nullopt, readings.readingFor(listPath, appFolder), nullptr, {}},
-        [](const ListFinding&) {});
+    ListReading reading = readings.readingFor(listPath, appFolder);
+    reading.encoding = encodingToRead(list, reading.encoding);
+    ListCheck check(ListCheckSetup{std::nullopt, reading, nullptr, {}}, [](const ListFinding&) {});
     std::string line;
     while (source.next(line)) {
         check.line(line, source.lineCut());

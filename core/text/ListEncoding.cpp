@@ -28,6 +28,7 @@ const char* converterName(ListEncoding encoding) {
         case ListEncoding::Auto:
         case ListEncoding::Cp437:
         case ListEncoding::Utf8:
+        case ListEncoding::Guess:
             break;
     }
     return nullptr;
@@ -58,6 +59,7 @@ ListLineDecoder::~ListLineDecoder() {
 void ListLineDecoder::decode(std::string_view bytes, std::u32string& out) {
     switch (encoding_) {
         case ListEncoding::Auto:
+        case ListEncoding::Guess:
             decodeListLine(bytes, out);
             return;
         case ListEncoding::Cp437:

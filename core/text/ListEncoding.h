@@ -7,8 +7,10 @@
 
 namespace kolvane {
 
-// Auto: UTF-8 where a line is valid UTF-8, CP437 otherwise.
-enum class ListEncoding { Auto, Cp437, Cp850, Cp866, Cp1251, Koi8R, Latin1, Utf8 };
+// Auto: UTF-8 where a line is valid UTF-8, CP437 otherwise. Guess: the code page the
+// list's first bytes most likely are in, settled before the list is read (a decoder
+// made for Guess itself reads as Auto).
+enum class ListEncoding { Auto, Cp437, Cp850, Cp866, Cp1251, Koi8R, Latin1, Utf8, Guess };
 
 class ListLineDecoder {
 public:

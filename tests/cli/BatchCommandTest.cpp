@@ -409,7 +409,7 @@ TEST_F(BatchCommandTest, AReadingFileWithAnErrorExits2AndWritesNothing) {
     EXPECT_EQ(err.str(), std::string("kolvane-gen: ") + ListReadingsInvalidText +
                              "\nkolvane-gen: " + (board / "lists.ini").string() +
                              ":5: \"ebcdic\" is no value of encoding (auto, cp437, cp850, cp866, "
-                             "cp1251, koi8-r, latin1, utf-8)\n");
+                             "cp1251, koi8-r, latin1, utf-8, guess)\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(board.listing("site"), "001.html");
     EXPECT_EQ(board.read("site/001.html"), "yesterday's page");

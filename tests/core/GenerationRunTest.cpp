@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/run/ListsCheck.h"
 #include "core/run/Messages.h"
 #include "core/settings/StoredPath.h"
 #include "tests/core/RecordingOperator.h"
@@ -699,6 +700,35 @@ TEST_F(GenerationRunTest, EachListIsReadAsItsSectionSaysWithItsFilesFolder) {
     const std::string old = app.read("www/003.html");
     EXPECT_NE(old.find("<A HREF=\"/files/game1.zip\">"), std::string::npos) << old;
     EXPECT_NE(old.find("<B>GONE.ZIP</B> (offline)"), std::string::npos);
+}
+
+// encoding = guess: each list in the code page its own bytes tell, the check reading
+// it so too.
+TEST_F(GenerationRunTest, EncodingGuessReadsEachListInItsOwnCodePage) {
+    areas({{"Russian", "lists\\ru.bbs", "N", "001.html"},
+           {"Western", "lists\\west.bbs", "N", "002.html"}});
+    // "Программа для работы с модемом, новая версия" in CP866.
+    app.write("lists/ru.bbs",
+              crlfLines({"MODEM.ZIP    \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xa0 \xa4\xab\xef "
+                         "\xe0\xa0\xa1\xae\xe2\xeb \xe1 \xac\xae\xa4\xa5\xac\xae\xac, "
+                         "\xad\xae\xa2\xa0\xef \xa2\xa5\xe0\xe1\xa8\xef"}));
+    // Latin-1.
+    app.write("lists/west.bbs", crlfLines({"CAFE.ZIP     Le caf\xe9 \xe9tait tr\xe8s agr\xe9"
+                                           "able",
+                                           "GRUSS.ZIP    Sch\xf6ne Gr\xfc\xdf"
+                                           "e f\xfcr M\xfcnchen"}));
+    app.write("lists.ini", crlfLines({"[*]", "encoding = guess"}));
+    run({No});
+    EXPECT_NE(app.read("www/001.html").find("&#1055;&#1088;&#1086;&#1075;"), std::string::npos);
+    const std::string west = app.read("www/002.html");
+    EXPECT_NE(west.find("caf&#233; &#233;tait"), std::string::npos) << west;
+    EXPECT_NE(west.find("gr&#252;&#223;e"), std::string::npos);
+
+    std::vector<std::string> findings;
+    checkLists(app.path(), [&](const std::filesystem::path&, const ListFinding& finding) {
+        findings.push_back(finding.text);
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
 }
 
 // An unmounted disk is no empty folder: every reading that looks into the files folder

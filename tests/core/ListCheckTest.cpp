@@ -165,10 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {{1, FindingKind::NameWithTab}, {2, FindingKind::NameWithTab}}},
         LineCase{"Counter",
-                 test::crlfLines({"ZONE66G.ZIP  [00] Add-on", "NOCOUNT.ZIP  [sic] Text"}),
+                 test::crlfLines({"ZONE66G.ZIP  [00] Add-on", "NOCOUNT.ZIP  [sic] Text",
+                                  "QWK.ZIP      {  0} Mail reader"}),
                  N,
                  {},
-                 {{1, FindingKind::Counter}}},
+                 {{1, FindingKind::Counter}, {3, FindingKind::Counter}}},
         LineCase{"UnreadableDate",
                  test::crlfLines({"PKZ204G.EXE    202574 01-Feb-93  PKZIP",
                                   "ARJ241A.EXE    238947 31-31-94  ARJ"}),
@@ -231,6 +232,27 @@ TEST(ListCheck, ShowsTenOfAKindAndCountsTheRest) {
     EXPECT_EQ(checked.texts.back(), "2 more lines like the ones above");
     EXPECT_EQ(checked.findings, 12);
     EXPECT_EQ(checked.entries, 12);
+}
+
+// Lines full of colour codes of every kind: a list all the same, with its entries
+// counted as the page writes them.
+TEST(ListCheck, ColourCodesAreNoBinaryData) {
+    std::string list;
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        list += "TOOL" + n +
+                ".ZIP    \x16\x01\x0f"
+                "Disk \x16\x01\x10tool\x16\x02 \x19-\x05 " +
+                "\x1b[1;33m" + n + "\x1b[0m @X0Fv|09" + n + " \x01hbold\r\n";
+    }
+    for (const ListReading& reading : {ListReading{}, lenientReading()}) {
+        const Checked checked = check(list, N, reading);
+        EXPECT_EQ(checked.found, std::vector<Found>{}) << nameOf(reading.read, ReadModeNames);
+        EXPECT_EQ(checked.entries, 6) << nameOf(reading.read, ReadModeNames);
+    }
+    // Control bytes that are no codes still tell binary data.
+    EXPECT_EQ(check("TOOL.ZIP    \x02\x03\x04\x05\x06\x07 x\r\n", N, lenientReading()).found,
+              (std::vector<Found>{{1, FindingKind::NotAList}}));
 }
 
 TEST(ListCheck, TellsTheEncodingItWouldRead) {

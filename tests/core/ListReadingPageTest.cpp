@@ -146,6 +146,33 @@ TEST_F(ListReadingPage, ACleanListReadsTheSameLeniently) {
     }
 }
 
+// The codes reach no page read leniently, as bytes or as the letters of their
+// arguments; read by the columns the page keeps the list's bytes as it always did.
+TEST_F(ListReadingPage, LenientReadingLeavesOutColourCodes) {
+    const std::string list = crlfLines({
+        "TOOL.ZIP     \x16\x01\x0f"
+        "Disk \x16\x01OTools",
+        "                               |\x1b[1;36mfor @X0Ball |12drives",
+        "GAME.ZIP     |14Fun \x01hgame",
+    });
+    area.reading.read = ReadMode::Lenient;
+    const Page lenient = read(list, ListFormat::Normal);
+    EXPECT_EQ(lenient.count, 2);
+    EXPECT_NE(lenient.text.find("disk tools"), std::string::npos) << lenient.text;
+    EXPECT_NE(lenient.text.find("for all drives"), std::string::npos) << lenient.text;
+    EXPECT_NE(lenient.text.find("fun game"), std::string::npos) << lenient.text;
+    for (const char code : {'\x16', '\x01', '\x1b', '\x0f'}) {
+        EXPECT_EQ(lenient.text.find(code), std::string::npos) << int(code);
+    }
+    EXPECT_EQ(lenient.text.find("|1"), std::string::npos);
+    EXPECT_EQ(lenient.text.find("@x"), std::string::npos);
+
+    area.reading.read = ReadMode::Exact;
+    const Page exact = read(list, ListFormat::Normal);
+    EXPECT_NE(exact.text.find("\x16\x01otools"), std::string::npos);
+    EXPECT_NE(exact.text.find("|14fun"), std::string::npos);
+}
+
 TEST_F(ListReadingPage, CaseKeepWritesTheListsLettersAsTheyAre) {
     area.reading.letterCase = LetterCase::Keep;
     const Page page = read(crlfLines({"Game1.ZIP    A Nice Game \x99\xc4"}), ListFormat::Normal);
