@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, as root. Installs only what is
 # missing, so it is quick on a machine that has everything.
-#   install-deps.sh build   compiler, CMake, GoogleTest, Qt 6 Widgets, the INI library
+#   install-deps.sh build   compiler, CMake, GoogleTest, Qt 6 Widgets, the INI library,
+#                           the archive library
 #   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing,
 #                           locale sources for the number-settings tests, the feed parser
 #                           of the browser test
@@ -9,7 +10,7 @@ set -euo pipefail
 
 what="${1:-build}"
 # qt6-base-dev brings the OpenGL headers its CMake files look for (libgl-dev).
-packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev libuchardet-dev qt6-base-dev clang-format
+packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev libuchardet-dev libarchive-dev qt6-base-dev clang-format
           fonts-liberation)
 if [[ "$what" == test ]]; then
     packages+=(clang libclang-rt-14-dev nginx chromium locales python3-feedparser)
