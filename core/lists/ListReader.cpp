@@ -4,6 +4,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/lists/ArchiveDescription.h"
+#include "core/lists/ArchiveText.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
 #include "core/writing/DownloadTime.h"
@@ -37,6 +39,12 @@ bool startsAlike(std::u32string_view a, Text<Char> b) {
     b = b.substr(0, 5);
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char32_t x, Char y) { return x == static_cast<char32_t>(y); });
+}
+
+template <typename Char>
+bool isBlank(Text<Char> text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](Char c) { return c == Char(' ') || c == Char('\t'); });
 }
 
 template <typename Char>
@@ -296,9 +304,23 @@ void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
                    missing && area.reading.missing == MissingFile::Mark, page);
 
     writeEntryDetails(entry, file, page, area);
-    writeDescription(entry.description, page);
+    archiveLines_.clear();
+    if (area.reading.descriptions == DescriptionSource::Archive && file != nullptr &&
+        !file->folder && isBlank(entry.description)) {
+        archiveLines_ = archiveTextLines(readArchiveDescription(area.files->pathOf(*file)).text,
+                                         area.reading.encoding, area.reading.letterCase);
+    }
+    if (archiveLines_.empty()) {
+        writeDescription(entry.description, page);
+    } else {
+        writeDescription(Text<char32_t>(archiveLines_.front()), page);
+    }
     if (area.entrySink != nullptr) {
         tellSite(entry, file, area);
+    }
+    for (size_t line = 1; line < archiveLines_.size(); ++line) {
+        writeText(Text<char32_t>(archiveLines_[line]), page);
+        tellContinuation(Text<char32_t>(archiveLines_[line]), area);
     }
 }
 
@@ -358,7 +380,9 @@ void ListReader::tellEntry(const EntryFields<Char>& entry, std::basic_string_vie
     told.name = utf8(entry.name, sinkTexts_[0]);
     told.sizeField = utf8(size, sinkTexts_[1]);
     told.dateText = utf8(date, sinkTexts_[2]);
-    told.description = utf8(entry.description, sinkTexts_[3]);
+    told.description = archiveLines_.empty()
+                           ? utf8(entry.description, sinkTexts_[3])
+                           : utf8(Text<char32_t>(archiveLines_.front()), sinkTexts_[3]);
     sink.entry(told);
 }
 

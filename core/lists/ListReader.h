@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/lists/AreaFiles.h"
 #include "core/lists/EntrySink.h"
@@ -158,6 +159,9 @@ private:
     std::unique_ptr<ListLineDecoder> decoder_;
     ListEncoding decoderEncoding_ = ListEncoding::Auto;
     std::string sinkTexts_[4];
+    // The lines the entry written last took from its archive; none where its list
+    // gave the description.
+    std::vector<std::u32string> archiveLines_;
 };
 
 }  // namespace kolvane
