@@ -45,6 +45,11 @@ struct ListReading {
                unlisted == UnlistedFiles::Show;
     }
 
+    // Whether it needs the size and date of every file there.
+    bool needsFileDetails() const {
+        return details == DetailSource::Disk || unlisted == UnlistedFiles::Show;
+    }
+
     bool operator==(const ListReading&) const = default;
 };
 

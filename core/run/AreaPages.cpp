@@ -182,8 +182,8 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     // leave out or unlink every entry, and the old page is kept instead.
     AreaFiles files;
     if (listing.reading.needsFilesFolder()) {
-        if (Status read = AreaFiles::read(area.filesFolder,
-                                          listing.reading.details == DetailSource::Disk, files);
+        if (Status read =
+                AreaFiles::read(area.filesFolder, listing.reading.needsFileDetails(), files);
             !read.isOk()) {
             queue_.pageCreated(index, false);
             result.failure = Status::failure(area.page.string(), unreadableFolderText(read));
@@ -282,9 +282,11 @@ std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
         if (kind == ListKind::Missing || !openList(list, area.list, listing.reading).isOk()) {
             continue;
         }
-        // Only an entry left out for want of its file changes the name.
+        // Only an entry left out for want of its file, or a file no entry names, changes
+        // the name.
         AreaFiles files;
-        if (listing.reading.missing == MissingFile::Hide) {
+        if (listing.reading.missing == MissingFile::Hide ||
+            listing.reading.unlisted == UnlistedFiles::Show) {
             if (!AreaFiles::read(area.filesFolder, false, files).isOk()) {
                 // Gone since that area read it: what it wrote tells.
                 if (const std::optional<std::u32string>& name =
@@ -307,6 +309,7 @@ AreaListing AreaPages::listingOf(const AreaWork& area) const {
     listing.format = area.format;
     listing.virtualPath = area.record.virtualPath;
     listing.reading = area.reading;
+    listing.list = area.list;
     return listing;
 }
 

@@ -24,6 +24,17 @@ using test::TestArchive;
 const std::string DescriptionStart = "<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>\r\n";
 const std::string Closer = std::string(EntryCloserLine) + "\r\n";
 
+// The names of the entries, in page order.
+std::vector<std::string> entryNames(const std::string& page) {
+    std::vector<std::string> names;
+    const std::string start = "<FONT FACE=ARIAL SIZE=3><B>";
+    for (size_t at = page.find(start); at != std::string::npos; at = page.find(start, at + 1)) {
+        const size_t name = at + start.size();
+        names.push_back(page.substr(name, page.find("</B>", name) - name));
+    }
+    return names;
+}
+
 class ArchivePage : public testing::Test {
 protected:
     void SetUp() override {
@@ -46,12 +57,15 @@ protected:
         area.separateArchives = false;
     }
 
-    std::string page(std::string_view list) {
-        folder.write("list.bbs", list);
-        EXPECT_TRUE(AreaFiles::read(folder / "files", false, files).isOk());
+    std::string page(std::string_view list) { return readPage(folder.write("list.bbs", list)); }
+
+    std::string readPage(const std::filesystem::path& list) {
+        EXPECT_TRUE(
+            AreaFiles::read(folder / "files", area.reading.needsFileDetails(), files).isOk());
         area.files = area.reading.needsFilesFolder() ? &files : nullptr;
+        area.list = list;
         LineSource source;
-        EXPECT_TRUE(openList(source, folder / "list.bbs", area.reading).isOk());
+        EXPECT_TRUE(openList(source, list, area.reading).isOk());
         StringFile file;
         {
             PageWriter writer(file);
@@ -115,6 +129,50 @@ TEST_F(ArchivePage, WithoutTheKeyThePageIsAsBefore) {
     area.reading.descriptions = DescriptionSource::List;
     area.reading.links = LinkTarget::Disk;  // the folder is read, but not the archives
     EXPECT_EQ(page(list).find("space game"), std::string::npos);
+}
+
+TEST_F(ArchivePage, UnlistedFilesFollowTheListInNameOrder) {
+    folder.write("files/.hidden", "");
+    folder.write("files/alpha.txt", "x");
+    std::filesystem::create_directories(folder / "files/SUBDIR");
+    area.reading.unlisted = UnlistedFiles::Show;
+    area.reading.descriptions = DescriptionSource::Archive;
+    area.format = ListFormat::Extended;
+    const std::string described = page(crlfLines({"OWN.ZIP            5 01-02-99  Own words"}));
+    EXPECT_EQ(entryNames(described),
+              (std::vector<std::string>{"own.zip", "alpha.txt", "game.zip", "nodiz.zip"}));
+    // From the disk: the name as spelt there, its size and date, and the archive's lines.
+    const std::string date = test::fileDate(folder / "files/GAME.ZIP");
+    const std::string size = std::to_string(std::filesystem::file_size(folder / "files/GAME.ZIP"));
+    EXPECT_NE(described.find("<A HREF=\"/f/GAME.ZIP\"><FONT FACE=ARIAL SIZE=3><B>game.zip</B>"),
+              std::string::npos)
+        << described;
+    EXPECT_NE(described.find("Date: <B>" + date +
+                             "</B></FONT></TD>\r\n<TD ALIGN=CENTER><FONT "
+                             "FACE=ARIAL SIZE=\"2\">Size: <B>" +
+                             size + "</B>"),
+              std::string::npos);
+    EXPECT_NE(described.find(DescriptionStart + "space game v1.0\r\n"), std::string::npos);
+    EXPECT_EQ(described.find("hidden"), std::string::npos);
+    EXPECT_EQ(described.find("subdir"), std::string::npos);
+
+    // The list names a file in any case; the list itself is no entry where it lies
+    // among the files.
+    area.reading.descriptions = DescriptionSource::List;
+    folder.write("files/FILES.BBS", crlfLines({"game.zip     Listed", "Own.Zip      Own"}));
+    const std::string listed = readPage(folder / "files/FILES.BBS");
+    EXPECT_EQ(entryNames(listed),
+              (std::vector<std::string>{"game.zip", "own.zip", "alpha.txt", "nodiz.zip"}));
+    EXPECT_EQ(listed.find("space game"), std::string::npos);
+}
+
+// A folder of files with an empty list is an area of its own.
+TEST_F(ArchivePage, EmptyListWithUnlistedShowPublishesTheFolder) {
+    area.reading.unlisted = UnlistedFiles::Show;
+    area.reading.descriptions = DescriptionSource::Archive;
+    EXPECT_EQ(entryNames(page("")), (std::vector<std::string>{"game.zip", "nodiz.zip", "own.zip"}));
+    area.reading.unlisted = UnlistedFiles::Hide;
+    EXPECT_EQ(entryNames(page("")), std::vector<std::string>{});
 }
 
 TEST(ArchiveText, CutToTwentyLinesOfEightyColumns) {

@@ -130,9 +130,10 @@ const std::vector<std::string> Undescribed = {
     entry("GONE@A.ZIP", "   "),
 };
 
-ListReading fromArchives() {
+ListReading fromArchives(UnlistedFiles unlisted = UnlistedFiles::Hide) {
     ListReading reading;
     reading.descriptions = DescriptionSource::Archive;
+    reading.unlisted = unlisted;
     return reading;
 }
 
@@ -223,6 +224,11 @@ std::vector<ChunkCase> chunkCases() {
          .reading = fromArchives(),
          .files = hiddenFiles(),
          .archives = true},
+        {.name = "UnlistedFilesAfterTheList",
+         .list = listOf(Hidden, 3),
+         .reading = fromArchives(UnlistedFiles::Show),
+         .files = hiddenFiles(),
+         .archives = true},
         {.name = "CutLines", .list = cutLines()},
         {.name = "MixedLineEndsAndCtrlZ", .list = mixedLineEnds()},
         {.name = "NonAsciiDecodedLineByLine", .list = nonAscii},
@@ -264,8 +270,7 @@ protected:
         area.reading = c.reading;
         if (area.reading.needsFilesFolder()) {
             ASSERT_TRUE(
-                AreaFiles::read(folder / "files", area.reading.details == DetailSource::Disk, files)
-                    .isOk());
+                AreaFiles::read(folder / "files", area.reading.needsFileDetails(), files).isOk());
             area.files = &files;
         }
     }
