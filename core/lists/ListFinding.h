@@ -26,13 +26,14 @@ enum class FindingKind {
     Unreadable,    // the list or its files folder cannot be read
     CaseClash,     // files in the files folder whose names differ only in case
     CtrlZ,         // a byte 26 that ends the list before entries that follow it
+    Archive,       // archives that give no description, with descriptions = archive
 };
 
 // The word of each kind in the check's output, in the order of the enumeration.
-inline constexpr std::array<std::string_view, 17> FindingKindNames{
+inline constexpr std::array<std::string_view, 18> FindingKindNames{
     "header",   "rule",   "continuation", "long-name",    "quoted-name",   "tab-in-name",
     "counter",  "layout", "encoding",     "missing-file", "unlisted-file", "not-a-list",
-    "cut-line", "date",   "unreadable",   "case-clash",   "ctrl-z"};
+    "cut-line", "date",   "unreadable",   "case-clash",   "ctrl-z",        "archive"};
 
 inline std::string_view findingKindName(FindingKind kind) {
     return FindingKindNames[static_cast<size_t>(kind)];
