@@ -72,27 +72,74 @@ struct ArchiveFree {
 };
 using ArchiveReading = std::unique_ptr<archive, ArchiveFree>;
 
+// The readers an archive's first bytes call for, so that no other is made for it: a
+// run reads thousands of archives, and making every reader costs more than reading.
+// A self-extracting program (MZ) may carry any of the archives it unpacks.
+enum class Readers { Zip, Rar, SevenZip, Cab, Lha, Tar, All };
+
+Readers readersFor(std::string_view head) {
+    const auto starts = [&](std::string_view magic, size_t at = 0) {
+        return head.size() >= at + magic.size() && head.substr(at, magic.size()) == magic;
+    };
+    if (starts("PK")) {
+        return Readers::Zip;
+    }
+    if (starts("Rar!")) {
+        return Readers::Rar;
+    }
+    if (starts("7z\xBC\xAF\x27\x1C")) {
+        return Readers::SevenZip;
+    }
+    if (starts("MSCF")) {
+        return Readers::Cab;
+    }
+    if (starts("-lh", 2) || starts("-lz", 2)) {
+        return Readers::Lha;
+    }
+    if (starts("\x1F\x8B") || starts("BZh") ||
+        starts("\xFD"
+               "7zXZ") ||
+        starts("\x28\xB5\x2F\xFD") || starts("\x1F\x9D") || starts("\x5D\x00\x00") ||
+        starts("ustar", 257)) {
+        return Readers::Tar;
+    }
+    return Readers::All;
+}
+
 // Only the formats and filters built into the library: the ones that would start
 // another program for an upload are left out.
-ArchiveReading newReading() {
+ArchiveReading newReading(Readers readers) {
     ArchiveReading reading(archive_read_new());
     if (!reading) {
         return reading;
     }
     archive* a = reading.get();
-    archive_read_support_format_zip(a);
-    archive_read_support_format_lha(a);
-    archive_read_support_format_rar(a);
-    archive_read_support_format_rar5(a);
-    archive_read_support_format_7zip(a);
-    archive_read_support_format_cab(a);
-    archive_read_support_format_tar(a);
-    archive_read_support_filter_gzip(a);
-    archive_read_support_filter_bzip2(a);
-    archive_read_support_filter_xz(a);
-    archive_read_support_filter_lzma(a);
-    archive_read_support_filter_zstd(a);
-    archive_read_support_filter_compress(a);
+    const bool all = readers == Readers::All;
+    if (all || readers == Readers::Zip) {
+        archive_read_support_format_zip(a);
+    }
+    if (all || readers == Readers::Lha) {
+        archive_read_support_format_lha(a);
+    }
+    if (all || readers == Readers::Rar) {
+        archive_read_support_format_rar(a);
+        archive_read_support_format_rar5(a);
+    }
+    if (all || readers == Readers::SevenZip) {
+        archive_read_support_format_7zip(a);
+    }
+    if (all || readers == Readers::Cab) {
+        archive_read_support_format_cab(a);
+    }
+    if (all || readers == Readers::Tar) {
+        archive_read_support_format_tar(a);
+        archive_read_support_filter_gzip(a);
+        archive_read_support_filter_bzip2(a);
+        archive_read_support_filter_xz(a);
+        archive_read_support_filter_lzma(a);
+        archive_read_support_filter_zstd(a);
+        archive_read_support_filter_compress(a);
+    }
     return reading;
 }
 
@@ -253,7 +300,7 @@ ArchiveDescription readArchiveDescription(std::string_view bytes) {
     if (looksLikeArj(bytes)) {
         return arjResult();
     }
-    ArchiveReading reading = newReading();
+    ArchiveReading reading = newReading(readersFor(bytes.substr(0, 512)));
     ArchiveDescription result;
     if (!reading) {
         return fail(result, ArchiveTrouble::Unreadable, "no memory to read it");
@@ -298,14 +345,15 @@ ArchiveDescription readArchiveDescription(const std::filesystem::path& file) {
         result.status = result.status.about(file.string());
         return result;
     }
-    char head[2];
-    const ssize_t got = ::pread(opened.descriptor, head, sizeof head, 0);
-    if (got > 0 && looksLikeArj(std::string_view(head, static_cast<size_t>(got)))) {
+    char headBytes[512];
+    const ssize_t got = ::pread(opened.descriptor, headBytes, sizeof headBytes, 0);
+    const std::string_view head(headBytes, got > 0 ? static_cast<size_t>(got) : 0);
+    if (looksLikeArj(head)) {
         result = arjResult();
         result.status = result.status.about(file.string());
         return result;
     }
-    ArchiveReading reading = newReading();
+    ArchiveReading reading = newReading(readersFor(head));
     if (!reading) {
         return fail(result, ArchiveTrouble::Unreadable, "no memory to read it");
     }

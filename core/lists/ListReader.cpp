@@ -262,6 +262,34 @@ std::optional<std::u32string> ListReader::findLastEntryName(LineSource& list,
     return found ? std::optional<std::u32string>(std::move(name)) : std::nullopt;
 }
 
+std::vector<const AreaFile*> ListReader::findFilesToDescribe(LineSource& list,
+                                                             const AreaListing& area) {
+    startArea();
+    std::vector<const AreaFile*> files;
+    readLines(list, area, [&](auto line) {
+        const auto read = readLine(line, area);
+        if (read.kind != LineKind::Entry) {
+            return;
+        }
+        bool hidden = false;
+        const AreaFile* file = fileOf(read.entry, area, hidden);
+        if (file == nullptr) {
+            return;
+        }
+        if (area.reading.unlisted == UnlistedFiles::Show) {
+            named_.insert(file);
+        }
+        if (!file->folder && isBlank(read.entry.description)) {
+            files.push_back(file);
+        }
+    });
+    for (const AreaFile* file : unlistedFiles(area)) {
+        files.push_back(file);
+    }
+    startArea();
+    return files;
+}
+
 template <typename Char>
 ListReader::ReadLine<Char> ListReader::readLine(std::basic_string_view<Char> line,
                                                 const AreaListing& area) {
@@ -394,8 +422,11 @@ void ListReader::writeShownEntry(const EntryFields<Char>& entry, const AreaFile*
     archiveLines_.clear();
     if (area.reading.descriptions == DescriptionSource::Archive && file != nullptr &&
         !file->folder && isBlank(entry.description)) {
-        archiveLines_ = archiveTextLines(readArchiveDescription(area.files->pathOf(*file)).text,
-                                         area.reading.encoding, area.reading.letterCase);
+        const ArchiveDescription* ahead =
+            area.archiveTexts != nullptr ? area.archiveTexts->find(*file) : nullptr;
+        archiveLines_ = archiveTextLines(
+            ahead != nullptr ? ahead->text : readArchiveDescription(area.files->pathOf(*file)).text,
+            area.reading.encoding, area.reading.letterCase);
     }
     if (archiveLines_.empty()) {
         writeDescription(entry.description, page);

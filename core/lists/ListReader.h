@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/lists/ArchiveTexts.h"
 #include "core/lists/AreaFiles.h"
 #include "core/lists/EntrySink.h"
 #include "core/lists/ListChunk.h"
@@ -36,6 +37,9 @@ struct AreaListing {
     EntrySink* entrySink = nullptr;  // told of every entry too, where the site needs them
     // The list file, which is no entry of its own where it lies among the area's files.
     std::filesystem::path list{};
+    // With descriptions = archive: the descriptions read ahead, else each is read as
+    // its entry is written.
+    const ArchiveTexts* archiveTexts = nullptr;
 };
 
 // Opens a list as its reading reads it: the exact reading ends it at a byte 26, as
@@ -56,6 +60,10 @@ public:
     // the same rules; none when it would write no entry. Reads `list` to its end and
     // writes nothing.
     std::optional<std::u32string> findLastEntryName(LineSource& list, const AreaListing& area);
+
+    // With descriptions = archive: the files whose archives writeAreaEntries would read
+    // for a description, by the same rules. Reads `list` to its end and writes nothing.
+    std::vector<const AreaFile*> findFilesToDescribe(LineSource& list, const AreaListing& area);
 
     // A list cut into chunks, written as writeAreaEntries writes it: beginChunks(),
     // then skimChunk() for every chunk in order, which settles what the reader carries

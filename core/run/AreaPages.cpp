@@ -37,6 +37,8 @@ enum class ListKind { Missing, Regular, Other };
 constexpr std::uintmax_t ChunkedListBytes = 1024 * 1024;
 // Threads for one list in chunks, beyond the worker's own.
 constexpr size_t MostChunkHelpers = 6;
+// Threads reading one area's archives ahead, beyond the worker's own.
+constexpr size_t MostArchiveHelpers = 7;
 
 bool isLargeList(const std::filesystem::path& list) {
     std::error_code error;
@@ -191,6 +193,10 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         }
         listing.files = &files;
     }
+    ArchiveTexts archiveTexts;
+    if (listing.reading.descriptions == DescriptionSource::Archive) {
+        readArchivesAhead(area, listing, archiveTexts);
+    }
     if (area.samePageBefore) {
         queue_.waitFinished(*area.samePageBefore);
     }
@@ -232,6 +238,24 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         result.failure = std::move(finished);
     }
     return result;
+}
+
+// A list that is no regular file is read once, so its archives are read as it comes.
+void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, ArchiveTexts& texts) {
+    LineSource list;
+    if (listKind(area.list) != ListKind::Regular ||
+        !openList(list, area.list, listing.reading).isOk()) {
+        return;
+    }
+    const std::vector<const AreaFile*> wanted = ListReader().findFilesToDescribe(list, listing);
+    size_t helpers = spareThreads_.load();
+    while (helpers > 0 && !spareThreads_.compare_exchange_weak(
+                              helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
+    }
+    helpers = std::min(helpers, MostArchiveHelpers);
+    texts.readAhead(*listing.files, wanted, helpers);
+    spareThreads_ += helpers;
+    listing.archiveTexts = &texts;
 }
 
 int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,

@@ -64,6 +64,21 @@ protected:
             AreaFiles::read(folder / "files", area.reading.needsFileDetails(), files).isOk());
         area.files = area.reading.needsFilesFolder() ? &files : nullptr;
         area.list = list;
+        const std::string page = writePage(list);
+        // Read ahead on threads, the archives give the same page.
+        if (area.reading.descriptions == DescriptionSource::Archive) {
+            LineSource source;
+            EXPECT_TRUE(openList(source, list, area.reading).isOk());
+            ArchiveTexts ahead;
+            ahead.readAhead(files, ListReader().findFilesToDescribe(source, area), 3);
+            area.archiveTexts = &ahead;
+            EXPECT_EQ(writePage(list), page);
+            area.archiveTexts = nullptr;
+        }
+        return page;
+    }
+
+    std::string writePage(const std::filesystem::path& list) {
         LineSource source;
         EXPECT_TRUE(openList(source, list, area.reading).isOk());
         StringFile file;
@@ -116,10 +131,13 @@ TEST_F(ArchivePage, SiteHearsTheArchivesLines) {
     area.entrySink = &heard;
     area.reading.descriptions = DescriptionSource::Archive;
     page(crlfLines({"GAME.ZIP", " +the list's own continuation", "OWN.ZIP      Own"}));
-    EXPECT_EQ(heard.lines,
-              (std::vector<std::string>{
-                  "game.zip: space game v1.0", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97",
-                  "\xE2\x95\x91  \xE2\x95\x91", "the list's own continuation", "own.zip: own"}));
+    std::vector<std::string> expected{
+        "game.zip: space game v1.0", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97",
+        "\xE2\x95\x91  \xE2\x95\x91", "the list's own continuation", "own.zip: own"};
+    // Once as each entry is written, once more with the archives read ahead.
+    const std::vector<std::string> once = expected;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(heard.lines, expected);
 }
 
 TEST_F(ArchivePage, WithoutTheKeyThePageIsAsBefore) {
