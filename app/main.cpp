@@ -6,9 +6,11 @@
 
 #include "app/MainWindow.h"
 #include "app/StartArguments.h"
+#include "core/base/LocalZone.h"
 #include "ui/QtOperatorInterface.h"
 
 int main(int argc, char* argv[]) {
+    kolvane::keepLocalZone();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Kolvane");
     // Only Quit and the main window's close box end the program.

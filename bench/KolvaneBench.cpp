@@ -16,8 +16,11 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TestArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -179,10 +182,69 @@ ChildRun generate(const fs::path& program, const fs::path& appFolder,
     return run;
 }
 
+// descriptions = archive on one area of 2,000 entries that give no description, each
+// file a ZIP with a FILE_ID.DIZ of five lines beside 32 KiB of stored data: the cost of
+// reading the archives against a full run of a 2,000-entry area as the lists describe it.
+void timeArchiveDescriptions(const fs::path& program, const fs::path& work) {
+    const fs::path described = makeBoard(work / "archives-listed", 1, EntriesPerArea);
+    const fs::path board = makeBoard(work / "archives", 1, 0);
+    const fs::path files = board / "files";
+    fs::create_directories(files);
+    {
+        std::ofstream list(board / "lists" / "area001.bbs", std::ios::binary);
+        std::string data(32 * 1024, '\0');
+        unsigned state = 7;
+        for (char& c : data) {
+            state = state * 1103515245u + 12345u;
+            c = static_cast<char>(state >> 24);
+        }
+        for (int i = 0; i < EntriesPerArea; ++i) {
+            const std::string name = "F1_" + std::to_string(i) + ".ZIP";
+            writeCrlf(list, padRight(name, 13) + " " + padLeft("33000", 7) + " 01-Jan-99");
+            kolvane::test::TestArchive archive(files / name, kolvane::test::ArchiveKind::StoredZip);
+            archive.add("PROGRAM.EXE", data);
+            archive.add("FILE_ID.DIZ", "Program " + std::to_string(i) +
+                                           " of the area\r\n\xC9\xCD\xCD\xCD\xBB\r\n"
+                                           "\xBA DOS \xBA\r\n\xC8\xCD\xCD\xCD\xBC\r\n"
+                                           "Needs 4 MB\r\n");
+        }
+    }
+    const auto setDescriptions = [&](const char* value) {
+        std::ofstream out(board / "lists.ini", std::ios::binary);
+        writeCrlf(out, "[*]");
+        writeCrlf(out, "files = files");
+        writeCrlf(out, std::string("descriptions = ") + value);
+    };
+    const auto timed = [&](const fs::path& appFolder) {
+        generate(program, appFolder);  // warms the page cache
+        std::vector<double> runs;
+        for (int i = 0; i < Repeats; ++i) {
+            runs.push_back(generate(program, appFolder).seconds);
+        }
+        return median(runs);
+    };
+    const double full = timed(described);
+    setDescriptions("list");
+    const double bare = timed(board);
+    setDescriptions("archive");
+    const double archives = timed(board);
+    std::printf(
+        "one area of %d entries: as its list describes them %.3f s; %d ZIPs without "
+        "descriptions %.3f s, with descriptions = archive %.3f s: the archives cost %.3f s, "
+        "%.2f of the full run (target <= 1)\n",
+        EntriesPerArea, full, EntriesPerArea, bare, archives, archives - bare,
+        (archives - bare) / full);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "kolvane-gen";
+    // --archives: only the timing of descriptions = archive.
+    const bool archivesOnly = argc > 1 && std::string_view(argv[argc - 1]) == "--archives";
+    if (archivesOnly) {
+        --argc;
+    }
     fs::path work;
     if (argc > 1) {
         work = argv[1];
@@ -197,6 +259,13 @@ int main(int argc, char** argv) {
     }
     std::cout << "work folder " << work.string() << "\n";
     ::setenv("KOLVANE_TODAY", RunDate, 1);
+    if (archivesOnly) {
+        timeArchiveDescriptions(program, work);
+        if (argc <= 1) {
+            fs::remove_all(work);
+        }
+        return 0;
+    }
 
     // Speed: the whole board against `cp -r` of the site it wrote into an empty folder.
     // Each timing starts with the dirty pages of the one before written out. A run is
@@ -338,6 +407,8 @@ int main(int argc, char** argv) {
             "1.5)\n",
             HugeArea, run, pageCopy, run / pageCopy);
     }
+
+    timeArchiveDescriptions(program, work);
 
     if (argc <= 1) {
         fs::remove_all(work);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
+#include "core/base/LocalZone.h"
 #include "core/settings/AppFolder.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // not end the run halfway through the site: the write fails instead, and the run
     // goes on.
     std::signal(SIGPIPE, SIG_IGN);
+    kolvane::keepLocalZone();
     std::vector<std::string> args(argv + 1, argv + argc);
     return kolvane::runBatchCommand(args, kolvane::programFolder(), std::cout, std::cerr);
 }

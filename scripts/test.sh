@@ -25,7 +25,8 @@ ctest --preset asan -j"$jobs"
 
 echo "== fuzzing, each target for a short bounded time on its corpus"
 fuzzSeconds="${KOLVANE_FUZZ_SECONDS:-30}"
-fuzzTargets=(list_reader area_base program_settings download_time line_source lists_ini chunked_writing site_extras)
+fuzzTargets=(list_reader area_base program_settings download_time line_source lists_ini chunked_writing
+             site_extras diz_reader)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs" --target "${fuzzTargets[@]/%/_fuzzer}"
 fuzzWork="$(mktemp -d)"

@@ -19,9 +19,9 @@
 namespace kolvane {
 
 const QPoint ListReadingWindow::Place(432, 98);
-const QSize ListReadingWindow::ClientSize(321, 309);
-const std::array<std::string_view, 6> ListReadingWindow::ChoiceKeys{
-    ReadKey, EncodingKey, CaseKey, LinksKey, DetailsKey, MissingKey};
+const QSize ListReadingWindow::ClientSize(321, 365);
+const std::array<std::string_view, 8> ListReadingWindow::ChoiceKeys{
+    ReadKey, EncodingKey, CaseKey, LinksKey, DetailsKey, MissingKey, DescriptionsKey, UnlistedKey};
 
 namespace {
 
@@ -36,14 +36,16 @@ std::vector<std::string_view> valuesOf(const std::array<std::string_view, N>& na
     return {names.begin(), names.end()};
 }
 
-const std::array<ChoiceRow, 6>& choiceRows() {
-    static const std::array<ChoiceRow, 6> rows{{
+const std::array<ChoiceRow, 8>& choiceRows() {
+    static const std::array<ChoiceRow, 8> rows{{
         {"&Read:", "ReadChoice", valuesOf(ReadModeNames)},
         {"&Encoding:", "EncodingChoice", valuesOf(ListEncodingNames)},
         {"&Case:", "CaseChoice", valuesOf(LetterCaseNames)},
         {"&Links:", "LinksChoice", valuesOf(LinkTargetNames)},
         {"&Details:", "DetailsChoice", valuesOf(DetailSourceNames)},
         {"&Missing files:", "MissingChoice", valuesOf(MissingFileNames)},
+        {"Descri&ptions:", "DescriptionsChoice", valuesOf(DescriptionSourceNames)},
+        {"&Unlisted files:", "UnlistedChoice", valuesOf(UnlistedFilesNames)},
     }};
     return rows;
 }
@@ -95,11 +97,11 @@ ListReadingWindow::ListReadingWindow(std::filesystem::path appFolder,
 
     filesFolder_ = new QLineEdit(this);
     filesFolder_->setObjectName("FilesFolder");
-    filesFolder_->setGeometry(8, 244, 225, 21);
-    label(this, "&Files folder:", QRect(8, 228, 225, 17), filesFolder_);
-    QPushButton* browse = placedButton(this, "&Browse...", "BrowseButton", QRect(240, 242, 73, 25));
-    QPushButton* save = placedButton(this, "&Save", "SaveButton", QRect(160, 276, 73, 25));
-    QPushButton* close = placedButton(this, "&Close", "CloseButton", QRect(240, 276, 73, 25));
+    filesFolder_->setGeometry(8, 300, 225, 21);
+    label(this, "&Files folder:", QRect(8, 284, 225, 17), filesFolder_);
+    QPushButton* browse = placedButton(this, "&Browse...", "BrowseButton", QRect(240, 298, 73, 25));
+    QPushButton* save = placedButton(this, "&Save", "SaveButton", QRect(160, 332, 73, 25));
+    QPushButton* close = placedButton(this, "&Close", "CloseButton", QRect(240, 332, 73, 25));
 
     connect(sections_, &QComboBox::activated, this, &ListReadingWindow::showSection);
     connect(browse, &QPushButton::clicked, this, &ListReadingWindow::browse);

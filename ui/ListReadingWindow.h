@@ -29,7 +29,7 @@ public:
     static const QPoint Place;
     static const QSize ClientSize;
     // The keys in the order of their rows.
-    static const std::array<std::string_view, 6> ChoiceKeys;
+    static const std::array<std::string_view, 8> ChoiceKeys;
 
     // Created hidden. Boxes go to `operatorInterface`, saves through `fileSystem`; both
     // must outlive the window. Without `pick` the system's folder dialog picks.
@@ -59,7 +59,7 @@ private:
     PickFolder pick_;
     FileSystem* fileSystem_;
     QComboBox* sections_;
-    std::array<QComboBox*, 6> choices_{};
+    std::array<QComboBox*, 8> choices_{};
     QLineEdit* filesFolder_;
 };
 

@@ -51,7 +51,8 @@ Status AreaFiles::read(const std::filesystem::path& folder, bool withDetails, Ar
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         const std::filesystem::directory_entry& entry = *entries;
         AreaFile file;
-        decodeUtf8(entry.path().filename().native(), file.name);
+        file.diskName = entry.path().filename().native();
+        decodeUtf8(file.diskName, file.name);
         std::error_code notKnown;  // the type comes with the folder's listing
         file.folder = entry.is_directory(notKnown);
         if (withDetails) {
@@ -69,6 +70,7 @@ Status AreaFiles::read(const std::filesystem::path& folder, bool withDetails, Ar
         files = AreaFiles();
         return Status::failure(folder.string(), error.message());
     }
+    files.folder_ = folder;
     // Which of several spellings a name without its own spelling finds must not hang
     // on the order of the directory.
     for (auto& [folded, spellings] : files.byFoldedName_) {

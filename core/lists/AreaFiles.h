@@ -14,7 +14,8 @@
 namespace kolvane {
 
 struct AreaFile {
-    std::u32string name;  // as on disk
+    std::u32string name;   // as on disk
+    std::string diskName;  // the bytes of that name, to open it by
     std::uintmax_t size = 0;
     std::string date;     // MM-DD-YY of the last change, local time
     bool folder = false;  // an entry may name a folder, but none needs to
@@ -33,6 +34,8 @@ public:
     const AreaFile* find(std::string_view asciiName) const;
 
     size_t size() const { return count_; }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path pathOf(const AreaFile& file) const { return folder_ / file.diskName; }
     // Every file, in no order.
     template <typename Visit>
     void forEach(Visit visit) const {
@@ -59,6 +62,7 @@ private:
 
     std::unordered_map<std::u32string, std::vector<AreaFile>> byFoldedName_;
     size_t count_ = 0;
+    std::filesystem::path folder_;
 };
 
 // "the files folder F cannot be read: REASON", for a failure of AreaFiles::read.

@@ -323,7 +323,8 @@ void ChunkPipeline::appendChunks(PageWriter& page) {
 int writeEntriesInChunks(ListReader& reader, LineSource& list, PageWriter& page,
                          const AreaListing& area, size_t helpers, ChunkShape shape) {
     ChunkPipeline pipeline(area, shape);
-    return pipeline.run(reader, list, page, std::max(helpers, LeastChunkHelpers) - 2);
+    pipeline.run(reader, list, page, std::max(helpers, LeastChunkHelpers) - 2);
+    return reader.writeUnlistedEntries(page, area);
 }
 
 }  // namespace kolvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/lists/ArchiveText.h"
 #include "core/lists/ListLines.h"
 #include "core/text/ColourCodes.h"
 #include "core/text/LineSource.h"
@@ -190,8 +191,45 @@ void ListCheck::line(std::string_view bytes, bool cut) {
         return;
     }
     checkDate(readings.dateField);
-    if (!checkFile(exact ? exactName(line) : readings.lenient.entry.name)) {
+    const AreaFile* file = nullptr;
+    if (!checkFile(exact ? exactName(line) : readings.lenient.entry.name, file)) {
         --entryCount_;  // left out of the page and its count
+        return;
+    }
+    const std::u32string_view description =
+        exact ? columnField(line, static_cast<size_t>(descriptionColumn(setup_.format)) + 1,
+                            std::u32string_view::npos)
+              : readings.lenient.entry.description;
+    if (setup_.reading.descriptions == DescriptionSource::Archive && file != nullptr &&
+        !file->folder && std::all_of(description.begin(), description.end(), isBlank)) {
+        checkArchive(*file);
+    }
+}
+
+void ListCheck::checkArchive(const AreaFile& file) {
+    const ArchiveDescription read = readArchiveDescription(setup_.files->pathOf(file));
+    if (!read.text.empty() &&
+        !archiveTextLines(read.text, setup_.reading.encoding, setup_.reading.letterCase).empty()) {
+        ++describedCount_;
+    } else if (read.trouble != ArchiveTrouble::None) {
+        auto& [count, first] = archiveTroubles_[read.trouble];
+        if (count++ == 0) {
+            first = utf8(file.name);
+        }
+    }
+}
+
+// Once per trouble, not per file: a folder of ARJ archives is one finding.
+void ListCheck::reportArchives() {
+    for (const auto& [trouble, seen] : archiveTroubles_) {
+        const auto& [count, first] = seen;
+        std::string text = first;
+        if (count > 1) {
+            text += " and " + std::to_string(count - 1) + (count == 2 ? " other" : " others");
+        }
+        text += count == 1 ? " gives" : " give";
+        report(0, FindingKind::Archive,
+               text + " no description from the archive: " + std::string(troubleText(trouble)));
     }
 }
 
@@ -363,7 +401,8 @@ void ListCheck::checkDate(std::u32string_view date) {
     }
 }
 
-bool ListCheck::checkFile(std::u32string_view name) {
+bool ListCheck::checkFile(std::u32string_view name, const AreaFile*& found) {
+    found = nullptr;
     if (setup_.files == nullptr || name.empty()) {
         return true;
     }
@@ -377,6 +416,7 @@ bool ListCheck::checkFile(std::u32string_view name) {
     ++lookedUp_;
     if (file != nullptr) {
         named_.insert(file);
+        found = file;
     }
     if (file == nullptr) {
         ++withoutFile_;
@@ -465,22 +505,42 @@ void ListCheck::finishList() {
     }
 
     if (setup_.files != nullptr) {
-        std::vector<std::string> unnamed;
-        setup_.files->forEach([&](const AreaFile& file) {
-            if (!file.folder && !named_.contains(&file)) {
-                unnamed.push_back(utf8(file.name));
-            }
-        });
-        std::sort(unnamed.begin(), unnamed.end());
-        const std::vector<std::string>& lists = setup_.listFileNames;
-        for (const std::string& file : unnamed) {
-            if (std::find(lists.begin(), lists.end(), file) == lists.end()) {
-                report(0, FindingKind::UnlistedFile,
-                       file + " is in the files folder, but no entry names it");
-            }
-        }
+        reportUnlisted();
+        reportArchives();
         reportCaseClashes();
         reportAllMissing();
+    }
+}
+
+void ListCheck::reportUnlisted() {
+    // Lists kept in the files folder are not files of the area.
+    const std::vector<std::string>& lists = setup_.listFileNames;
+    auto isAList = [&](const std::string& name) {
+        return std::find(lists.begin(), lists.end(), name) != lists.end();
+    };
+    std::vector<const AreaFile*> unnamed;
+    setup_.files->forEach([&](const AreaFile& file) {
+        if (!file.folder && !named_.contains(&file) && !isAList(utf8(file.name))) {
+            unnamed.push_back(&file);
+        }
+    });
+    std::sort(unnamed.begin(), unnamed.end(),
+              [](const AreaFile* a, const AreaFile* b) { return utf8(a->name) < utf8(b->name); });
+    const bool shown = setup_.reading.unlisted == UnlistedFiles::Show;
+    for (const AreaFile* file : unnamed) {
+        // Dot files get no entry of their own.
+        const bool added = !file->diskName.starts_with('.');
+        if (added && shown) {
+            ++unlistedCount_;
+            if (setup_.reading.descriptions == DescriptionSource::Archive) {
+                checkArchive(*file);
+            }
+        }
+        report(0, FindingKind::UnlistedFile,
+               utf8(file->name) + " is in the files folder, but no entry names it" +
+                   (!added  ? ""
+                    : shown ? "; unlisted = show gives it an entry after the list's"
+                            : "; unlisted = show would give it an entry"));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/lists/ArchiveDescription.h"
 #include "core/lists/AreaFiles.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/lists/LayoutFit.h"
@@ -52,6 +54,10 @@ public:
     // Entries as the area's reading takes them.
     int entryCount() const { return entryCount_; }
     int findingCount() const { return findingCount_; }
+    // With descriptions = archive: the entries that take their description from it.
+    int describedCount() const { return describedCount_; }
+    // With unlisted = show: the entries the files no entry names get.
+    int unlistedCount() const { return unlistedCount_; }
     // The layout that most entry lines keep to, when at least half of them do.
     std::optional<ListFormat> bestLayout() const { return layouts_.betterThan(std::nullopt); }
 
@@ -70,8 +76,12 @@ private:
     // What the exact reading makes of the name and of a download counter behind it.
     void checkEntryName(std::u32string_view line, const LineReadings& readings);
     void checkDate(std::u32string_view date);
-    // False when the page leaves the entry out.
-    bool checkFile(std::u32string_view name);
+    // False when the page leaves the entry out. `file`: the entry's file, or none.
+    bool checkFile(std::u32string_view name, const AreaFile*& file);
+    // An entry the list gives no description, whose archive may give one.
+    void checkArchive(const AreaFile& file);
+    void reportArchives();
+    void reportUnlisted();
     void finishList();
     void reportCaseClashes();
     void reportAllMissing();
@@ -110,6 +120,10 @@ private:
     // Entries looked up in the files folder, and of those the ones without their file.
     int lookedUp_ = 0;
     int withoutFile_ = 0;
+    int describedCount_ = 0;
+    int unlistedCount_ = 0;
+    // Of each trouble: how many archives, and the first of them.
+    std::map<ArchiveTrouble, std::pair<int, std::string>> archiveTroubles_;
     // What a byte 26 hid: the line it came after, the lines after it with more than
     // blanks, and of those the entries of the lenient reading.
     int endLine_ = -1;

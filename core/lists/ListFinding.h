@@ -27,13 +27,15 @@ enum class FindingKind {
     CaseClash,     // files in the files folder whose names differ only in case
     CtrlZ,         // a byte 26 that ends the list before entries that follow it
     AllMissing,    // no entry finds its file, so every one is "(offline)" or hidden
+    Archive,       // archives that give no description, with descriptions = archive
 };
 
 // The word of each kind in the check's output, in the order of the enumeration.
-inline constexpr std::array<std::string_view, 18> FindingKindNames{
-    "header",   "rule",   "continuation", "long-name",    "quoted-name",   "tab-in-name",
-    "counter",  "layout", "encoding",     "missing-file", "unlisted-file", "not-a-list",
-    "cut-line", "date",   "unreadable",   "case-clash",   "ctrl-z",        "all-missing"};
+inline constexpr std::array<std::string_view, 19> FindingKindNames{
+    "header",        "rule",       "continuation", "long-name", "quoted-name",
+    "tab-in-name",   "counter",    "layout",       "encoding",  "missing-file",
+    "unlisted-file", "not-a-list", "cut-line",     "date",      "unreadable",
+    "case-clash",    "ctrl-z",     "all-missing",  "archive"};
 
 inline std::string_view findingKindName(FindingKind kind) {
     return FindingKindNames[static_cast<size_t>(kind)];

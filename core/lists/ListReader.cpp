@@ -4,6 +4,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/lists/ArchiveDescription.h"
+#include "core/lists/ArchiveText.h"
 #include "core/text/ColourCodes.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
@@ -41,6 +43,12 @@ bool startsAlike(std::u32string_view a, Text<Char> b) {
 }
 
 template <typename Char>
+bool isBlank(Text<Char> text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](Char c) { return c == Char(' ') || c == Char('\t'); });
+}
+
+template <typename Char>
 bool hasDigit(Text<Char> text) {
     return std::any_of(text.begin(), text.end(),
                        [](Char c) { return c >= Char('0') && c <= Char('9'); });
@@ -67,6 +75,7 @@ Status openList(LineSource& source, const std::filesystem::path& list, const Lis
 }
 
 void ListReader::startArea() {
+    named_.clear();
     state_.entryCount = 0;
     state_.entrySeen = false;
     state_.hiding = false;
@@ -145,6 +154,75 @@ int ListReader::writeAreaEntries(LineSource& list, PageWriter& page, const AreaL
     setVirtualPath(area);
     startArea();
     readLines(list, area, [&](auto line) { writeLine(line, page, area); });
+    return writeUnlistedEntries(page, area);
+}
+
+std::vector<const AreaFile*> ListReader::unlistedFiles(const AreaListing& area) const {
+    std::vector<const AreaFile*> files;
+    if (area.reading.unlisted != UnlistedFiles::Show || area.files == nullptr) {
+        return files;
+    }
+    const std::string listName = area.list.filename().native();
+    area.files->forEach([&](const AreaFile& file) {
+        if (file.folder || file.diskName.starts_with('.') || named_.contains(&file)) {
+            return;
+        }
+        std::error_code notSame;
+        if (!listName.empty() && file.diskName == listName &&
+            std::filesystem::equivalent(area.files->pathOf(file), area.list, notSame)) {
+            return;
+        }
+        files.push_back(&file);
+    });
+    // By name ignoring case, as a sysop's folder listing shows them.
+    std::vector<std::pair<std::u32string, const AreaFile*>> keyed;
+    keyed.reserve(files.size());
+    for (const AreaFile* file : files) {
+        std::u32string folded = file->name;
+        foldCase(folded);
+        keyed.emplace_back(std::move(folded), file);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        files[i] = keyed[i].second;
+    }
+    return files;
+}
+
+std::u32string ListReader::unlistedName(const AreaFile& file, const AreaListing& area) const {
+    std::u32string name = file.name;
+    if (area.reading.letterCase == LetterCase::Lower) {
+        toLowerCase(name);
+    }
+    return name;
+}
+
+int ListReader::writeUnlistedEntries(PageWriter& page, const AreaListing& area) {
+    const std::vector<const AreaFile*> files = unlistedFiles(area);
+    if (files.empty()) {
+        return state_.entryCount;
+    }
+    setVirtualPath(area);
+    // The names are the disk's, not the list's.
+    spellingKept_ = false;
+    unlistedEntry_ = true;
+    for (const AreaFile* file : files) {
+        const std::u32string name = unlistedName(*file, area);
+        const EntryFields<char32_t> entry{name, {}, {}, {}, {}};
+        state_.hiding = false;
+        ++state_.entryCount;
+        bool separated = false;
+        if (area.separateArchives) {
+            separated =
+                state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, entry.name);
+            state_.lastEntryName = name;
+        }
+        state_.entryOpen = area.entrySink != nullptr;
+        writeShownEntry(entry, file, separated, page, area);
+    }
+    unlistedEntry_ = false;
     return state_.entryCount;
 }
 
@@ -172,14 +250,49 @@ std::optional<std::u32string> ListReader::findLastEntryName(LineSource& list,
             return;
         }
         bool hidden = false;
-        fileOf(read.entry, area, hidden);
+        const AreaFile* file = fileOf(read.entry, area, hidden);
         if (!hidden) {
             name.assign(read.entry.name.begin(), read.entry.name.end());
             found = true;
         }
+        if (file != nullptr && area.reading.unlisted == UnlistedFiles::Show) {
+            named_.insert(file);
+        }
     });
+    if (const std::vector<const AreaFile*> unlisted = unlistedFiles(area); !unlisted.empty()) {
+        name = unlistedName(*unlisted.back(), area);
+        found = true;
+    }
     startArea();
     return found ? std::optional<std::u32string>(std::move(name)) : std::nullopt;
+}
+
+std::vector<const AreaFile*> ListReader::findFilesToDescribe(LineSource& list,
+                                                             const AreaListing& area) {
+    startArea();
+    std::vector<const AreaFile*> files;
+    readLines(list, area, [&](auto line) {
+        const auto read = readLine(line, area);
+        if (read.kind != LineKind::Entry) {
+            return;
+        }
+        bool hidden = false;
+        const AreaFile* file = fileOf(read.entry, area, hidden);
+        if (file == nullptr) {
+            return;
+        }
+        if (area.reading.unlisted == UnlistedFiles::Show) {
+            named_.insert(file);
+        }
+        if (!file->folder && isBlank(read.entry.description)) {
+            files.push_back(file);
+        }
+    });
+    for (const AreaFile* file : unlistedFiles(area)) {
+        files.push_back(file);
+    }
+    startArea();
+    return files;
 }
 
 template <typename Char>
@@ -258,6 +371,9 @@ template <typename Char>
 const AreaFile* ListReader::takeEntry(const EntryFields<Char>& entry, const AreaListing& area,
                                       bool& separated) {
     const AreaFile* file = fileOf(entry, area, state_.hiding);
+    if (file != nullptr && area.reading.unlisted == UnlistedFiles::Show) {
+        named_.insert(file);
+    }
     separated = false;
     if (state_.hiding) {
         state_.entryOpen = false;
@@ -295,18 +411,42 @@ void ListReader::writeEntry(const EntryFields<Char>& entry, PageWriter& page,
     if (state_.hiding) {
         return;
     }
+    writeShownEntry(entry, file, separated, page, area);
+}
+
+template <typename Char>
+void ListReader::writeShownEntry(const EntryFields<Char>& entry, const AreaFile* file,
+                                 bool separated, PageWriter& page, const AreaListing& area) {
     const bool missing = area.files != nullptr && file == nullptr;
     page.markupLine(EntryCloserLine);
     if (separated) {
         page.markupLine("<hr>");
     }
-    writeEntryHead(entry.name, area.reading.links == LinkTarget::Disk ? file : nullptr,
+    writeEntryHead(entry.name,
+                   area.reading.links == LinkTarget::Disk || unlistedEntry_ ? file : nullptr,
                    missing && area.reading.missing == MissingFile::Mark, page);
 
     writeEntryDetails(entry, file, page, area);
-    writeDescription(entry.description, page);
+    archiveLines_.clear();
+    if (area.reading.descriptions == DescriptionSource::Archive && file != nullptr &&
+        !file->folder && isBlank(entry.description)) {
+        const ArchiveDescription* ahead =
+            area.archiveTexts != nullptr ? area.archiveTexts->find(*file) : nullptr;
+        archiveLines_ = archiveTextLines(
+            ahead != nullptr ? ahead->text : readArchiveDescription(area.files->pathOf(*file)).text,
+            area.reading.encoding, area.reading.letterCase);
+    }
+    if (archiveLines_.empty()) {
+        writeDescription(entry.description, page);
+    } else {
+        writeDescription(Text<char32_t>(archiveLines_.front()), page);
+    }
     if (area.entrySink != nullptr) {
         tellSite(entry, file, area);
+    }
+    for (size_t line = 1; line < archiveLines_.size(); ++line) {
+        writeText(Text<char32_t>(archiveLines_[line]), page);
+        tellContinuation(Text<char32_t>(archiveLines_[line]), area);
     }
 }
 
@@ -314,7 +454,8 @@ template <typename Char>
 void ListReader::writeEntryDetails(const EntryFields<Char>& entry, const AreaFile* file,
                                    PageWriter& page, const AreaListing& area) {
     const bool listDetails = hasDetailCells(area.format);
-    const bool diskDetails = area.reading.details == DetailSource::Disk && file != nullptr;
+    const bool diskDetails =
+        (area.reading.details == DetailSource::Disk || unlistedEntry_) && file != nullptr;
     if (listDetails || diskDetails) {
         // From the file: all of them in a Normal list, else what the list leaves
         // empty or unreadable.
@@ -338,7 +479,8 @@ template <typename Char>
 void ListReader::tellSite(const EntryFields<Char>& entry, const AreaFile* file,
                           const AreaListing& area) {
     const bool listDetails = hasDetailCells(area.format);
-    const bool diskDetails = area.reading.details == DetailSource::Disk && file != nullptr;
+    const bool diskDetails =
+        (area.reading.details == DetailSource::Disk || unlistedEntry_) && file != nullptr;
     // The site counts the sizes the page shows. A date comes from the file on disk
     // where the list has none and the files folder was read with details.
     const bool sizeFromDisk = diskDetails && (!listDetails || !hasDigit(entry.sizeField));
@@ -366,7 +508,9 @@ void ListReader::tellEntry(const EntryFields<Char>& entry, std::basic_string_vie
     told.name = utf8(entry.name, sinkTexts_[0]);
     told.sizeField = utf8(size, sinkTexts_[1]);
     told.dateText = utf8(date, sinkTexts_[2]);
-    told.description = utf8(entry.description, sinkTexts_[3]);
+    told.description = archiveLines_.empty()
+                           ? utf8(entry.description, sinkTexts_[3])
+                           : utf8(Text<char32_t>(archiveLines_.front()), sinkTexts_[3]);
     sink.entry(told);
 }
 

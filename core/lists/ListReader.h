@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
+#include "core/lists/ArchiveTexts.h"
 #include "core/lists/AreaFiles.h"
 #include "core/lists/EntrySink.h"
 #include "core/lists/ListChunk.h"
@@ -32,6 +35,11 @@ struct AreaListing {
     // The area's files folder, when the reading looks into it.
     const AreaFiles* files = nullptr;
     EntrySink* entrySink = nullptr;  // told of every entry too, where the site needs them
+    // The list file, which is no entry of its own where it lies among the area's files.
+    std::filesystem::path list{};
+    // With descriptions = archive: the descriptions read ahead, else each is read as
+    // its entry is written.
+    const ArchiveTexts* archiveTexts = nullptr;
 };
 
 // Opens a list as its reading reads it: the exact reading ends it at a byte 26, as
@@ -53,6 +61,10 @@ public:
     // writes nothing.
     std::optional<std::u32string> findLastEntryName(LineSource& list, const AreaListing& area);
 
+    // With descriptions = archive: the files whose archives writeAreaEntries would read
+    // for a description, by the same rules. Reads `list` to its end and writes nothing.
+    std::vector<const AreaFile*> findFilesToDescribe(LineSource& list, const AreaListing& area);
+
     // A list cut into chunks, written as writeAreaEntries writes it: beginChunks(),
     // then skimChunk() for every chunk in order, which settles what the reader carries
     // into it and writes nothing; then writeChunk() for each, in any order and by any
@@ -61,6 +73,9 @@ public:
     void skimChunk(ListChunk& chunk, const AreaListing& area);
     void writeChunk(ListChunk& chunk, PageWriter& page, const AreaListing& area);
     int entryCount() const { return state_.entryCount; }
+    // With `unlisted = show`: after the last chunk, by the reader that skimmed them, the
+    // entries of the files no entry named; returns the number of entries.
+    int writeUnlistedEntries(PageWriter& page, const AreaListing& area);
 
     // The name written last (empty before the first entry of the run).
     const std::u32string& lastEntryName() const { return state_.lastEntryName; }
@@ -119,6 +134,14 @@ private:
     void writeText(std::basic_string_view<Char> text, PageWriter& page);
     template <typename Char>
     void writeEntry(const EntryFields<Char>& entry, PageWriter& page, const AreaListing& area);
+    // An entry taken and shown, with its file, or none.
+    template <typename Char>
+    void writeShownEntry(const EntryFields<Char>& entry, const AreaFile* file, bool separated,
+                         PageWriter& page, const AreaListing& area);
+    // The files of the files folder that no entry of the list named, in name order.
+    std::vector<const AreaFile*> unlistedFiles(const AreaListing& area) const;
+    // An unlisted file's name as the page writes it.
+    std::u32string unlistedName(const AreaFile& file, const AreaListing& area) const;
     template <typename Char>
     void writeEntryHead(std::basic_string_view<Char> name, const AreaFile* file, bool offline,
                         PageWriter& page);
@@ -158,6 +181,12 @@ private:
     std::unique_ptr<ListLineDecoder> decoder_;
     ListEncoding decoderEncoding_ = ListEncoding::Auto;
     std::string sinkTexts_[4];
+    // The lines the entry written last took from its archive; none where its list
+    // gave the description.
+    std::vector<std::u32string> archiveLines_;
+    // With `unlisted = show`: the files the list's entries named.
+    std::unordered_set<const AreaFile*> named_;
+    bool unlistedEntry_ = false;  // the entry being written is one of no list
 };
 
 }  // namespace kolvane

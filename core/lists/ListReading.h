@@ -20,6 +20,10 @@ enum class LinkTarget { Text, Disk };
 enum class DetailSource { List, Disk };
 // For an entry whose file is not in the files folder.
 enum class MissingFile { Show, Mark, Hide };
+// Archive: an entry the list gives no description takes its archive's FILE_ID.DIZ.
+enum class DescriptionSource { List, Archive };
+// Show: the files of the files folder that no entry names get entries of their own.
+enum class UnlistedFiles { Hide, Show };
 
 struct ListReading {
     ReadMode read = ReadMode::Exact;
@@ -28,6 +32,8 @@ struct ListReading {
     LinkTarget links = LinkTarget::Text;
     DetailSource details = DetailSource::List;
     MissingFile missing = MissingFile::Show;
+    DescriptionSource descriptions = DescriptionSource::List;
+    UnlistedFiles unlisted = UnlistedFiles::Hide;
     // Where the area's files are, as written in lists.ini (relative to the app folder);
     // empty: the list's own folder.
     std::string filesFolder;
@@ -35,7 +41,13 @@ struct ListReading {
     // Whether the reading looks into the files folder at all.
     bool needsFilesFolder() const {
         return links == LinkTarget::Disk || details == DetailSource::Disk ||
-               missing != MissingFile::Show;
+               missing != MissingFile::Show || descriptions == DescriptionSource::Archive ||
+               unlisted == UnlistedFiles::Show;
+    }
+
+    // Whether it needs the size and date of every file there.
+    bool needsFileDetails() const {
+        return details == DetailSource::Disk || unlisted == UnlistedFiles::Show;
     }
 
     bool operator==(const ListReading&) const = default;
@@ -50,6 +62,8 @@ inline constexpr std::array<std::string_view, 2> LetterCaseNames{"lower", "keep"
 inline constexpr std::array<std::string_view, 2> LinkTargetNames{"text", "disk"};
 inline constexpr std::array<std::string_view, 2> DetailSourceNames{"list", "disk"};
 inline constexpr std::array<std::string_view, 3> MissingFileNames{"show", "mark", "hide"};
+inline constexpr std::array<std::string_view, 2> DescriptionSourceNames{"list", "archive"};
+inline constexpr std::array<std::string_view, 2> UnlistedFilesNames{"hide", "show"};
 
 // The keys of lists.ini.
 inline constexpr std::string_view ReadKey = "read";
@@ -59,6 +73,8 @@ inline constexpr std::string_view LinksKey = "links";
 inline constexpr std::string_view FilesKey = "files";
 inline constexpr std::string_view DetailsKey = "details";
 inline constexpr std::string_view MissingKey = "missing";
+inline constexpr std::string_view DescriptionsKey = "descriptions";
+inline constexpr std::string_view UnlistedKey = "unlisted";
 
 template <typename Enum, size_t N>
 std::string_view nameOf(Enum value, const std::array<std::string_view, N>& names) {

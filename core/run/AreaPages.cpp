@@ -38,6 +38,8 @@ enum class ListKind { Missing, Regular, Other };
 constexpr std::uintmax_t ChunkedListBytes = 1024 * 1024;
 // Threads for one list in chunks, beyond the worker's own.
 constexpr size_t MostChunkHelpers = 6;
+// Threads reading one area's archives ahead, beyond the worker's own.
+constexpr size_t MostArchiveHelpers = 7;
 
 bool isLargeList(const std::filesystem::path& list) {
     std::error_code error;
@@ -184,14 +186,18 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     // leave out or unlink every entry, and the old page is kept instead.
     AreaFiles files;
     if (listing.reading.needsFilesFolder()) {
-        if (Status read = AreaFiles::read(area.filesFolder,
-                                          listing.reading.details == DetailSource::Disk, files);
+        if (Status read =
+                AreaFiles::read(area.filesFolder, listing.reading.needsFileDetails(), files);
             !read.isOk()) {
             queue_.pageCreated(index, false);
             result.failure = Status::failure(area.page.string(), unreadableFolderText(read));
             return result;
         }
         listing.files = &files;
+    }
+    ArchiveTexts archiveTexts;
+    if (listing.reading.descriptions == DescriptionSource::Archive) {
+        readArchivesAhead(area, listing, archiveTexts);
     }
     if (area.samePageBefore) {
         queue_.waitFinished(*area.samePageBefore);
@@ -235,6 +241,24 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         result.failure = extras.pageFailure(finished);
     }
     return result;
+}
+
+// A list that is no regular file is read once, so its archives are read as it comes.
+void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, ArchiveTexts& texts) {
+    LineSource list;
+    if (listKind(area.list) != ListKind::Regular ||
+        !openList(list, area.list, listing.reading).isOk()) {
+        return;
+    }
+    const std::vector<const AreaFile*> wanted = ListReader().findFilesToDescribe(list, listing);
+    size_t helpers = spareThreads_.load();
+    while (helpers > 0 && !spareThreads_.compare_exchange_weak(
+                              helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
+    }
+    helpers = std::min(helpers, MostArchiveHelpers);
+    texts.readAhead(*listing.files, wanted, helpers);
+    spareThreads_ += helpers;
+    listing.archiveTexts = &texts;
 }
 
 int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
@@ -285,9 +309,11 @@ std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
         if (kind == ListKind::Missing || !openList(list, area.list, listing.reading).isOk()) {
             continue;
         }
-        // Only an entry left out for want of its file changes the name.
+        // Only an entry left out for want of its file, or a file no entry names, changes
+        // the name.
         AreaFiles files;
-        if (listing.reading.missing == MissingFile::Hide) {
+        if (listing.reading.missing == MissingFile::Hide ||
+            listing.reading.unlisted == UnlistedFiles::Show) {
             if (!AreaFiles::read(area.filesFolder, false, files).isOk()) {
                 // Gone since that area read it: what it wrote tells.
                 if (const std::optional<std::u32string>& name =
@@ -310,6 +336,7 @@ AreaListing AreaPages::listingOf(const AreaWork& area) const {
     listing.format = area.format;
     listing.virtualPath = area.record.virtualPath;
     listing.reading = area.reading;
+    listing.list = area.list;
     return listing;
 }
 

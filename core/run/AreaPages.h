@@ -82,6 +82,9 @@ private:
     AreaResult writePage(size_t area, ListReader& reader);
     // Once more, for a page that ran out of room while others were written.
     AreaResult writeAlone(size_t area);
+    // With descriptions = archive: the descriptions its entries take, read on the
+    // threads no worker holds.
+    void readArchivesAhead(const AreaWork& area, AreaListing& listing, ArchiveTexts& texts);
     // The area's entries, a large list in chunks on the threads no worker holds.
     int writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
                      const AreaListing& listing, ListReader& reader);

@@ -105,6 +105,8 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     summary.lines = check.lineCount();
     summary.entries = check.entryCount();
     summary.findings += check.findingCount();
+    summary.fromArchives = check.describedCount();
+    summary.unlisted = check.unlistedCount();
 }
 
 // The page file name of each area against the web root and the areas before it, as
@@ -257,6 +259,13 @@ std::string summaryLine(const AreaCheckSummary& summary) {
     } else {
         line +=
             std::to_string(summary.findings) + (summary.findings == 1 ? " finding" : " findings");
+    }
+    if (summary.reading.descriptions == DescriptionSource::Archive) {
+        line += ", " + std::to_string(summary.fromArchives) + " described from archives";
+    }
+    if (summary.reading.unlisted == UnlistedFiles::Show) {
+        line += ", " + std::to_string(summary.unlisted) +
+                (summary.unlisted == 1 ? " unlisted file added" : " unlisted files added");
     }
     line += " (" + summary.list.string() + ", ";
     line +=

@@ -25,6 +25,8 @@ struct AreaCheckSummary {
     int lines = 0;
     int entries = 0;
     int findings = 0;
+    int fromArchives = 0;  // entries described by their archive (descriptions = archive)
+    int unlisted = 0;      // entries of files no entry names (unlisted = show)
 };
 
 struct ListsCheckOutcome {
@@ -55,7 +57,8 @@ Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& l
 // its path or its files' names hold.
 // "LIST:LINE: kind: text", as a compiler writes its diagnostics.
 std::string findingLine(const std::filesystem::path& list, const ListFinding& finding);
-// "area 001 Games: 16 lines, 8 entries, no findings (lists/games.bbs, N, read = exact)".
+// "area 001 Games: 16 lines, 8 entries, no findings (lists/games.bbs, N, read = exact)";
+// with descriptions = archive or unlisted = show, what they add after the findings.
 std::string summaryLine(const AreaCheckSummary& summary);
 
 }  // namespace kolvane

@@ -22,6 +22,8 @@ void ReadingOverrides::applyTo(ListReading& reading) const {
     reading.links = links.value_or(reading.links);
     reading.details = details.value_or(reading.details);
     reading.missing = missing.value_or(reading.missing);
+    reading.descriptions = descriptions.value_or(reading.descriptions);
+    reading.unlisted = unlisted.value_or(reading.unlisted);
     reading.filesFolder = filesFolder.value_or(reading.filesFolder);
 }
 
@@ -108,6 +110,12 @@ std::optional<std::string> setKey(ReadingOverrides& section, std::string_view ke
     if (sameListsKey(key, MissingKey)) {
         return setValue(section.missing, key, value, MissingFileNames);
     }
+    if (sameListsKey(key, DescriptionsKey)) {
+        return setValue(section.descriptions, key, value, DescriptionSourceNames);
+    }
+    if (sameListsKey(key, UnlistedKey)) {
+        return setValue(section.unlisted, key, value, UnlistedFilesNames);
+    }
     if (sameListsKey(key, FilesKey)) {
         if (section.filesFolder) {
             return givenTwice(key);
@@ -116,7 +124,8 @@ std::optional<std::string> setKey(ReadingOverrides& section, std::string_view ke
         return std::nullopt;
     }
     return "unknown key \"" + std::string(key) +
-           "\" (keys: read, encoding, case, links, files, details, missing)";
+           "\" (keys: read, encoding, case, links, files, details, missing, "
+           "descriptions, unlisted)";
 }
 
 // What the parser sees: the file's lines, served one per call so that the line of

@@ -26,6 +26,8 @@ struct ReadingOverrides {
     std::optional<LinkTarget> links;
     std::optional<DetailSource> details;
     std::optional<MissingFile> missing;
+    std::optional<DescriptionSource> descriptions;
+    std::optional<UnlistedFiles> unlisted;
     std::optional<std::string> filesFolder;
 
     void applyTo(ListReading& reading) const;

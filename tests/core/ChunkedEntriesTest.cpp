@@ -14,6 +14,7 @@
 #include "tests/support/ReadingCases.h"
 #include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestArchive.h"
 
 namespace kolvane {
 namespace {
@@ -59,6 +60,7 @@ struct ChunkCase {
     ListReading reading{};
     std::optional<ListFormat> format = ListFormat::Extended;
     std::vector<std::string> files{};  // in the files folder
+    bool archives = false;             // the files are ZIPs with a FILE_ID.DIZ
     bool separateArchives = true;
     std::u32string nameBefore{};  // the last entry of the areas before
 };
@@ -119,6 +121,21 @@ const std::vector<std::string> Hidden = {
     "",
     continuation("after the blank line, still left out"),
 };
+
+// Entries that take their description from the archive, and some that keep the list's.
+const std::vector<std::string> Undescribed = {
+    entry("HAVE@A.ZIP", ""),
+    continuation("the list's continuation after the archive's lines"),
+    entry("HAVE@B.ZIP", "the list's own"),
+    entry("GONE@A.ZIP", "   "),
+};
+
+ListReading fromArchives(UnlistedFiles unlisted = UnlistedFiles::Hide) {
+    ListReading reading;
+    reading.descriptions = DescriptionSource::Archive;
+    reading.unlisted = unlisted;
+    return reading;
+}
 
 std::vector<std::string> hiddenFiles() {
     std::vector<std::string> files;
@@ -202,6 +219,16 @@ std::vector<ChunkCase> chunkCases() {
          .reading = fromDisk(),
          .format = ListFormat::Normal,
          .files = hiddenFiles()},
+        {.name = "DescriptionsFromArchives",
+         .list = listOf(Undescribed),
+         .reading = fromArchives(),
+         .files = hiddenFiles(),
+         .archives = true},
+        {.name = "UnlistedFilesAfterTheList",
+         .list = listOf(Hidden, 3),
+         .reading = fromArchives(UnlistedFiles::Show),
+         .files = hiddenFiles(),
+         .archives = true},
         {.name = "CutLines", .list = cutLines()},
         {.name = "MixedLineEndsAndCtrlZ", .list = mixedLineEnds()},
         {.name = "NonAsciiDecodedLineByLine", .list = nonAscii},
@@ -229,7 +256,13 @@ protected:
         const ChunkCase& c = GetParam();
         listFile = folder.write("list.bbs", c.list);
         for (const std::string& name : c.files) {
-            folder.write("files/" + name, name);
+            if (c.archives) {
+                std::filesystem::create_directories(folder / "files");
+                test::TestArchive archive(folder / "files" / name, test::ArchiveKind::Zip);
+                archive.add("FILE_ID.DIZ", "Of " + name + "\r\n\xC9\xCD\xBB box\r\n");
+            } else {
+                folder.write("files/" + name, name);
+            }
         }
         area.virtualPath = "/files/area #1/";
         area.format = c.format;
@@ -237,8 +270,7 @@ protected:
         area.reading = c.reading;
         if (area.reading.needsFilesFolder()) {
             ASSERT_TRUE(
-                AreaFiles::read(folder / "files", area.reading.details == DetailSource::Disk, files)
-                    .isOk());
+                AreaFiles::read(folder / "files", area.reading.needsFileDetails(), files).isOk());
             area.files = &files;
         }
     }

@@ -731,6 +731,28 @@ TEST_F(GenerationRunTest, EncodingGuessReadsEachListInItsOwnCodePage) {
     EXPECT_EQ(findings, std::vector<std::string>{});
 }
 
+// A folder of uploads and an empty list is an area of its own; the area after it
+// follows the last file it added, as the separator between them shows.
+TEST_F(GenerationRunTest, EmptyListWithUnlistedShowPublishesItsFolder) {
+    areas({{"Uploads", "uploads\\files.bbs", "N", "001.html"},
+           {"Next", "lists\\next.bbs", "N", "002.html"}});
+    app.write("uploads/files.bbs", "");
+    app.write("uploads/NEWGAME1.ZIP", "12345");
+    app.write("uploads/alpha.txt", "");
+    app.write("uploads/.upload-log", "");
+    app.write("lists/next.bbs", crlfLines({"NEWGAME2.ZIP A second game", "OTHER.ZIP    Other"}));
+    app.write("lists.ini", crlfLines({"[uploads\\files.bbs]", "unlisted = show"}));
+    run({No});
+    const std::string uploads = app.read("www/001.html");
+    EXPECT_NE(uploads.find("Number of files in current area: 2 "), std::string::npos) << uploads;
+    EXPECT_LT(uploads.find("<B>alpha.txt</B>"), uploads.find("<B>newgame1.zip</B>"));
+    EXPECT_NE(uploads.find("Size: <B>5</B>"), std::string::npos);
+    EXPECT_EQ(uploads.find("files.bbs"), std::string::npos);
+    EXPECT_EQ(uploads.find("upload-log"), std::string::npos);
+    // newgame2 is alike in five letters to newgame1: no separator before it.
+    EXPECT_EQ(app.read("www/002.html").find("<hr>\r\n<A NAME=\" 1 \">"), std::string::npos);
+}
+
 // An unmounted disk is no empty folder: every reading that looks into the files folder
 // fails the area's page with the system's reason and keeps the old page, and the next
 // area follows the one before the failed one.

@@ -313,7 +313,9 @@ TEST_F(ListCheckFolder, DiskLinksMatchIgnoringCase) {
     const std::vector<Found> expected{{3, FindingKind::MissingFile},
                                       {0, FindingKind::UnlistedFile}};
     EXPECT_EQ(checked.found, expected);
-    EXPECT_EQ(checked.texts.back(), "extra.zip is in the files folder, but no entry names it");
+    EXPECT_EQ(checked.texts.back(),
+              "extra.zip is in the files folder, but no entry names it; unlisted = show would "
+              "give it an entry");
 }
 
 // Marked or hidden, an entry without its file has no link that could fail; hidden, it is

@@ -131,6 +131,14 @@ TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
     for (size_t i = 0; i < MissingFileNames.size(); ++i) {
         EXPECT_EQ(readingOf(MissingKey, MissingFileNames[i]).missing, static_cast<MissingFile>(i));
     }
+    for (size_t i = 0; i < DescriptionSourceNames.size(); ++i) {
+        EXPECT_EQ(readingOf(DescriptionsKey, DescriptionSourceNames[i]).descriptions,
+                  static_cast<DescriptionSource>(i));
+    }
+    for (size_t i = 0; i < UnlistedFilesNames.size(); ++i) {
+        EXPECT_EQ(readingOf(UnlistedKey, UnlistedFilesNames[i]).unlisted,
+                  static_cast<UnlistedFiles>(i));
+    }
     EXPECT_EQ(readingOf("files", "files\\dos").filesFolder, "files\\dos");
     EXPECT_EQ(readingOf("files", "C:\\BBS\\FILES ; the DOS share").filesFolder, "C:\\BBS\\FILES");
     // Keys and words in capitals, as a sysop may write them.

@@ -181,6 +181,7 @@ void ListReadingWindowTest::savesOnlyTheShownSection() {
     w.window->showFor("lists\\b.bbs");
     w.choose("CaseChoice", "keep");
     w.choose("MissingChoice", "mark");
+    w.choose("DescriptionsChoice", "archive");
     w.control<QLineEdit>("FilesFolder")->setText("/srv/bbs/files/russian");
     w.click("SaveButton");
 
@@ -195,6 +196,7 @@ void ListReadingWindowTest::savesOnlyTheShownSection() {
                            "links = disk",
                            "case = keep",
                            "missing = mark",
+                           "descriptions = archive",
                            "files = /srv/bbs/files/russian",
                            "",
                            "[lists\\c.bbs]",

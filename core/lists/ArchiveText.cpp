@@ -1,0 +1,57 @@
+#include "core/lists/ArchiveText.h"
+
+#include "core/text/ListEncoding.h"
+#include "core/text/TextCodec.h"
+
+namespace kolvane {
+
+std::vector<std::u32string> archiveTextLines(std::string_view bytes, ListEncoding encoding,
+                                             LetterCase letterCase) {
+    if (const size_t end = bytes.find('\x1A'); end != std::string_view::npos) {
+        bytes = bytes.substr(0, end);
+    }
+    ListLineDecoder decoder(encoding == ListEncoding::Auto ? ListEncoding::Cp437 : encoding);
+    std::vector<std::u32string> lines;
+    size_t kept = 0;  // lines up to the last that is not blank
+    while (!bytes.empty()) {
+        const size_t end = bytes.find_first_of("\r\n");
+        std::string_view raw = bytes.substr(0, end);
+        if (end == std::string_view::npos) {
+            bytes = {};
+        } else {
+            const bool crlf =
+                bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+            bytes.remove_prefix(end + (crlf ? 2 : 1));
+        }
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) {
+            raw.remove_suffix(1);
+        }
+        if (raw.empty() && lines.empty()) {
+            continue;
+        }
+        std::u32string line;
+        decoder.decode(raw, line);
+        if (line.size() > ArchiveTextColumns) {
+            line.resize(ArchiveTextColumns - ArchiveTextCut.size());
+            line += ArchiveTextCut;
+        }
+        if (letterCase == LetterCase::Lower) {
+            toLowerCase(line);
+        }
+        lines.push_back(std::move(line));
+        if (!raw.empty()) {
+            kept = lines.size();
+        }
+        if (kept > ArchiveTextLines) {
+            break;
+        }
+    }
+    lines.resize(kept);
+    if (lines.size() > ArchiveTextLines) {
+        lines.resize(ArchiveTextLines - 1);
+        lines.emplace_back(ArchiveTextCut);
+    }
+    return lines;
+}
+
+}  // namespace kolvane

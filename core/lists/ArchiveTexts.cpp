@@ -1,0 +1,35 @@
+#include "core/lists/ArchiveTexts.h"
+
+#include <atomic>
+#include <thread>
+
+namespace kolvane {
+
+void ArchiveTexts::readAhead(const AreaFiles& files, const std::vector<const AreaFile*>& wanted,
+                             size_t threads) {
+    std::vector<ArchiveDescription> read(wanted.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++) {
+            read[i] = readArchiveDescription(files.pathOf(*wanted[i]));
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t i = 0; i < threads && i + 1 < wanted.size(); ++i) {
+            helpers.emplace_back(work);
+        }
+        work();
+    }
+    read_.reserve(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        read_.emplace(wanted[i], std::move(read[i]));
+    }
+}
+
+const ArchiveDescription* ArchiveTexts::find(const AreaFile& file) const {
+    const auto found = read_.find(&file);
+    return found != read_.end() ? &found->second : nullptr;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,27 @@
+// The descriptions of an area's archives, read ahead on several threads, so that the
+// one thread that writes the page only looks them up.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "core/lists/ArchiveDescription.h"
+#include "core/lists/AreaFiles.h"
+
+namespace kolvane {
+
+class ArchiveTexts {
+public:
+    // Reads the description of each of `wanted`, files of `files`, on `threads`
+    // threads besides the calling one.
+    void readAhead(const AreaFiles& files, const std::vector<const AreaFile*>& wanted,
+                   size_t threads);
+    // The description read ahead; nullptr for a file not among them.
+    const ArchiveDescription* find(const AreaFile& file) const;
+
+private:
+    std::unordered_map<const AreaFile*, ArchiveDescription> read_;
+};
+
+}  // namespace kolvane
