@@ -212,14 +212,7 @@ int ListReader::writeUnlistedEntries(PageWriter& page, const AreaListing& area) 
         const std::u32string name = unlistedName(*file, area);
         const EntryFields<char32_t> entry{name, {}, {}, {}, {}};
         state_.hiding = false;
-        ++state_.entryCount;
-        bool separated = false;
-        if (area.separateArchives) {
-            separated =
-                state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, entry.name);
-            state_.lastEntryName = name;
-        }
-        state_.entryOpen = area.entrySink != nullptr;
+        const bool separated = countShownEntry(entry.name, area);
         writeShownEntry(entry, file, separated, page, area);
     }
     unlistedEntry_ = false;
@@ -250,13 +243,10 @@ std::optional<std::u32string> ListReader::findLastEntryName(LineSource& list,
             return;
         }
         bool hidden = false;
-        const AreaFile* file = fileOf(read.entry, area, hidden);
+        fileOf(read.entry, area, hidden);
         if (!hidden) {
             name.assign(read.entry.name.begin(), read.entry.name.end());
             found = true;
-        }
-        if (file != nullptr && area.reading.unlisted == UnlistedFiles::Show) {
-            named_.insert(file);
         }
     });
     if (const std::vector<const AreaFile*> unlisted = unlistedFiles(area); !unlisted.empty()) {
@@ -278,13 +268,7 @@ std::vector<const AreaFile*> ListReader::findFilesToDescribe(LineSource& list,
         }
         bool hidden = false;
         const AreaFile* file = fileOf(read.entry, area, hidden);
-        if (file == nullptr) {
-            return;
-        }
-        if (area.reading.unlisted == UnlistedFiles::Show) {
-            named_.insert(file);
-        }
-        if (!file->folder && isBlank(read.entry.description)) {
+        if (file != nullptr && !file->folder && isBlank(read.entry.description)) {
             files.push_back(file);
         }
     });
@@ -326,9 +310,12 @@ ListReader::ReadLine<Char> ListReader::readLine(std::basic_string_view<Char> lin
 
 template <typename Char>
 const AreaFile* ListReader::fileOf(const EntryFields<Char>& entry, const AreaListing& area,
-                                   bool& hidden) const {
+                                   bool& hidden) {
     const AreaFile* file = area.files != nullptr ? area.files->find(spelled(entry.name)) : nullptr;
     hidden = area.files != nullptr && file == nullptr && area.reading.missing == MissingFile::Hide;
+    if (file != nullptr && area.reading.unlisted == UnlistedFiles::Show) {
+        named_.insert(file);
+    }
     return file;
 }
 
@@ -371,24 +358,26 @@ template <typename Char>
 const AreaFile* ListReader::takeEntry(const EntryFields<Char>& entry, const AreaListing& area,
                                       bool& separated) {
     const AreaFile* file = fileOf(entry, area, state_.hiding);
-    if (file != nullptr && area.reading.unlisted == UnlistedFiles::Show) {
-        named_.insert(file);
-    }
     separated = false;
     if (state_.hiding) {
         state_.entryOpen = false;
         return file;
     }
+    separated = countShownEntry(entry.name, area);
+    return file;
+}
+
+template <typename Char>
+bool ListReader::countShownEntry(std::basic_string_view<Char> name, const AreaListing& area) {
     ++state_.entryCount;
+    bool separated = false;
     if (area.separateArchives) {
-        separated = state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, entry.name);
-        state_.lastEntryName.assign(entry.name.begin(), entry.name.end());
+        separated = state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, name);
+        state_.lastEntryName.assign(name.begin(), name.end());
     }
     // The sink hears the entry and then its continuations.
-    if (area.entrySink != nullptr) {
-        state_.entryOpen = true;
-    }
-    return file;
+    state_.entryOpen = area.entrySink != nullptr;
+    return separated;
 }
 
 template <typename Char>

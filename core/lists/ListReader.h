@@ -116,10 +116,13 @@ private:
     template <typename Char>
     std::basic_string_view<Char> spelled(std::basic_string_view<Char> name) const;
     // The file of an entry in the area's files folder, and whether the entry is left
-    // out because it has none.
+    // out because it has none. With unlisted = show the file counts as named.
     template <typename Char>
-    const AreaFile* fileOf(const EntryFields<Char>& entry, const AreaListing& area,
-                           bool& hidden) const;
+    const AreaFile* fileOf(const EntryFields<Char>& entry, const AreaListing& area, bool& hidden);
+    // Counts an entry that is shown and names it the last one; whether a separator goes
+    // before it.
+    template <typename Char>
+    bool countShownEntry(std::basic_string_view<Char> name, const AreaListing& area);
     template <typename Char>
     void writeLine(std::basic_string_view<Char> line, PageWriter& page, const AreaListing& area);
     // What a line does to the state of the reader, as writeLine changes it.
