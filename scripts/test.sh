@@ -6,6 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="$(nproc)"
 bash "$root/scripts/install-deps.sh" test
+# install-deps.sh brought the tools of the install checks, so none of them may be skipped.
+export KOLVANE_REQUIRE_TOOLS=1
 
 echo "== formatting"
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
