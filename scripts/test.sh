@@ -20,6 +20,10 @@ ctest --preset dev -j"$jobs"
 echo "== published site in a browser behind nginx"
 bash "$root/tests/e2e/run.sh" "$root/build"
 
+echo "== the README's first command, in a build folder of its own"
+exampleIndex="$(KOLVANE_BUILD_DIR="$root/build-example" bash scripts/example.sh | tail -n 1)"
+[[ -f "$exampleIndex" ]] || { echo "scripts/example.sh wrote no index page" >&2; exit 1; }
+
 echo "== the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
