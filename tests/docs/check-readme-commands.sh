@@ -8,7 +8,9 @@
 #                          the README's app folder, and pass systemd-analyze verify
 #   ini dropin=UNIT        a drop-in of UNIT, verified with it
 #   sh desktop             starts the desktop program, which must hold that app folder
-#   nginx, ini, json, text no commands
+#   nginx                  a server block: served on a loopback port, it must answer the
+#                          index page and a download link of the pages written
+#   ini, json, text        no commands
 # Any other block, and an indented code block, is a failure: a command nobody checks.
 # The commands run after `cmake --install` of BUILD, in a folder that stands for the
 # clone (build/ is BUILD), with /usr/local, /srv and /var/www moved under a temporary
@@ -21,7 +23,8 @@ withGui="$3"
 readme="$source/README.md"
 work="$(mktemp -d)"
 desktopPid=
-trap '[[ -z "$desktopPid" ]] || kill "$desktopPid" 2>/dev/null; rm -rf "$work"' EXIT
+nginxPid=
+trap 'for pid in $desktopPid $nginxPid; do kill "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
 
 fail() {
     echo "check-readme-commands: $*" >&2
@@ -96,7 +99,9 @@ for block in "$blocks"/[0-9][0-9][0-9]; do
             while IFS= read -r line; do
                 [[ "$line" =~ ^[[:space:]]*(#|$) ]] || desktopLines+=("$(moved <<<"$line")")
             done <"$block" ;;
-        nginx | ini | json | text) ;;
+        nginx)
+            moved <"$block" >"$work/server.conf" ;;
+        ini | json | text) ;;
         *) fail "block $(basename "$block") (\`\`\`$info): a block of commands must say what runs them" ;;
     esac
 done
@@ -113,6 +118,74 @@ appFolder="$(grep -oE -- '--app-folder [^ ]+' "$readme" | head -n 1 | cut -d' ' 
 for page in 001.html 002.html idxfilebase.html; do
     [[ -f "$root/var/www/bbs/$page" ]] || fail "the README's run wrote no /var/www/bbs/$page"
 done
+
+# The status of GET path from the server on the loopback port.
+httpStatus() {
+    local status
+    exec 3<>"/dev/tcp/127.0.0.1/$1" || return 1
+    printf 'GET %s HTTP/1.0\r\nHost: bbs.example.org\r\n\r\n' "$2" >&3
+    read -r _ status _ <&3 || true
+    exec 3<&-
+    echo "$status"
+}
+
+if [[ -f "$work/server.conf" ]]; then
+    nginx="$(command -v nginx || echo /usr/sbin/nginx)"
+    if [[ ! -x "$nginx" ]]; then
+        [[ "${KOLVANE_REQUIRE_TOOLS:-0}" == 1 ]] && fail "nginx is not installed"
+        echo "check-readme-commands: the nginx block is not checked: no nginx here"
+    else
+        # The workers run as nobody, who must reach the site and the files.
+        chmod a+rx "$work"
+        state="$work/nginx"
+        mkdir -p "$state"
+        grep -q '^    listen 80;$' "$work/server.conf" || fail "the nginx block has no \"listen 80;\" to move"
+        # A port taken by another program ends nginx at once: then another port.
+        for attempt in 1 2 3 4 5; do
+            port=$((20000 + RANDOM % 30000))
+            sed "s/^    listen 80;\$/    listen 127.0.0.1:$port;/" "$work/server.conf" >"$state/server.conf"
+            cat >"$state/nginx.conf" <<CONF
+worker_processes 1;
+daemon off;
+pid $state/nginx.pid;
+error_log $state/error.log warn;
+events { worker_connections 16; }
+http {
+    include /etc/nginx/mime.types;
+    access_log $state/access.log;
+    client_body_temp_path $state/body;
+    proxy_temp_path $state/proxy;
+    fastcgi_temp_path $state/fastcgi;
+    uwsgi_temp_path $state/uwsgi;
+    scgi_temp_path $state/scgi;
+    include $state/server.conf;
+}
+CONF
+            "$nginx" -p "$state" -e "$state/error.log" -c "$state/nginx.conf" >"$state/stdout.log" 2>&1 &
+            nginxPid=$!
+            for _ in $(seq 50); do
+                kill -0 "$nginxPid" 2>/dev/null || break
+                [[ -n "$(httpStatus "$port" / 2>/dev/null)" ]] && break 2
+                sleep 0.1
+            done
+            kill "$nginxPid" 2>/dev/null || true
+            wait "$nginxPid" 2>/dev/null || true
+            nginxPid=
+        done
+        [[ -n "$nginxPid" ]] || fail "nginx did not start: $(cat "$state/error.log" "$state/stdout.log")"
+        [[ "$(httpStatus "$port" /)" == 200 ]] || fail "the README's nginx block does not serve the index page"
+        [[ "$(httpStatus "$port" /002.html)" == 200 ]] || fail "the README's nginx block does not serve 002.html"
+        # A download link of the Games page, to a file put where the board keeps it.
+        link="$(grep -o 'HREF="/files/games/[^"]*"' "$root/var/www/bbs/001.html" | head -n 1 | cut -d'"' -f2)"
+        [[ -n "$link" && "$link" != *%* ]] || fail "no plain download link on 001.html: \"$link\""
+        echo upload >"$root/srv/bbs/files/games/${link##*/}"
+        [[ "$(httpStatus "$port" "$link")" == 200 ]] || fail "the README's nginx block does not serve the link $link"
+        [[ "$(httpStatus "$port" /files/games/none.zip)" == 404 ]] || fail "the README's nginx block serves what is not there"
+        kill "$nginxPid"
+        wait "$nginxPid" 2>/dev/null || true
+        nginxPid=
+    fi
+fi
 
 if ((${#systemdLines[@]})); then
     if ! command -v systemd-analyze >/dev/null || ! command -v systemd-escape >/dev/null; then
