@@ -2,7 +2,7 @@
 # and gacfg.dat beside them: each program takes its app folder from where its executable
 # lies, links included. Links in bin/ start them from the PATH; the desktop entry and the
 # icon put the desktop program into the desktop's menus; `man kolvane-gen` finds the
-# batch command's manual page.
+# batch command's manual page, and `man kolvane-lists.ini` that of lists.ini.
 set(KOLVANE_APP_FOLDER "lib/kolvane" CACHE STRING
     "The app folder, relative to the install prefix")
 if(IS_ABSOLUTE "${KOLVANE_APP_FOLDER}")
@@ -25,6 +25,22 @@ foreach(program IN LISTS kolvanePrograms)
 endforeach()
 
 install(FILES "${PROJECT_SOURCE_DIR}/cli/kolvane-gen.1" DESTINATION share/man/man1)
+install(FILES "${PROJECT_SOURCE_DIR}/cli/kolvane-lists.ini.5" DESTINATION share/man/man5)
+
+# The systemd units of the nightly run and of the run when a list changes. Below the
+# prefix, so that /usr/local puts them where systemd looks (/usr/local/lib/systemd/system);
+# under another prefix `systemctl link` or a copy into /etc/systemd/system finds them.
+set(KOLVANE_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING
+    "The folder of the systemd units, relative to the install prefix")
+set(serviceUnit "${PROJECT_BINARY_DIR}/install/kolvane-gen@.service")
+install(CODE "
+    set(KOLVANE_GEN \"\${CMAKE_INSTALL_PREFIX}/${KOLVANE_APP_FOLDER}/kolvane-gen\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/cli/systemd/kolvane-gen@.service.in\"
+                   \"${serviceUnit}\" @ONLY)
+")
+install(FILES "${serviceUnit}" "${PROJECT_SOURCE_DIR}/cli/systemd/kolvane-gen@.timer"
+              "${PROJECT_SOURCE_DIR}/cli/systemd/kolvane-gen@.path"
+        DESTINATION "${KOLVANE_SYSTEMD_UNIT_DIR}")
 
 if(KOLVANE_BUILD_GUI)
     install(FILES "${PROJECT_SOURCE_DIR}/app/help.htm" DESTINATION "${KOLVANE_APP_FOLDER}")

@@ -6,8 +6,9 @@
 #                           test reads the site's files with
 #   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing,
 #                           locale sources for the number-settings tests, the feed parser
-#                           of the browser test; the server's system service is left
-#                           stopped and disabled
+#                           of the browser test, the tools the install checks use (man,
+#                           groff, desktop-file-validate, systemd-analyze); the server's
+#                           system service is left stopped and disabled
 set -euo pipefail
 
 what="${1:-build}"
@@ -17,6 +18,10 @@ packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev libuchar
           fonts-liberation)
 if [[ "$what" == test ]]; then
     packages+=(clang libclang-rt-14-dev nginx chromium locales python3-feedparser)
+    # The checks of what is installed: the manual pages (man -l, groff), the desktop entry,
+    # the systemd units (systemd-analyze, in Debian's systemd; installing it starts no
+    # service where systemd is not running).
+    packages+=(man-db groff-base desktop-file-utils systemd)
     # A Node.js from another source brings its own npm, and Debian's npm conflicts with it.
     if ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

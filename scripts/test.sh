@@ -6,6 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="$(nproc)"
 bash "$root/scripts/install-deps.sh" test
+# install-deps.sh brought the tools of the install checks, so none of them may be skipped.
+export KOLVANE_REQUIRE_TOOLS=1
 
 echo "== formatting"
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
@@ -17,6 +19,10 @@ ctest --preset dev -j"$jobs"
 
 echo "== published site in a browser behind nginx"
 bash "$root/tests/e2e/run.sh" "$root/build"
+
+echo "== the README's first command, in a build folder of its own"
+exampleIndex="$(KOLVANE_BUILD_DIR="$root/build-example" bash scripts/example.sh | tail -n 1)"
+[[ -f "$exampleIndex" ]] || { echo "scripts/example.sh wrote no index page" >&2; exit 1; }
 
 echo "== the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that the programs, help.htm, the
-# desktop entry, the icon and the manual page land together, and that an installed
+# desktop entry, the icon and the manual pages land together, and that an installed
 # kolvane-gen, started through its link from another folder, works on the pcfg.dat and
 # gacfg.dat put beside it.
 #   check-install.sh BUILD SOURCE WITH_GUI(ON|OFF)
@@ -27,13 +27,22 @@ for program in "${programs[@]}"; do
         fail "$prefix/bin/$program does not lead to $appFolder/$program"
 done
 
-manPage="$prefix/share/man/man1/kolvane-gen.1"
-[[ -f "$manPage" ]] || fail "no manual page"
-# The page must render without a warning where a formatter is at hand (man-db uses groff).
-if command -v groff >/dev/null; then
-    warnings="$(groff -man -Tutf8 -ww -z "$manPage" 2>&1)"
-    [[ -z "$warnings" ]] || fail "the manual page does not render cleanly: $warnings"
-fi
+# Where a tool is missing the check is left out, unless KOLVANE_REQUIRE_TOOLS=1
+# (scripts/test.sh sets it, as its install-deps.sh brings them).
+have() {
+    command -v "$1" >/dev/null && return 0
+    [[ "${KOLVANE_REQUIRE_TOOLS:-0}" == 1 ]] && fail "$1 is not installed"
+    return 1
+}
+
+for manPage in "$prefix/share/man/man1/kolvane-gen.1" "$prefix/share/man/man5/kolvane-lists.ini.5"; do
+    [[ -f "$manPage" ]] || fail "no manual page $manPage"
+    # The page must render without a warning (man-db uses groff).
+    if have groff; then
+        warnings="$(groff -man -Tutf8 -ww -z "$manPage" 2>&1)"
+        [[ -z "$warnings" ]] || fail "$manPage does not render cleanly: $warnings"
+    fi
+done
 [[ "$("$prefix/bin/kolvane-gen" --version)" == "kolvane-gen "* ]] ||
     fail "the installed kolvane-gen does not tell its version"
 
@@ -44,8 +53,8 @@ if [[ "$withGui" == ON ]]; then
     grep -qx "Exec=\"$appFolder/kolvane\"" "$entry" || fail "the desktop entry starts something else"
     grep -qx "Icon=kolvane" "$entry" || fail "the desktop entry names another icon"
     [[ -f "$prefix/share/icons/hicolor/scalable/apps/kolvane.svg" ]] || fail "no icon"
-    if command -v desktop-file-validate >/dev/null; then
-        desktop-file-validate "$entry"
+    if have desktop-file-validate; then
+        desktop-file-validate "$entry" || fail "desktop-file-validate rejects the desktop entry"
     fi
 fi
 
