@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/lists/ArchiveText.h"
+#include "core/lists/ListDate.h"
 #include "core/lists/ListLines.h"
 #include "core/text/ColourCodes.h"
 #include "core/text/LineSource.h"
@@ -389,16 +390,14 @@ void ListCheck::checkEntryName(std::u32string_view line, const LineReadings& rea
 }
 
 void ListCheck::checkDate(std::u32string_view date) {
-    while (!date.empty() && isBlank(date.front())) {
-        date.remove_prefix(1);
+    if (std::all_of(date.begin(), date.end(), isBlank) || isListDate(date)) {
+        return;
     }
-    while (!date.empty() && isBlank(date.back())) {
+    date = skipBlanks(date);
+    while (isBlank(date.back())) {
         date.remove_suffix(1);
     }
-    if (!date.empty() && !isListDate(date)) {
-        defer(FindingKind::Date,
-              "the date field \"" + utf8(date) + "\" is no date the reader knows");
-    }
+    defer(FindingKind::Date, "the date field \"" + utf8(date) + "\" is no date the reader knows");
 }
 
 bool ListCheck::checkFile(std::u32string_view name, const AreaFile*& found) {

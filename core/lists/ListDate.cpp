@@ -13,6 +13,7 @@ namespace kolvane {
 namespace {
 
 constexpr int PivotYear = 80;
+constexpr std::string_view Blanks = " \t";
 
 // A three-letter name in lower case as one number, for comparing it in one step.
 constexpr uint32_t nameKey(char a, char b, char c) {
@@ -147,9 +148,15 @@ bool readCommonForm(std::string_view text, std::optional<CalendarDate>& date) {
 }  // namespace
 
 std::optional<CalendarDate> readListDate(std::string_view text) {
-    size_t end = text.find(' ');
+    // FILES.LST writes a blank before a date of the field's width: " 03-16-94".
+    const size_t start = text.find_first_not_of(Blanks);
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start);
+    size_t end = text.find_first_of(Blanks);
     if (end != std::string_view::npos) {
-        if (text.find_first_not_of(' ', end) != std::string_view::npos) {
+        if (text.find_first_not_of(Blanks, end) != std::string_view::npos) {
             return std::nullopt;
         }
         text = text.substr(0, end);
@@ -193,6 +200,18 @@ std::optional<CalendarDate> readListDate(std::string_view text) {
         return makeDate(year, second, first);
     }
     return makeDate(year, first, second);
+}
+
+bool isListDate(std::u32string_view field) {
+    // The reader of dates reads bytes; a date is ASCII.
+    std::string bytes;
+    for (char32_t c : field) {
+        if (c >= 0x80) {
+            return false;
+        }
+        bytes += static_cast<char>(c);
+    }
+    return readListDate(bytes).has_value();
 }
 
 std::optional<CalendarDate> readIsoDate(std::string_view text) {

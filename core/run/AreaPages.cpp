@@ -14,6 +14,7 @@
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
 #include "core/text/LineSource.h"
+#include "core/text/ListEncoding.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
 
@@ -194,6 +195,13 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
             return result;
         }
         listing.files = &files;
+    }
+    // Before the page is made, as for the folder: the old page is kept.
+    if (Status found = findConverter(listing.reading.encoding); !found.isOk()) {
+        queue_.pageCreated(index, false);
+        result.failure =
+            Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
+        return result;
     }
     ArchiveTexts archiveTexts;
     if (listing.reading.descriptions == DescriptionSource::Archive) {
