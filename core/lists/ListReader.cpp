@@ -60,13 +60,6 @@ void toLowerCaseAscii(std::string& line) {
     }
 }
 
-constexpr const char* TimeLabels[4] = {
-    "</B> Min. At 14k4</FONT></TD>",
-    "</B> Min. At 28k8</FONT></TD>",
-    "</B> Min. At ISDN 64k</FONT></TD>",
-    "</B> Min. At ISDN 128K</FONT></TD></TR><PRE>",
-};
-
 }  // namespace
 
 Status openList(LineSource& source, const std::filesystem::path& list, const ListReading& reading) {
@@ -581,15 +574,17 @@ void ListReader::writeDetailCells(std::basic_string_view<DateChar> date,
     page.listText(size);
     page.markupLine("</B> Bytes.</FONT></TD>");
     const double sizeNumber = sizeValue(size);
-    for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
+    for (const LineSpeed& speed : LineSpeeds) {
         page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
-        const std::string time = downloadTime(sizeNumber, DownloadDivisors[cell], area.decimalMark);
+        const std::string time = downloadTime(sizeNumber, speed.bytesPerMinute, area.decimalMark);
         if (area.decimalMark < 0x80) {
             page.markup(time);
         } else {
             page.text(time);
         }
-        page.markupLine(TimeLabels[cell]);
+        page.markup("</B> Min. At ");
+        page.markup(speed.name);
+        page.markupLine(&speed == &LineSpeeds.back() ? "</FONT></TD></TR><PRE>" : "</FONT></TD>");
     }
 }
 
