@@ -651,7 +651,7 @@ TEST_F(GenerationRunTest, AReadingFileOfTheDefaultsLeavesEveryPageAsItWas) {
     areas({{"Games", "lists\\games.bbs", "N", "001.html"},
            {"Utilities", "lists\\utils.bbs", "E", "002.html"},
            {"Demos", "lists\\demos.lst", "L", "003.html"}});
-    const std::filesystem::path board = EXAMPLE_BOARD;
+    const std::filesystem::path board = KOLVANE_EXAMPLE_BOARD;
     std::filesystem::copy(board / "lists", app / "lists");
     run({No});
     const std::string pages[] = {app.read("www/001.html"), app.read("www/002.html"),
