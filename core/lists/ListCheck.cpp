@@ -5,6 +5,7 @@
 #include "core/lists/ArchiveText.h"
 #include "core/lists/ListDate.h"
 #include "core/lists/ListLines.h"
+#include "core/text/AsciiCase.h"
 #include "core/text/ColourCodes.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
@@ -281,10 +282,7 @@ bool ListCheck::notAList(std::string_view bytes) {
         return false;
     }
     seenText_ = true;
-    std::string start(text.substr(0, 14));
-    for (char& c : start) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    const std::string start = lowerAsciiCopy(text.substr(0, 14));
     for (std::string_view tag : {"<!doctype html", "<html", "<head", "<body", "<?xml"}) {
         if (start.starts_with(tag)) {
             report(lineNumber_, FindingKind::NotAList, "the list is an HTML page, not a file list");

@@ -1,4 +1,5 @@
 #include "core/lists/ListDate.h"
+#include "core/text/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -32,10 +33,6 @@ struct Part {
     bool digits = false;
 };
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 bool isSeparator(char c) {
     return c == '-' || c == '/' || c == '.';
 }
@@ -53,7 +50,7 @@ unsigned monthByName(std::string_view name) {
     if (name.size() != 3) {
         return 0;
     }
-    const uint32_t key = nameKey(lower(name[0]), lower(name[1]), lower(name[2]));
+    const uint32_t key = nameKey(lowerAscii(name[0]), lowerAscii(name[1]), lowerAscii(name[2]));
     for (size_t i = 0; i < MonthKeys.size(); ++i) {
         if (MonthKeys[i] == key) {
             return static_cast<unsigned>(i + 1);

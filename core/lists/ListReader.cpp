@@ -6,6 +6,7 @@
 
 #include "core/lists/ArchiveDescription.h"
 #include "core/lists/ArchiveText.h"
+#include "core/text/AsciiCase.h"
 #include "core/text/ColourCodes.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
@@ -52,12 +53,6 @@ template <typename Char>
 bool hasDigit(Text<Char> text) {
     return std::any_of(text.begin(), text.end(),
                        [](Char c) { return c >= Char('0') && c <= Char('9'); });
-}
-
-void toLowerCaseAscii(std::string& line) {
-    for (char& c : line) {
-        c = static_cast<char>(c + ((static_cast<unsigned char>(c - 'A') < 26) * 0x20));
-    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/settings/ListReadings.h"
 #include "core/settings/ListsFileLine.h"
+#include "core/text/AsciiCase.h"
 #include "core/text/TextCodec.h"
 
 namespace kolvane {
@@ -86,13 +87,7 @@ const ReadingOption* readingOption(std::string_view key) {
 }
 
 std::string readingWord(std::string_view value) {
-    std::string word(value);
-    for (char& c : word) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return word;
+    return lowerAsciiCopy(value);
 }
 
 }  // namespace kolvane
