@@ -38,7 +38,7 @@ public:
 
 enum class Durability {
     // Handed to the system before the rename: survives a killed process. The old
-    // file is removed on another thread; awaitDeferredRemovals() waits for it.
+    // file may be removed on another thread; FileSystem::finish() waits for it.
     Flushed,
     // Also synced to the disk before the rename: survives a power cut. The old file
     // is gone when commit() returns.
@@ -51,6 +51,9 @@ public:
 
     virtual Status createReplacing(const std::filesystem::path& target, Durability durability,
                                    std::unique_ptr<WritableFile>& file) = 0;
+    // Returns once the work left for later is done: the old files that committed
+    // files replaced are gone, so that a run that has ended leaves none behind.
+    virtual void finish() {}
 
     // The real file system of the machine.
     static FileSystem& system();

@@ -7,7 +7,6 @@
 #include <system_error>
 #include <thread>
 
-#include "core/base/DeferredRemoval.h"
 #include "core/lists/ChunkedEntries.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
@@ -165,7 +164,7 @@ AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
 // of the pages it replaced given back, and no other page being written.
 AreaResult AreaPages::writeAlone(size_t area) {
     queue_.pauseWhenIdle();
-    awaitDeferredRemovals();
+    setup_.fileSystem->finish();
     ListReader reader;
     AreaResult result = tryWritePage(area, reader);
     queue_.resume();

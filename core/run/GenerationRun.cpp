@@ -7,7 +7,6 @@
 #include <set>
 #include <thread>
 
-#include "core/base/DeferredRemoval.h"
 #include "core/base/FolderHold.h"
 #include "core/base/TemporaryName.h"
 
@@ -73,7 +72,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     }
     writeSiteFiles(plan, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
-    awaitDeferredRemovals();
+    setup_.fileSystem->finish();
     lock.release();
     finish(options, settings, plan, outcome);
     return outcome;

@@ -622,6 +622,32 @@ TEST_F(GenerationRunTest, AReaderThatHoldsAnOldPageReadsItWholeAfterTheRun) {
     }
 }
 
+// The run finishes the file system it writes through, and only once its pages and
+// site files are all written: what that file system left for later is done then.
+TEST_F(GenerationRunTest, FinishesItsFileSystemAfterTheLastFile) {
+    class Finished final : public FileSystem {
+    public:
+        Status createReplacing(const std::filesystem::path& target, Durability durability,
+                               std::unique_ptr<WritableFile>& file) override {
+            createdAfterFinish = createdAfterFinish || finishes > 0;
+            return FileSystem::system().createReplacing(target, durability, file);
+        }
+        void finish() override {
+            ++finishes;
+            FileSystem::system().finish();
+        }
+        int finishes = 0;
+        bool createdAfterFinish = false;
+    } finished;
+    fileSystem = &finished;
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
+    run({No});
+    EXPECT_GE(finished.finishes, 1);
+    EXPECT_FALSE(finished.createdAfterFinish);
+    EXPECT_EQ(app.listing("www"), ".keep 001.html idxfilebase.html");
+}
+
 TEST_F(GenerationRunTest, SecondRunWritesTheSamePages) {
     areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
     app.write("lists/games.bbs", crlfLines({"a.zip        one"}));

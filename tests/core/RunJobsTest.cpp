@@ -246,6 +246,7 @@ TEST_F(RunJobs, FailuresComeInAreaOrder) {
             return (target.extension() == ".full" ? full_ : FileSystem::system())
                 .createReplacing(target, durability, file);
         }
+        void finish() override { FileSystem::system().finish(); }
 
     private:
         FileSystem& full_;

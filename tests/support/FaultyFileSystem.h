@@ -39,6 +39,7 @@ public:
         file = std::make_unique<File>(std::move(real), *this, target.string());
         return Status::ok();
     }
+    void finish() override { FileSystem::system().finish(); }
 
 private:
     class File final : public WritableFile {
