@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/base/Status.h"
@@ -54,6 +56,13 @@ public:
     // Returns once the work left for later is done: the old files that committed
     // files replaced are gone, so that a run that has ended leaves none behind.
     virtual void finish() {}
+    // Before a run writes into `folder`: removes the temporary files of the targets
+    // named `targetNames` that an ended process left there (a killed run).
+    virtual void removeLeftovers(const std::filesystem::path& folder,
+                                 const std::set<std::string>& targetNames) {
+        static_cast<void>(folder);
+        static_cast<void>(targetNames);
+    }
 
     // The real file system of the machine.
     static FileSystem& system();

@@ -79,6 +79,10 @@ public:
     void finish() override {
         removals_.finish();
     }
+    void removeLeftovers(const std::filesystem::path& folder,
+                         const std::set<std::string>& targetNames) override {
+        removeLeftoverTemporaries(folder, targetNames);
+    }
 
 private:
     DeferredRemoval removals_;

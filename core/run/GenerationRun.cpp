@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "core/base/FolderHold.h"
-#include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListReader.h"
@@ -177,7 +176,7 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
         }
     }
     for (const auto& [folder, names] : pagesByFolder) {
-        removeLeftoverTemporaries(folder, names);
+        setup_.fileSystem->removeLeftovers(folder, names);
     }
 }
 

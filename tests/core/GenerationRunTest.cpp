@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "core/run/ListsCheck.h"
 #include "core/run/Messages.h"
@@ -622,9 +624,9 @@ TEST_F(GenerationRunTest, AReaderThatHoldsAnOldPageReadsItWholeAfterTheRun) {
     }
 }
 
-// The run finishes the file system it writes through, and only once its pages and
-// site files are all written: what that file system left for later is done then.
-TEST_F(GenerationRunTest, FinishesItsFileSystemAfterTheLastFile) {
+// The run clears and finishes the file system it writes through: leftovers before
+// the first file, and what it left for later once the last file is written.
+TEST_F(GenerationRunTest, ClearsAndFinishesItsFileSystem) {
     class Finished final : public FileSystem {
     public:
         Status createReplacing(const std::filesystem::path& target, Durability durability,
@@ -636,6 +638,12 @@ TEST_F(GenerationRunTest, FinishesItsFileSystemAfterTheLastFile) {
             ++finishes;
             FileSystem::system().finish();
         }
+        void removeLeftovers(const std::filesystem::path& folder,
+                             const std::set<std::string>& names) override {
+            cleared[folder.filename().string()] = names;
+            FileSystem::system().removeLeftovers(folder, names);
+        }
+        std::map<std::string, std::set<std::string>> cleared;
         int finishes = 0;
         bool createdAfterFinish = false;
     } finished;
@@ -644,6 +652,10 @@ TEST_F(GenerationRunTest, FinishesItsFileSystemAfterTheLastFile) {
     app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
     run({No});
     EXPECT_GE(finished.finishes, 1);
+    // Before writing: the leftovers of the files it writes, through the same seam.
+    ASSERT_EQ(finished.cleared.size(), 1u);
+    EXPECT_TRUE(finished.cleared["www"].contains("001.html"));
+    EXPECT_TRUE(finished.cleared["www"].contains("idxfilebase.html"));
     EXPECT_FALSE(finished.createdAfterFinish);
     EXPECT_EQ(app.listing("www"), ".keep 001.html idxfilebase.html");
 }

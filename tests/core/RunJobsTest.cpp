@@ -247,6 +247,10 @@ TEST_F(RunJobs, FailuresComeInAreaOrder) {
                 .createReplacing(target, durability, file);
         }
         void finish() override { FileSystem::system().finish(); }
+        void removeLeftovers(const std::filesystem::path& folder,
+                             const std::set<std::string>& names) override {
+            FileSystem::system().removeLeftovers(folder, names);
+        }
 
     private:
         FileSystem& full_;

@@ -40,6 +40,10 @@ public:
         return Status::ok();
     }
     void finish() override { FileSystem::system().finish(); }
+    void removeLeftovers(const std::filesystem::path& folder,
+                         const std::set<std::string>& names) override {
+        FileSystem::system().removeLeftovers(folder, names);
+    }
 
 private:
     class File final : public WritableFile {
