@@ -12,6 +12,7 @@
 #include "core/settings/ListSection.h"
 #include "core/settings/ListsFileLine.h"
 #include "core/settings/ListsFileText.h"
+#include "core/settings/ReadingOptions.h"
 #include "core/settings/StoredPath.h"
 #include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
@@ -20,34 +21,29 @@ namespace kolvane {
 
 const QPoint ListReadingWindow::Place(432, 98);
 const QSize ListReadingWindow::ClientSize(321, 365);
-const std::array<std::string_view, 8> ListReadingWindow::ChoiceKeys{
-    ReadKey, EncodingKey, CaseKey, LinksKey, DetailsKey, MissingKey, DescriptionsKey, UnlistedKey};
 
 namespace {
 
-struct ChoiceRow {
-    const char* caption;
-    const char* name;
-    std::vector<std::string_view> values;  // the first is the default
-};
-
-template <size_t N>
-std::vector<std::string_view> valuesOf(const std::array<std::string_view, N>& names) {
-    return {names.begin(), names.end()};
+// The options with a row of choices, in the order of the rows.
+std::vector<const ReadingOption*> choiceOptions() {
+    std::vector<const ReadingOption*> choices;
+    for (const ReadingOption& option : readingOptions()) {
+        if (option.isChoice()) {
+            choices.push_back(&option);
+        }
+    }
+    return choices;
 }
 
-const std::array<ChoiceRow, 8>& choiceRows() {
-    static const std::array<ChoiceRow, 8> rows{{
-        {"&Read:", "ReadChoice", valuesOf(ReadModeNames)},
-        {"&Encoding:", "EncodingChoice", valuesOf(ListEncodingNames)},
-        {"&Case:", "CaseChoice", valuesOf(LetterCaseNames)},
-        {"&Links:", "LinksChoice", valuesOf(LinkTargetNames)},
-        {"&Details:", "DetailsChoice", valuesOf(DetailSourceNames)},
-        {"&Missing files:", "MissingChoice", valuesOf(MissingFileNames)},
-        {"Descri&ptions:", "DescriptionsChoice", valuesOf(DescriptionSourceNames)},
-        {"&Unlisted files:", "UnlistedChoice", valuesOf(UnlistedFilesNames)},
-    }};
-    return rows;
+// "ReadChoice" for the key read.
+QString choiceName(std::string_view key) {
+    std::string name(key);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return QString::fromStdString(name + "Choice");
+}
+
+const ReadingOption& filesOption() {
+    return *readingOption(FilesKey);
 }
 
 QLabel* label(QWidget* window, const QString& caption, const QRect& place, QWidget* buddy) {
@@ -55,13 +51,6 @@ QLabel* label(QWidget* window, const QString& caption, const QRect& place, QWidg
     label->setGeometry(place);
     label->setBuddy(buddy);
     return label;
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return text;
 }
 
 }  // namespace
@@ -86,19 +75,19 @@ ListReadingWindow::ListReadingWindow(std::filesystem::path appFolder,
     sections_->setGeometry(8, 24, 305, 21);
     label(this, "Reading &of:", QRect(8, 8, 305, 17), sections_);
 
-    for (size_t row = 0; row < choiceRows().size(); ++row) {
-        const int y = 56 + static_cast<int>(row) * 28;
+    for (const ReadingOption* option : choiceOptions()) {
+        const int y = 56 + static_cast<int>(choices_.size()) * 28;
         auto* choice = new QComboBox(this);
-        choice->setObjectName(choiceRows()[row].name);
+        choice->setObjectName(choiceName(option->key));
         choice->setGeometry(112, y, 201, 21);
-        label(this, choiceRows()[row].caption, QRect(8, y + 2, 97, 17), choice);
-        choices_[row] = choice;
+        label(this, qtText(option->caption), QRect(8, y + 2, 97, 17), choice);
+        choices_.push_back({option, choice});
     }
 
     filesFolder_ = new QLineEdit(this);
     filesFolder_->setObjectName("FilesFolder");
     filesFolder_->setGeometry(8, 300, 225, 21);
-    label(this, "&Files folder:", QRect(8, 284, 225, 17), filesFolder_);
+    label(this, qtText(filesOption().caption), QRect(8, 284, 225, 17), filesFolder_);
     QPushButton* browse = placedButton(this, "&Browse...", "BrowseButton", QRect(240, 298, 73, 25));
     QPushButton* save = placedButton(this, "&Save", "SaveButton", QRect(160, 332, 73, 25));
     QPushButton* close = placedButton(this, "&Close", "CloseButton", QRect(240, 332, 73, 25));
@@ -153,23 +142,20 @@ void ListReadingWindow::showSection() {
     }
     const std::string shown = section();
     const bool allLists = shown == AllListsSection;
-    for (size_t row = 0; row < choiceRows().size(); ++row) {
-        const ChoiceRow& choice = choiceRows()[row];
-        const std::string_view key = ChoiceKeys[row];
-        QComboBox* box = choices_[row];
+    for (const auto& [option, box] : choices_) {
+        const std::string_view key = option->key;
+        const std::string fallback(option->words.front());
         box->clear();
         // What stands when this section leaves the key out.
         const std::string inherited =
-            allLists
-                ? std::string(choice.values.front())
-                : text.value(AllListsSection, key).value_or(std::string(choice.values.front()));
+            allLists ? fallback : text.value(AllListsSection, key).value_or(fallback);
         box->addItem(qtText((allLists ? "default: " : "as all lists: ") + inherited), QString());
-        for (std::string_view value : choice.values) {
+        for (std::string_view value : option->words) {
             box->addItem(qtText(value), qtText(value));
         }
         box->setCurrentIndex(0);
         if (const std::optional<std::string> value = text.value(shown, key)) {
-            int at = box->findData(qtText(lowerAscii(*value)));
+            int at = box->findData(qtText(readingWord(*value)));
             if (at < 0) {
                 // Kept as the file has it, so that a save leaves it alone.
                 box->addItem(qtText(*value), qtText(*value));
@@ -201,14 +187,17 @@ void ListReadingWindow::save() {
     ListsFileText text;
     Status status = ListsFileText::load(readingsFile_, text);
     const std::string shown = section();
-    for (size_t row = 0; row < choiceRows().size() && status.isOk(); ++row) {
-        const std::string value = choices_[row]->currentData().toString().toStdString();
-        const std::optional<std::string> stored = text.value(shown, ChoiceKeys[row]);
+    for (const auto& [option, box] : choices_) {
+        if (!status.isOk()) {
+            break;
+        }
+        const std::string value = box->currentData().toString().toStdString();
+        const std::optional<std::string> stored = text.value(shown, option->key);
         if (value.empty()) {
-            text.remove(shown, ChoiceKeys[row]);
-        } else if (!stored || lowerAscii(*stored) != value) {
+            text.remove(shown, option->key);
+        } else if (!stored || readingWord(*stored) != value) {
             // A value as it stands, "CP866" too, keeps its line.
-            status = text.set(shown, ChoiceKeys[row], value);
+            status = text.set(shown, option->key, value);
         }
     }
     if (status.isOk()) {

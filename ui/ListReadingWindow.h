@@ -4,14 +4,15 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/base/FileSystem.h"
 #include "core/run/OperatorInterface.h"
+#include "core/settings/ReadingOptions.h"
 
 class QComboBox;
 class QLineEdit;
@@ -28,8 +29,6 @@ public:
 
     static const QPoint Place;
     static const QSize ClientSize;
-    // The keys in the order of their rows.
-    static const std::array<std::string_view, 8> ChoiceKeys;
 
     // Created hidden. Boxes go to `operatorInterface`, saves through `fileSystem`; both
     // must outlive the window. Without `pick` the system's folder dialog picks.
@@ -59,7 +58,11 @@ private:
     PickFolder pick_;
     FileSystem* fileSystem_;
     QComboBox* sections_;
-    std::array<QComboBox*, 8> choices_{};
+    struct Choice {
+        const ReadingOption* option;
+        QComboBox* box;
+    };
+    std::vector<Choice> choices_;  // in the order of their rows
     QLineEdit* filesFolder_;
 };
 

@@ -10,11 +10,6 @@ DeferredRemoval::~DeferredRemoval() {
     finish();
 }
 
-DeferredRemoval& DeferredRemoval::system() {
-    static DeferredRemoval removal;
-    return removal;
-}
-
 namespace {
 
 size_t coreCount() {

@@ -27,9 +27,6 @@ public:
     // Returns once every queued file is gone (or could not be removed).
     void finish();
 
-    // The queue of the machine's file system.
-    static DeferredRemoval& system();
-
 private:
     void work();
 
@@ -39,11 +36,5 @@ private:
     size_t working_ = 0;  // threads that have not yet found the queue dry
     std::vector<std::thread> workers_;
 };
-
-// Waits until the old files that the machine's file system replaced are removed, so
-// that a run that has ended leaves no temporary file behind.
-inline void awaitDeferredRemovals() {
-    DeferredRemoval::system().finish();
-}
 
 }  // namespace kolvane

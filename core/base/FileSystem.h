@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/base/Status.h"
@@ -38,7 +40,7 @@ public:
 
 enum class Durability {
     // Handed to the system before the rename: survives a killed process. The old
-    // file is removed on another thread; awaitDeferredRemovals() waits for it.
+    // file may be removed on another thread; FileSystem::finish() waits for it.
     Flushed,
     // Also synced to the disk before the rename: survives a power cut. The old file
     // is gone when commit() returns.
@@ -51,6 +53,16 @@ public:
 
     virtual Status createReplacing(const std::filesystem::path& target, Durability durability,
                                    std::unique_ptr<WritableFile>& file) = 0;
+    // Returns once the work left for later is done: the old files that committed
+    // files replaced are gone, so that a run that has ended leaves none behind.
+    virtual void finish() {}
+    // Before a run writes into `folder`: removes the temporary files of the targets
+    // named `targetNames` that an ended process left there (a killed run).
+    virtual void removeLeftovers(const std::filesystem::path& folder,
+                                 const std::set<std::string>& targetNames) {
+        static_cast<void>(folder);
+        static_cast<void>(targetNames);
+    }
 
     // The real file system of the machine.
     static FileSystem& system();

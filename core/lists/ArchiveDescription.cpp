@@ -1,4 +1,5 @@
 #include "core/lists/ArchiveDescription.h"
+#include "core/text/AsciiCase.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -55,16 +56,7 @@ bool namedAs(const char* path, std::string_view wanted) {
     if (name.size() != wanted.size()) {
         return false;  // also leaves out every name below a folder
     }
-    for (size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != wanted[i]) {
-            return false;
-        }
-    }
-    return true;
+    return lowerAsciiCopy(name) == wanted;
 }
 
 struct ArchiveFree {

@@ -59,21 +59,6 @@ bool detailsFit(std::u32string_view line, size_t d) {
 
 }  // namespace
 
-bool isListDate(std::u32string_view field) {
-    while (!field.empty() && field.front() == U' ') {
-        field.remove_prefix(1);
-    }
-    // The reader of dates reads bytes; a date is ASCII.
-    std::string bytes;
-    for (char32_t c : field) {
-        if (c >= 0x80) {
-            return false;
-        }
-        bytes += static_cast<char>(c);
-    }
-    return readListDate(bytes).has_value();
-}
-
 std::optional<ListFormat> fittingLayout(std::u32string_view line) {
     if (detailsFit(line, 34)) {
         return ListFormat::FilesLst;

@@ -15,9 +15,6 @@ namespace kolvane {
 // the name columns; none otherwise.
 std::optional<ListFormat> fittingLayout(std::u32string_view line);
 
-// Whether the field, blanks around it allowed, is a date the pages can read.
-bool isListDate(std::u32string_view field);
-
 class LayoutTally {
 public:
     void add(std::u32string_view line, int lineNumber);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/lists/ArchiveText.h"
+#include "core/lists/ListDate.h"
 #include "core/lists/ListLines.h"
+#include "core/text/AsciiCase.h"
 #include "core/text/ColourCodes.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
@@ -280,10 +282,7 @@ bool ListCheck::notAList(std::string_view bytes) {
         return false;
     }
     seenText_ = true;
-    std::string start(text.substr(0, 14));
-    for (char& c : start) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    const std::string start = lowerAsciiCopy(text.substr(0, 14));
     for (std::string_view tag : {"<!doctype html", "<html", "<head", "<body", "<?xml"}) {
         if (start.starts_with(tag)) {
             report(lineNumber_, FindingKind::NotAList, "the list is an HTML page, not a file list");
@@ -389,16 +388,14 @@ void ListCheck::checkEntryName(std::u32string_view line, const LineReadings& rea
 }
 
 void ListCheck::checkDate(std::u32string_view date) {
-    while (!date.empty() && isBlank(date.front())) {
-        date.remove_prefix(1);
+    if (std::all_of(date.begin(), date.end(), isBlank) || isListDate(date)) {
+        return;
     }
-    while (!date.empty() && isBlank(date.back())) {
+    date = skipBlanks(date);
+    while (isBlank(date.back())) {
         date.remove_suffix(1);
     }
-    if (!date.empty() && !isListDate(date)) {
-        defer(FindingKind::Date,
-              "the date field \"" + utf8(date) + "\" is no date the reader knows");
-    }
+    defer(FindingKind::Date, "the date field \"" + utf8(date) + "\" is no date the reader knows");
 }
 
 bool ListCheck::checkFile(std::u32string_view name, const AreaFile*& found) {

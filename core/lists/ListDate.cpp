@@ -1,4 +1,5 @@
 #include "core/lists/ListDate.h"
+#include "core/text/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@ namespace kolvane {
 namespace {
 
 constexpr int PivotYear = 80;
+constexpr std::string_view Blanks = " \t";
 
 // A three-letter name in lower case as one number, for comparing it in one step.
 constexpr uint32_t nameKey(char a, char b, char c) {
@@ -31,10 +33,6 @@ struct Part {
     bool digits = false;
 };
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 bool isSeparator(char c) {
     return c == '-' || c == '/' || c == '.';
 }
@@ -52,7 +50,7 @@ unsigned monthByName(std::string_view name) {
     if (name.size() != 3) {
         return 0;
     }
-    const uint32_t key = nameKey(lower(name[0]), lower(name[1]), lower(name[2]));
+    const uint32_t key = nameKey(lowerAscii(name[0]), lowerAscii(name[1]), lowerAscii(name[2]));
     for (size_t i = 0; i < MonthKeys.size(); ++i) {
         if (MonthKeys[i] == key) {
             return static_cast<unsigned>(i + 1);
@@ -147,9 +145,15 @@ bool readCommonForm(std::string_view text, std::optional<CalendarDate>& date) {
 }  // namespace
 
 std::optional<CalendarDate> readListDate(std::string_view text) {
-    size_t end = text.find(' ');
+    // FILES.LST writes a blank before a date of the field's width: " 03-16-94".
+    const size_t start = text.find_first_not_of(Blanks);
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start);
+    size_t end = text.find_first_of(Blanks);
     if (end != std::string_view::npos) {
-        if (text.find_first_not_of(' ', end) != std::string_view::npos) {
+        if (text.find_first_not_of(Blanks, end) != std::string_view::npos) {
             return std::nullopt;
         }
         text = text.substr(0, end);
@@ -193,6 +197,18 @@ std::optional<CalendarDate> readListDate(std::string_view text) {
         return makeDate(year, second, first);
     }
     return makeDate(year, first, second);
+}
+
+bool isListDate(std::u32string_view field) {
+    // The reader of dates reads bytes; a date is ASCII.
+    std::string bytes;
+    for (char32_t c : field) {
+        if (c >= 0x80) {
+            return false;
+        }
+        bytes += static_cast<char>(c);
+    }
+    return readListDate(bytes).has_value();
 }
 
 std::optional<CalendarDate> readIsoDate(std::string_view text) {

@@ -15,10 +15,12 @@ namespace kolvane {
 
 using CalendarDate = std::chrono::year_month_day;
 
-// Reads the date at the start of `text` (lower or upper case), which may be followed
-// by blanks and nothing else; none for an empty text, another form or a day that
-// does not exist (02-30-97).
+// Reads the date in a list's date field (lower or upper case), with blanks before and
+// after it and nothing else; none for a blank field, another form or a day that does
+// not exist (02-30-97). The pages' extras and the check of the lists both read it so.
 std::optional<CalendarDate> readListDate(std::string_view text);
+// The same for a field as the reader decoded it.
+bool isListDate(std::u32string_view field);
 
 // Exactly YYYY-MM-DD, for dates that are given rather than listed.
 std::optional<CalendarDate> readIsoDate(std::string_view text);

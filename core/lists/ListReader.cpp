@@ -6,6 +6,7 @@
 
 #include "core/lists/ArchiveDescription.h"
 #include "core/lists/ArchiveText.h"
+#include "core/text/AsciiCase.h"
 #include "core/text/ColourCodes.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
@@ -53,19 +54,6 @@ bool hasDigit(Text<Char> text) {
     return std::any_of(text.begin(), text.end(),
                        [](Char c) { return c >= Char('0') && c <= Char('9'); });
 }
-
-void toLowerCaseAscii(std::string& line) {
-    for (char& c : line) {
-        c = static_cast<char>(c + ((static_cast<unsigned char>(c - 'A') < 26) * 0x20));
-    }
-}
-
-constexpr const char* TimeLabels[4] = {
-    "</B> Min. At 14k4</FONT></TD>",
-    "</B> Min. At 28k8</FONT></TD>",
-    "</B> Min. At ISDN 64k</FONT></TD>",
-    "</B> Min. At ISDN 128K</FONT></TD></TR><PRE>",
-};
 
 }  // namespace
 
@@ -581,15 +569,17 @@ void ListReader::writeDetailCells(std::basic_string_view<DateChar> date,
     page.listText(size);
     page.markupLine("</B> Bytes.</FONT></TD>");
     const double sizeNumber = sizeValue(size);
-    for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
+    for (const LineSpeed& speed : LineSpeeds) {
         page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
-        const std::string time = downloadTime(sizeNumber, DownloadDivisors[cell], area.decimalMark);
+        const std::string time = downloadTime(sizeNumber, speed.bytesPerMinute, area.decimalMark);
         if (area.decimalMark < 0x80) {
             page.markup(time);
         } else {
             page.text(time);
         }
-        page.markupLine(TimeLabels[cell]);
+        page.markup("</B> Min. At ");
+        page.markup(speed.name);
+        page.markupLine(&speed == &LineSpeeds.back() ? "</FONT></TD></TR><PRE>" : "</FONT></TD>");
     }
 }
 

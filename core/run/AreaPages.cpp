@@ -7,13 +7,13 @@
 #include <system_error>
 #include <thread>
 
-#include "core/base/DeferredRemoval.h"
 #include "core/lists/ChunkedEntries.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
 #include "core/text/LineSource.h"
+#include "core/text/ListEncoding.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
 
@@ -164,7 +164,7 @@ AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
 // of the pages it replaced given back, and no other page being written.
 AreaResult AreaPages::writeAlone(size_t area) {
     queue_.pauseWhenIdle();
-    awaitDeferredRemovals();
+    setup_.fileSystem->finish();
     ListReader reader;
     AreaResult result = tryWritePage(area, reader);
     queue_.resume();
@@ -194,6 +194,13 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
             return result;
         }
         listing.files = &files;
+    }
+    // Before the page is made, as for the folder: the old page is kept.
+    if (Status found = findConverter(listing.reading.encoding); !found.isOk()) {
+        queue_.pageCreated(index, false);
+        result.failure =
+            Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
+        return result;
     }
     ArchiveTexts archiveTexts;
     if (listing.reading.descriptions == DescriptionSource::Archive) {

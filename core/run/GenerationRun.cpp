@@ -7,9 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "core/base/DeferredRemoval.h"
 #include "core/base/FolderHold.h"
-#include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListReader.h"
@@ -73,7 +71,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     }
     writeSiteFiles(plan, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
-    awaitDeferredRemovals();
+    setup_.fileSystem->finish();
     lock.release();
     finish(options, settings, plan, outcome);
     return outcome;
@@ -178,7 +176,7 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
         }
     }
     for (const auto& [folder, names] : pagesByFolder) {
-        removeLeftoverTemporaries(folder, names);
+        setup_.fileSystem->removeLeftovers(folder, names);
     }
 }
 

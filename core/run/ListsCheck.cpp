@@ -19,6 +19,7 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/StoredPath.h"
 #include "core/text/LineSource.h"
+#include "core/text/ListEncoding.h"
 #include "core/text/ShownText.h"
 
 namespace kolvane {
@@ -78,6 +79,11 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     AreaFiles files;
     ListCheckSetup setup{summary.format, summary.reading, nullptr, {}};
     setup.reading.encoding = encodingToRead(list, setup.reading.encoding);
+    if (Status found = findConverter(setup.reading.encoding); !found.isOk()) {
+        tell(ListFinding{0, FindingKind::Unreadable,
+                         undecodableListText(summary.list.string(), found)});
+        return;
+    }
     if (looksIntoFolder(summary.reading)) {
         const std::filesystem::path folder = filesFolderOf(summary.reading, list, appFolder);
         setup.listFileNames = listsIn(folder, lists);

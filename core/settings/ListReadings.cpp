@@ -10,21 +10,16 @@
 
 #include "core/settings/ListSection.h"
 #include "core/settings/ListsFileLine.h"
+#include "core/settings/ReadingOptions.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
 
 namespace kolvane {
 
 void ReadingOverrides::applyTo(ListReading& reading) const {
-    reading.read = read.value_or(reading.read);
-    reading.encoding = encoding.value_or(reading.encoding);
-    reading.letterCase = letterCase.value_or(reading.letterCase);
-    reading.links = links.value_or(reading.links);
-    reading.details = details.value_or(reading.details);
-    reading.missing = missing.value_or(reading.missing);
-    reading.descriptions = descriptions.value_or(reading.descriptions);
-    reading.unlisted = unlisted.value_or(reading.unlisted);
-    reading.filesFolder = filesFolder.value_or(reading.filesFolder);
+    for (const ReadingOption& option : readingOptions()) {
+        option.apply(*this, reading);
+    }
 }
 
 ListReading ListReadings::readingFor(std::string_view listPath,
@@ -50,82 +45,18 @@ struct Problem {
     std::string reason;
 };
 
-template <size_t N>
-std::string valueList(const std::array<std::string_view, N>& names) {
-    std::string list;
-    for (std::string_view name : names) {
-        list += list.empty() ? "" : ", ";
-        list += name;
-    }
-    return list;
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
-std::string givenTwice(std::string_view key) {
-    return std::string(key) + " is given twice in this section";
-}
-
-template <typename Enum, size_t N>
-std::optional<std::string> setValue(std::optional<Enum>& field, std::string_view key,
-                                    std::string_view value,
-                                    const std::array<std::string_view, N>& names) {
-    if (field) {
-        return givenTwice(key);
-    }
-    field = valueNamed<Enum>(lowerAscii(value), names);
-    if (!field) {
-        return "\"" + std::string(value) + "\" is no value of " + std::string(key) + " (" +
-               valueList(names) + ")";
-    }
-    return std::nullopt;
-}
-
 // Sets one key of `section`; the problem when it cannot.
 std::optional<std::string> setKey(ReadingOverrides& section, std::string_view key,
                                   std::string_view value) {
-    if (sameListsKey(key, ReadKey)) {
-        return setValue(section.read, key, value, ReadModeNames);
+    if (const ReadingOption* option = readingOption(key)) {
+        return option->take(section, key, value);
     }
-    if (sameListsKey(key, EncodingKey)) {
-        return setValue(section.encoding, key, value, ListEncodingNames);
+    std::string keys;
+    for (const ReadingOption& option : readingOptions()) {
+        keys += keys.empty() ? "" : ", ";
+        keys += option.key;
     }
-    if (sameListsKey(key, CaseKey)) {
-        return setValue(section.letterCase, key, value, LetterCaseNames);
-    }
-    if (sameListsKey(key, LinksKey)) {
-        return setValue(section.links, key, value, LinkTargetNames);
-    }
-    if (sameListsKey(key, DetailsKey)) {
-        return setValue(section.details, key, value, DetailSourceNames);
-    }
-    if (sameListsKey(key, MissingKey)) {
-        return setValue(section.missing, key, value, MissingFileNames);
-    }
-    if (sameListsKey(key, DescriptionsKey)) {
-        return setValue(section.descriptions, key, value, DescriptionSourceNames);
-    }
-    if (sameListsKey(key, UnlistedKey)) {
-        return setValue(section.unlisted, key, value, UnlistedFilesNames);
-    }
-    if (sameListsKey(key, FilesKey)) {
-        if (section.filesFolder) {
-            return givenTwice(key);
-        }
-        section.filesFolder = decodeSettingsLine(value);
-        return std::nullopt;
-    }
-    return "unknown key \"" + std::string(key) +
-           "\" (keys: read, encoding, case, links, files, details, missing, "
-           "descriptions, unlisted)";
+    return "unknown key \"" + std::string(key) + "\" (keys: " + keys + ")";
 }
 
 // What the parser sees: the file's lines, served one per call so that the line of

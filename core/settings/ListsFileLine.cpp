@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/AsciiCase.h"
 #include "core/text/TextCodec.h"
 
 namespace kolvane {
@@ -59,9 +60,7 @@ ListsLine readListsLine(std::string_view line, bool afterKey) {
 }
 
 bool sameListsKey(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
+    return equalIgnoringAsciiCase(a, b);
 }
 
 bool sameListsSection(std::string_view a, std::string_view b) {

@@ -6,6 +6,7 @@
 #include "core/settings/AreaBaseReader.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
+#include "core/writing/WebRules.h"
 
 namespace kolvane {
 
@@ -47,9 +48,8 @@ void writeLinkTarget(PageWriter& page, std::string_view target) {
         if (plain == target.size()) {
             break;
         }
-        constexpr char Hex[] = "0123456789ABCDEF";
-        const auto byte = static_cast<unsigned char>(target[plain]);
-        const char code[3] = {'%', Hex[byte >> 4], Hex[byte & 0xF]};
+        char code[3];
+        putPercentCode(code, static_cast<unsigned char>(target[plain]));
         page.markup(std::string_view(code, 3));
         target.remove_prefix(plain + 1);
     }

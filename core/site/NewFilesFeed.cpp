@@ -9,6 +9,7 @@
 #include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
 #include "core/writing/PageFile.h"
+#include "core/writing/WebRules.h"
 
 namespace kolvane {
 
@@ -137,7 +138,7 @@ std::string feedEntry(const FeedLinks& links, const AreaCollection& area, const 
     element(text, "updated", dayStart(file.date));
     link(text, "alternate", "application/octet-stream", absoluteLink(links.base, file.link));
     link(text, "related", "text/html",
-         absoluteLink(links.base, area.pageLink + "#%20" + std::to_string(file.number) + "%20"));
+         absoluteLink(links.base, area.pageLink + entryFragment(file.number)));
     text += "  <category term=\"";
     appendXmlText(text, area.name);
     text += "\"/>\n";

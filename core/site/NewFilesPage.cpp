@@ -8,6 +8,7 @@
 #include "core/text/TextCodec.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
+#include "core/writing/WebRules.h"
 
 namespace kolvane {
 
@@ -50,9 +51,8 @@ void writeNewFile(PageWriter& page, const AreaCollection& area, const std::strin
     }
     page.markup("</FONT></TD><TD><FONT FACE=ARIAL SIZE=\"2\"><A HREF=\"");
     page.text(area.pageLink);
-    page.markup("#%20");
-    page.markup(std::to_string(file.number));
-    page.markup("%20\">Entry</A></FONT></TD></TR>\r\n");
+    page.markup(entryFragment(file.number));
+    page.markup("\">Entry</A></FONT></TD></TR>\r\n");
     page.markup("<TR><TD COLSPAN=4><FONT SIZE=\"3\"><PRE>");
     writeListText(page, file.description, scratch);
     page.markupLine("</PRE></FONT></TD></TR>");

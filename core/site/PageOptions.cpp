@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/text/AsciiCase.h"
+
 namespace kolvane {
 namespace {
 
@@ -23,19 +25,6 @@ constexpr std::array<ColorNames, 9> Colors = {{
     {PageColor::Gray, "Gray", "SILVER"},
 }};
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view colorWord(PageColor color) {
@@ -49,7 +38,7 @@ std::string_view colorWord(PageColor color) {
 
 std::optional<PageColor> pageColorFromName(std::string_view name) {
     for (const ColorNames& names : Colors) {
-        if (equalIgnoringCase(names.caption, name)) {
+        if (equalIgnoringAsciiCase(names.caption, name)) {
             return names.color;
         }
     }

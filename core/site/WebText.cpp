@@ -5,6 +5,7 @@
 
 #include "core/text/ByteScan.h"
 #include "core/text/TextCodec.h"
+#include "core/writing/WebRules.h"
 
 namespace kolvane {
 
@@ -39,7 +40,13 @@ constexpr auto PlainInXml = [] {
     }
     return plain;
 }();
-constexpr auto PlainInLink = plainBytes("%#?:/\\ ");
+constexpr auto PlainInLink = [] {
+    std::array<bool, 256> plain{};
+    for (size_t byte = 0; byte < plain.size(); ++byte) {
+        plain[byte] = !percentEncodedInLink(static_cast<unsigned char>(byte), LinkForm::Data);
+    }
+    return plain;
+}();
 
 // Where the run of plain bytes from `at` on ends.
 size_t plainEnd(std::string_view text, size_t at, const std::array<bool, 256>& plain) {
@@ -105,9 +112,8 @@ size_t appendXmlCharacter(std::string& out, std::string_view utf8) {
 }
 
 void appendPercent(std::string& out, unsigned char byte) {
-    out += '%';
-    out += HexDigits[byte >> 4];
-    out += HexDigits[byte & 0xF];
+    char code[3];
+    out.append(code, putPercentCode(code, byte));
 }
 
 }  // namespace
@@ -172,22 +178,9 @@ void appendXmlText(std::string& out, std::string_view utf8) {
             continue;
         }
         ++at;
-        switch (byte) {
-            case '&':
-                out += "&amp;";
-                continue;
-            case '<':
-                out += "&lt;";
-                continue;
-            case '>':
-                out += "&gt;";
-                continue;
-            case '"':
-                out += "&quot;";
-                continue;
-        }
+        const std::string_view entity = markupEntity(byte);
         // XML 1.0 allows no other control characters.
-        out += ' ';
+        out += entity.empty() ? std::string_view(" ") : entity;
     }
 }
 

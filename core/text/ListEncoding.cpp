@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <stdexcept>
 
 #include "core/text/TextCodec.h"
 
@@ -39,14 +38,30 @@ constexpr char32_t Replacement = 0xFFFD;
 
 }  // namespace
 
+Status findConverter(ListEncoding encoding) {
+    const char* name = converterName(encoding);
+    if (name == nullptr) {
+        return Status::ok();
+    }
+    iconv_t converter = iconv_open(Utf32, name);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return Status::fromErrno(name, errno);
+    }
+    iconv_close(converter);
+    return Status::ok();
+}
+
+std::string undecodableListText(const std::string& list, const Status& failure) {
+    return "the list " + list + " cannot be decoded: the C library has no converter from " +
+           failure.what() + ": " + failure.reason();
+}
+
 ListLineDecoder::ListLineDecoder(ListEncoding encoding) : encoding_(encoding) {
     if (const char* name = converterName(encoding)) {
-        iconv_t converter = iconv_open(Utf32, name);
-        // glibc holds every code page above; without one the program cannot run right.
-        if (converter == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("no converter from ") + name);
+        if (iconv_t converter = iconv_open(Utf32, name);
+            converter != reinterpret_cast<iconv_t>(-1)) {
+            converter_ = converter;
         }
-        converter_ = converter;
     }
 }
 
@@ -73,6 +88,13 @@ void ListLineDecoder::decode(std::string_view bytes, std::u32string& out) {
     }
     // Every code page here takes one byte per character.
     out.resize(bytes.size());
+    if (converter_ == nullptr) {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            out[i] = byte < 0x80 ? byte : Replacement;
+        }
+        return;
+    }
     auto converter = static_cast<iconv_t>(converter_);
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(bytes.data());

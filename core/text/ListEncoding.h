@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/Status.h"
+
 namespace kolvane {
 
 // Auto: UTF-8 where a line is valid UTF-8, CP437 otherwise. Guess: the code page the
@@ -12,8 +14,16 @@ namespace kolvane {
 // made for Guess itself reads as Auto).
 enum class ListEncoding { Auto, Cp437, Cp850, Cp866, Cp1251, Koi8R, Latin1, Utf8, Guess };
 
+// Whether the C library holds the converter that `encoding` needs; the failure names
+// the code page, with the system's reason.
+Status findConverter(ListEncoding encoding);
+
+// "the list LIST cannot be decoded: ...", for a failure of findConverter.
+std::string undecodableListText(const std::string& list, const Status& failure);
+
 class ListLineDecoder {
 public:
+    // Without the converter (see findConverter) every byte past ASCII becomes U+FFFD.
     explicit ListLineDecoder(ListEncoding encoding);
     ListLineDecoder(const ListLineDecoder&) = delete;
     ListLineDecoder& operator=(const ListLineDecoder&) = delete;

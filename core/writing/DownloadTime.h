@@ -1,5 +1,5 @@
 // The size of a file read from its size field, and the minutes it takes to download
-// at the four line speeds of a board.
+// at the line speeds of a board.
 #pragma once
 
 #include <array>
@@ -14,8 +14,14 @@ namespace kolvane {
 double sizeValue(std::u32string_view sizeField);
 double sizeValue(std::string_view sizeField);
 
-// Bytes per minute at 14k4, 28k8, ISDN 64k and ISDN 128K.
-inline constexpr std::array<uint32_t, 4> DownloadDivisors = {72000, 144000, 320000, 620000};
+// A line speed the pages give a download time for: the bytes it carries a minute and
+// its name in the time cell.
+struct LineSpeed {
+    uint32_t bytesPerMinute;
+    std::string_view name;
+};
+inline constexpr std::array<LineSpeed, 4> LineSpeeds = {
+    {{72000, "14k4"}, {144000, "28k8"}, {320000, "ISDN 64k"}, {620000, "ISDN 128K"}}};
 
 // No file is this large; the times of such a size (or more) are not written.
 inline constexpr double LargestTimedSize = 1e18;

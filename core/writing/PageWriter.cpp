@@ -9,6 +9,7 @@
 #include "core/base/MemoryFile.h"
 #include "core/text/ByteScan.h"
 #include "core/text/TextCodec.h"
+#include "core/writing/WebRules.h"
 
 namespace kolvane {
 namespace {
@@ -29,12 +30,32 @@ constexpr auto PlainAscii = [] {
     return plain;
 }();
 
-// Those a link target writes as they are: not ":", "/" or "\" either, with which an
-// uploader's file name could name a scheme, another host or a folder above.
+// Those a link target writes as they are: neither markup nor percent-encoded.
 constexpr auto PlainInLinkTarget = [] {
-    std::array<bool, 128> plain = PlainAscii;
-    plain[':'] = plain['/'] = plain['\\'] = false;
+    std::array<bool, 128> plain{};
+    for (size_t c = 0; c < plain.size(); ++c) {
+        plain[c] = markupEntity(static_cast<char32_t>(c)).empty() &&
+                   !percentEncodedInLink(static_cast<unsigned char>(c), LinkForm::Markup);
+    }
     return plain;
+}();
+
+constexpr auto AsciiCharacters = [] {
+    std::array<char, 128> characters{};
+    for (size_t c = 0; c < characters.size(); ++c) {
+        characters[c] = static_cast<char>(c);
+    }
+    return characters;
+}();
+
+// The percent-encoding of each ASCII character, for a link target.
+constexpr auto PercentCodes = [] {
+    std::array<std::array<char, 3>, 128> codes{};
+    constexpr char Hex[] = "0123456789ABCDEF";
+    for (size_t c = 0; c < codes.size(); ++c) {
+        codes[c] = {'%', Hex[c >> 4], Hex[c & 0xF]};
+    }
+    return codes;
 }();
 
 char* writeAscii(char* out, std::string_view ascii) {
@@ -139,29 +160,14 @@ namespace {
 
 // What an ASCII character that is not plain becomes, in list text and in link targets.
 std::string_view escaped(char32_t c, bool quoteFileName) {
-    switch (c) {
-        case U'&':
-            return "&amp;";
-        case U'<':
-            return "&lt;";
-        case U'>':
-            return "&gt;";
-        case U'"':
-            return "&quot;";
-        case U'#':
-            return quoteFileName ? "%23" : "#";
-        case U'?':
-            return quoteFileName ? "%3F" : "?";
-        case U'%':
-            return quoteFileName ? "%25" : "%";
-        case U':':
-            return "%3A";
-        case U'/':
-            return "%2F";
-        case U'\\':
-            return "%5C";
+    if (const std::string_view entity = markupEntity(c); !entity.empty()) {
+        return entity;
     }
-    return {};
+    if (quoteFileName && percentEncodedInLink(static_cast<unsigned char>(c), LinkForm::Markup)) {
+        return std::string_view(PercentCodes[c].data(), 3);
+    }
+    // # ? % in list text: as they are.
+    return std::string_view(&AsciiCharacters[c], 1);
 }
 
 // How many bytes at the start need no escaping, give or take the last few: a fast

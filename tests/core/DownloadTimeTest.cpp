@@ -75,10 +75,22 @@ struct TimesCase {
 class DownloadTimes : public testing::TestWithParam<TimesCase> {};
 
 TEST_P(DownloadTimes, FormatsMinutesWithOneDecimal) {
-    for (size_t cell = 0; cell < DownloadDivisors.size(); ++cell) {
-        EXPECT_EQ(downloadTime(GetParam().size, DownloadDivisors[cell], U'.'),
+    for (size_t cell = 0; cell < LineSpeeds.size(); ++cell) {
+        EXPECT_EQ(downloadTime(GetParam().size, LineSpeeds[cell].bytesPerMinute, U'.'),
                   GetParam().times[cell])
             << "cell " << cell + 1;
+    }
+}
+
+// Each name with the speed it stands for: a floppy's 1457664 bytes at each.
+TEST(LineSpeeds, NameTheSpeedTheyTime) {
+    const std::array<std::pair<std::string_view, std::string>, 4> named{
+        {{"14k4", "20.2"}, {"28k8", "10.1"}, {"ISDN 64k", "4.6"}, {"ISDN 128K", "2.4"}}};
+    ASSERT_EQ(LineSpeeds.size(), named.size());
+    for (size_t cell = 0; cell < named.size(); ++cell) {
+        EXPECT_EQ(LineSpeeds[cell].name, named[cell].first);
+        EXPECT_EQ(downloadTime(1457664, LineSpeeds[cell].bytesPerMinute, U'.'), named[cell].second)
+            << named[cell].first;
     }
 }
 
@@ -145,7 +157,8 @@ TEST(DownloadTenths, WholeSizesAreExactUpToTheLargestTimedSize) {
             continue;
         }
         const auto whole = static_cast<unsigned __int128>(static_cast<uint64_t>(size));
-        for (const uint32_t divisor : DownloadDivisors) {
+        for (const LineSpeed& speed : LineSpeeds) {
+            const uint32_t divisor = speed.bytesPerMinute;
             const auto expected = static_cast<uint64_t>((whole * 20 + divisor) / (2 * divisor));
             EXPECT_EQ(downloadTenths(size, divisor), std::optional<uint64_t>(expected))
                 << listed << " at " << divisor;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/base/DeferredRemoval.h"
 #include "core/base/TemporaryName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -35,7 +34,7 @@ TEST(FileSystem, TargetIsReplacedOnlyOnCommit) {
     ASSERT_TRUE(file->commit().isOk());
     EXPECT_EQ(folder.read("page.html"), "new page");
     // The old page goes on another thread, and is gone once its removal is awaited.
-    awaitDeferredRemovals();
+    FileSystem::system().finish();
     EXPECT_EQ(folder.listing(), "page.html");
 }
 
@@ -97,7 +96,7 @@ TEST(FileSystem, AnEqualTextLeavesTheOldFileUntouchedAndAnyOtherReplacesItWhole)
             const struct stat before = fileInfo(folder / "page.html");
 
             ASSERT_TRUE(writeInPieces(folder / "page.html", c.newText, c.piece, group).isOk());
-            awaitDeferredRemovals();
+            FileSystem::system().finish();
             const struct stat after = fileInfo(folder / "page.html");
             EXPECT_EQ(folder.read("page.html"), c.newText);
             EXPECT_EQ(folder.listing(), "page.html");
@@ -172,7 +171,7 @@ TEST(FileSystem, AFileOnceUnderATargetsNameIsNeverWrittenAgain) {
             ASSERT_TRUE(file->append(c.newTexts[i]).isOk());
             ASSERT_TRUE(file->commit().isOk());
         }
-        awaitDeferredRemovals();
+        FileSystem::system().finish();
         for (size_t i = 0; i < readers.size(); ++i) {
             const std::string held = readWhole(readers[i]);
             EXPECT_TRUE(held == c.oldTexts[i])
@@ -214,7 +213,7 @@ TEST(FileSystem, BytesWrittenBackLandInTheNewTextWhateverTheOldFileHolds) {
         ASSERT_TRUE(file->append("tail").isOk());
         ASSERT_TRUE(file->writeAt(5, "1234").isOk());
         ASSERT_TRUE(file->commit().isOk());
-        awaitDeferredRemovals();
+        FileSystem::system().finish();
         EXPECT_EQ(folder.read("page.html"), "head 1234tail");
     }
 }
@@ -224,7 +223,7 @@ TEST(FileSystem, ATargetThatIsNoRegularFileIsReplacedByThePage) {
     folder.write("real.html", "text");
     std::filesystem::create_symlink(folder / "real.html", folder / "page.html");
     ASSERT_TRUE(writeInPieces(folder / "page.html", "text", 4).isOk());
-    awaitDeferredRemovals();
+    FileSystem::system().finish();
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "page.html"));
     EXPECT_EQ(folder.read("page.html"), "text");
     EXPECT_EQ(folder.listing(), "page.html real.html");

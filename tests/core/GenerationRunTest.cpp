@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "core/run/ListsCheck.h"
 #include "core/run/Messages.h"
@@ -622,6 +624,42 @@ TEST_F(GenerationRunTest, AReaderThatHoldsAnOldPageReadsItWholeAfterTheRun) {
     }
 }
 
+// The run clears and finishes the file system it writes through: leftovers before
+// the first file, and what it left for later once the last file is written.
+TEST_F(GenerationRunTest, ClearsAndFinishesItsFileSystem) {
+    class Finished final : public FileSystem {
+    public:
+        Status createReplacing(const std::filesystem::path& target, Durability durability,
+                               std::unique_ptr<WritableFile>& file) override {
+            createdAfterFinish = createdAfterFinish || finishes > 0;
+            return FileSystem::system().createReplacing(target, durability, file);
+        }
+        void finish() override {
+            ++finishes;
+            FileSystem::system().finish();
+        }
+        void removeLeftovers(const std::filesystem::path& folder,
+                             const std::set<std::string>& names) override {
+            cleared[folder.filename().string()] = names;
+            FileSystem::system().removeLeftovers(folder, names);
+        }
+        std::map<std::string, std::set<std::string>> cleared;
+        int finishes = 0;
+        bool createdAfterFinish = false;
+    } finished;
+    fileSystem = &finished;
+    areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
+    app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
+    run({No});
+    EXPECT_GE(finished.finishes, 1);
+    // Before writing: the leftovers of the files it writes, through the same seam.
+    ASSERT_EQ(finished.cleared.size(), 1u);
+    EXPECT_TRUE(finished.cleared["www"].contains("001.html"));
+    EXPECT_TRUE(finished.cleared["www"].contains("idxfilebase.html"));
+    EXPECT_FALSE(finished.createdAfterFinish);
+    EXPECT_EQ(app.listing("www"), ".keep 001.html idxfilebase.html");
+}
+
 TEST_F(GenerationRunTest, SecondRunWritesTheSamePages) {
     areas({{"Games", "lists\\games.bbs", "N", "001.html"}});
     app.write("lists/games.bbs", crlfLines({"a.zip        one"}));
@@ -651,7 +689,7 @@ TEST_F(GenerationRunTest, AReadingFileOfTheDefaultsLeavesEveryPageAsItWas) {
     areas({{"Games", "lists\\games.bbs", "N", "001.html"},
            {"Utilities", "lists\\utils.bbs", "E", "002.html"},
            {"Demos", "lists\\demos.lst", "L", "003.html"}});
-    const std::filesystem::path board = EXAMPLE_BOARD;
+    const std::filesystem::path board = KOLVANE_EXAMPLE_BOARD;
     std::filesystem::copy(board / "lists", app / "lists");
     run({No});
     const std::string pages[] = {app.read("www/001.html"), app.read("www/002.html"),

@@ -50,8 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"FourParts", "09-01-97-1", nullptr},
         DateCase{"ThreeDigitYear", "09-01-997", nullptr},
         DateCase{"TextAfterIt", "09-01-97 x", nullptr},
-        DateCase{"LeadingBlank", " 09-01-97", nullptr}, DateCase{"Empty", "", nullptr},
-        DateCase{"Blanks", "         ", nullptr}, DateCase{"Letters", "yesterday", nullptr},
+        DateCase{"LeadingBlankOfFilesLst", " 03-16-94", "1994-03-16"},
+        DateCase{"BlanksAndTabsAround", " \t09-01-97\t ", "1997-09-01"},
+        DateCase{"Empty", "", nullptr}, DateCase{"Blanks", "         ", nullptr},
+        DateCase{"Letters", "yesterday", nullptr},
         // The two forms most lists write, at their edges.
         DateCase{"DayMonthYearWithSlashes", "13/01/05", "2005-01-13"},
         DateCase{"MonthNameBetweenDots", "01.Sep.97", "1997-09-01"},

@@ -125,7 +125,7 @@ TEST_F(ListReadingPage, LenientExtendedTakesTitlesAndColumnHeadersAsText) {
 // The example board and the project's lists that keep to their columns read the same
 // in both ways.
 TEST_F(ListReadingPage, ACleanListReadsTheSameLeniently) {
-    const std::filesystem::path board = EXAMPLE_BOARD;
+    const std::filesystem::path board = KOLVANE_EXAMPLE_BOARD;
     const std::pair<const char*, ListFormat> lists[] = {
         {"lists/games.bbs", ListFormat::Normal},
         {"lists/utils.bbs", ListFormat::Extended},

@@ -101,6 +101,13 @@ TEST(ListReadings, SectionMatchesTheListWhereBothLeadToOneFile) {
     EXPECT_EQ(both.readingFor("lists\\a.lst", folder.path()).letterCase, LetterCase::Keep);
 }
 
+// Every word of every key, as lists.ini spells it, and the reading it gives.
+struct WordCase {
+    const char* key;
+    const char* word;
+    void (*expect)(ListReading&);
+};
+
 TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
     TempFolder folder;
     auto readingOf = [&](std::string_view key, std::string_view value) {
@@ -111,39 +118,44 @@ TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
         text += "\n";
         return readText(folder, text).readingFor("a.bbs", folder.path());
     };
-    for (size_t i = 0; i < ReadModeNames.size(); ++i) {
-        EXPECT_EQ(readingOf(ReadKey, ReadModeNames[i]).read, static_cast<ReadMode>(i));
+    const WordCase cases[] = {
+        {"read", "exact", [](ListReading& r) { r.read = ReadMode::Exact; }},
+        {"read", "lenient", [](ListReading& r) { r.read = ReadMode::Lenient; }},
+        {"encoding", "auto", [](ListReading& r) { r.encoding = ListEncoding::Auto; }},
+        {"encoding", "cp437", [](ListReading& r) { r.encoding = ListEncoding::Cp437; }},
+        {"encoding", "cp850", [](ListReading& r) { r.encoding = ListEncoding::Cp850; }},
+        {"encoding", "cp866", [](ListReading& r) { r.encoding = ListEncoding::Cp866; }},
+        {"encoding", "cp1251", [](ListReading& r) { r.encoding = ListEncoding::Cp1251; }},
+        {"encoding", "koi8-r", [](ListReading& r) { r.encoding = ListEncoding::Koi8R; }},
+        {"encoding", "latin1", [](ListReading& r) { r.encoding = ListEncoding::Latin1; }},
+        {"encoding", "utf-8", [](ListReading& r) { r.encoding = ListEncoding::Utf8; }},
+        {"encoding", "guess", [](ListReading& r) { r.encoding = ListEncoding::Guess; }},
+        {"case", "lower", [](ListReading& r) { r.letterCase = LetterCase::Lower; }},
+        {"case", "keep", [](ListReading& r) { r.letterCase = LetterCase::Keep; }},
+        {"links", "text", [](ListReading& r) { r.links = LinkTarget::Text; }},
+        {"links", "disk", [](ListReading& r) { r.links = LinkTarget::Disk; }},
+        {"details", "list", [](ListReading& r) { r.details = DetailSource::List; }},
+        {"details", "disk", [](ListReading& r) { r.details = DetailSource::Disk; }},
+        {"missing", "show", [](ListReading& r) { r.missing = MissingFile::Show; }},
+        {"missing", "mark", [](ListReading& r) { r.missing = MissingFile::Mark; }},
+        {"missing", "hide", [](ListReading& r) { r.missing = MissingFile::Hide; }},
+        {"descriptions", "list", [](ListReading& r) { r.descriptions = DescriptionSource::List; }},
+        {"descriptions", "archive",
+         [](ListReading& r) { r.descriptions = DescriptionSource::Archive; }},
+        {"unlisted", "hide", [](ListReading& r) { r.unlisted = UnlistedFiles::Hide; }},
+        {"unlisted", "show", [](ListReading& r) { r.unlisted = UnlistedFiles::Show; }},
+        {"files", "files\\dos", [](ListReading& r) { r.filesFolder = "files\\dos"; }},
+        {"files", "C:\\BBS\\FILES ; the DOS share",
+         [](ListReading& r) { r.filesFolder = "C:\\BBS\\FILES"; }},
+        // Keys and words in capitals, as a sysop may write them.
+        {"Read", "LENIENT", [](ListReading& r) { r.read = ReadMode::Lenient; }},
+        {"ENCODING", "KOI8-R", [](ListReading& r) { r.encoding = ListEncoding::Koi8R; }},
+    };
+    for (const WordCase& c : cases) {
+        ListReading expected;
+        c.expect(expected);
+        EXPECT_EQ(readingOf(c.key, c.word), expected) << c.key << " = " << c.word;
     }
-    for (size_t i = 0; i < ListEncodingNames.size(); ++i) {
-        EXPECT_EQ(readingOf(EncodingKey, ListEncodingNames[i]).encoding,
-                  static_cast<ListEncoding>(i));
-    }
-    for (size_t i = 0; i < LetterCaseNames.size(); ++i) {
-        EXPECT_EQ(readingOf(CaseKey, LetterCaseNames[i]).letterCase, static_cast<LetterCase>(i));
-    }
-    for (size_t i = 0; i < LinkTargetNames.size(); ++i) {
-        EXPECT_EQ(readingOf(LinksKey, LinkTargetNames[i]).links, static_cast<LinkTarget>(i));
-    }
-    for (size_t i = 0; i < DetailSourceNames.size(); ++i) {
-        EXPECT_EQ(readingOf(DetailsKey, DetailSourceNames[i]).details,
-                  static_cast<DetailSource>(i));
-    }
-    for (size_t i = 0; i < MissingFileNames.size(); ++i) {
-        EXPECT_EQ(readingOf(MissingKey, MissingFileNames[i]).missing, static_cast<MissingFile>(i));
-    }
-    for (size_t i = 0; i < DescriptionSourceNames.size(); ++i) {
-        EXPECT_EQ(readingOf(DescriptionsKey, DescriptionSourceNames[i]).descriptions,
-                  static_cast<DescriptionSource>(i));
-    }
-    for (size_t i = 0; i < UnlistedFilesNames.size(); ++i) {
-        EXPECT_EQ(readingOf(UnlistedKey, UnlistedFilesNames[i]).unlisted,
-                  static_cast<UnlistedFiles>(i));
-    }
-    EXPECT_EQ(readingOf("files", "files\\dos").filesFolder, "files\\dos");
-    EXPECT_EQ(readingOf("files", "C:\\BBS\\FILES ; the DOS share").filesFolder, "C:\\BBS\\FILES");
-    // Keys and words in capitals, as a sysop may write them.
-    EXPECT_EQ(readingOf("Read", "LENIENT").read, ReadMode::Lenient);
-    EXPECT_EQ(readingOf("encoding", "KOI8-R").encoding, ListEncoding::Koi8R);
 }
 
 TEST(ListReadings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
@@ -201,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ListReadingsBadFile,
     testing::Values(
         BadFile{"UnknownKey", "[*]\r\nread = lenient\r\nlink = disk\r\n", 3,
-                "unknown key \"link\""},
+                "unknown key \"link\" (keys: read, encoding, case, links, files, details, "
+                "missing, descriptions, unlisted)"},
+        BadFile{"FilesTwice", "[*]\nfiles = a\nFILES = b\n", 3, "FILES is given twice"},
+        BadFile{"UnknownWordOfACapitalKey", "[*]\nMissing = gone\n", 2,
+                "\"gone\" is no value of Missing (show, mark, hide)"},
         BadFile{"UnknownValue", "# defaults\n[*]\nread = lenint\n", 3,
                 "\"lenint\" is no value of read (exact, lenient)"},
         BadFile{"EmptyValue", "[*]\nencoding =\n", 2, "\"\" is no value of encoding"},

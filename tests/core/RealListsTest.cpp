@@ -31,7 +31,7 @@ struct RealList {
 };
 
 std::vector<RealList> expectedFiles() {
-    std::ifstream table(std::filesystem::path(REAL_LISTS_TABLE));
+    std::ifstream table(std::filesystem::path(KOLVANE_REAL_LISTS_TABLE));
     std::vector<RealList> lists;
     std::string line;
     while (std::getline(table, line)) {
@@ -146,7 +146,7 @@ const std::map<std::string, std::string> FirstDescriptions = {
 class RealLists : public testing::Test {
 protected:
     void SetUp() override {
-        samples = REAL_SAMPLES;
+        samples = KOLVANE_REAL_SAMPLES;
         if (!std::filesystem::is_directory(samples)) {
             GTEST_SKIP() << "no real samples at " << samples;
         }
@@ -187,7 +187,7 @@ protected:
 };
 
 TEST_F(RealLists, EachReadAsItsSysopWouldGivesItsFilesAndLinksThatAnswer) {
-    std::filesystem::copy_file(EXAMPLES "/real-lists.ini", app / "lists.ini");
+    std::filesystem::copy_file(KOLVANE_REAL_LISTS_READING, app / "lists.ini");
     run();
     int number = 1;
     size_t allFiles = 0;

@@ -246,6 +246,11 @@ TEST_F(RunJobs, FailuresComeInAreaOrder) {
             return (target.extension() == ".full" ? full_ : FileSystem::system())
                 .createReplacing(target, durability, file);
         }
+        void finish() override { FileSystem::system().finish(); }
+        void removeLeftovers(const std::filesystem::path& folder,
+                             const std::set<std::string>& names) override {
+            FileSystem::system().removeLeftovers(folder, names);
+        }
 
     private:
         FileSystem& full_;

@@ -218,6 +218,26 @@ TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
     EXPECT_FALSE(app.exists("www/newfiles.atom"));
 }
 
+// FILES.LST writes an eight-character date with a blank before it in its field.
+TEST_F(SiteExtrasTest, FilesLstDatesWithTheBlankBeforeThem) {
+    app.write("gacfg.dat", crlfLines({"Games", "games.lst", "L", "/files/", "001.html"}));
+    app.write("games.lst", crlfLines({"NEW1.ZIP          1000  12-20-26  A fresh game",
+                                      "OLD.ZIP           3000  03-16-94  An old one"}));
+    extras.feed = true;
+    extras.newFilesDays = 7;
+    ASSERT_TRUE(run().allWritten());
+    const std::string json = app.read("www/files.json");
+    EXPECT_NE(
+        json.find(
+            R"("name": "new1.zip", "link": "/files/new1.zip", "size": 1000, "date": "2026-12-20")"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("size": 3000, "date": "1994-03-16")"), std::string::npos) << json;
+    const std::string newFiles = app.read("www/newfiles.html");
+    EXPECT_NE(newFiles.find("new1.zip"), std::string::npos) << newFiles;
+    EXPECT_EQ(newFiles.find("old.zip"), std::string::npos) << newFiles;
+}
+
 // Names and descriptions beyond ASCII, and ASCII with what markup escapes, are
 // written on the page of new files as on the area page.
 TEST_F(SiteExtrasTest, NewFilesTextsAsTheAreaPageWritesThem) {

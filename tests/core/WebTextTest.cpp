@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/writing/PageWriter.h"
+#include "core/writing/WebRules.h"
+#include "tests/support/StringFile.h"
+
 namespace kolvane {
 namespace {
 
@@ -95,6 +99,42 @@ TEST(WebText, FileLinksKeepTheNameWhole) {
     EXPECT_EQ(fileLink("/files/", "javascript:x"), "/files/javascript%3Ax");
     EXPECT_EQ(fileLink("/files/", "../..\\up"), "/files/..%2F..%5Cup");
     EXPECT_EQ(fileLink("/f/", "caf\xc3\xa9.zip"), "/f/caf\xc3\xa9.zip");
+}
+
+// One file's link on its area page and in files.json: the same target, the page's with
+// markup escaped and with blanks and control characters left to the browser.
+TEST(WebText, PageAndDataLinkTheSameTarget) {
+    struct Named {
+        const char* name;
+        const char* onPage;
+        const char* inData;
+    };
+    const Named cases[] = {
+        {"game1.zip", "game1.zip", "game1.zip"},
+        {"my long file.zip", "my long file.zip", "my%20long%20file.zip"},
+        {"a  ", "a  ", "a%20%20"},
+        {"a#b?c%d", "a%23b%3Fc%25d", "a%23b%3Fc%25d"},
+        {"x:/y\\z", "x%3A%2Fy%5Cz", "x%3A%2Fy%5Cz"},
+        {"a&b<c>\"d", "a&amp;b&lt;c&gt;&quot;d", "a&b<c>\"d"},
+        {"tab\there", "tab\there", "tab%09here"},
+    };
+    for (const Named& c : cases) {
+        test::StringFile file;
+        {
+            PageWriter page(file);
+            page.linkTarget(std::string_view(c.name));
+            ASSERT_TRUE(page.flush().isOk());
+        }
+        EXPECT_EQ(file.text, c.onPage) << c.name;
+        std::string data;
+        appendFileName(data, c.name);
+        EXPECT_EQ(data, c.inData) << c.name;
+    }
+}
+
+TEST(WebText, AnEntrysFragmentIsItsAnchorPercentEncoded) {
+    EXPECT_EQ(entryFragment(7), "#%207%20");
+    EXPECT_EQ(entryFragment(12345), "#%2012345%20");
 }
 
 }  // namespace

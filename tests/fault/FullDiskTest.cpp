@@ -181,7 +181,7 @@ protected:
                       const char* reason) {
         board_.setWebRoot(webRoot.string() + "\\");
         board_.setList(2, extendedList(3));
-        ASSERT_EQ(runToEnd(KOLVANE_GEN, {"--app-folder", board_.appFolder().string()},
+        ASSERT_EQ(runToEnd(KOLVANE_GEN_PROGRAM, {"--app-folder", board_.appFolder().string()},
                            board_.folder() / "first"),
                   0);
         const std::string oldPage = readFile(webRoot / "002.html");
@@ -191,7 +191,7 @@ protected:
         board_.setList(2, extendedList(3000));
         ChildOptions limits;
         limits.fileSizeLimit = fileSizeLimit;
-        ChildProcess child(KOLVANE_GEN,
+        ChildProcess child(KOLVANE_GEN_PROGRAM,
                            {"--app-folder", board_.appFolder().string(), "--color", "blue"},
                            board_.folder() / "second", limits);
         EXPECT_EQ(child.wait(), 1);

@@ -79,7 +79,7 @@ TEST(KilledWhileSaving, SettingsFilesAreAlwaysTheOldOrTheNewVersionWhole) {
     int kills = 0;
     const auto start = Clock::now();
     for (; kills < MaxKills && Clock::now() - start < MaxLoopTime; ++kills) {
-        ChildProcess saver(KOLVANE_SAVE_LOOP, {live.string()}, folder / "saver");
+        ChildProcess saver(KOLVANE_SAVE_LOOP_PROGRAM, {live.string()}, folder / "saver");
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         saver.kill();
         saver.wait();
@@ -119,7 +119,7 @@ TEST(KilledWhileGenerating, EveryPageIsTheOldOrACompleteNewOne) {
     Clock::duration runTime{};
     for (int c = 0; c < 2; ++c) {
         const auto runStart = Clock::now();
-        ASSERT_EQ(runToEnd(KOLVANE_GEN, {"--app-folder", appFolder, "--color", colors[c]},
+        ASSERT_EQ(runToEnd(KOLVANE_GEN_PROGRAM, {"--app-folder", appFolder, "--color", colors[c]},
                            board.folder() / "reference"),
                   0);
         runTime = std::max(runTime, Clock::now() - runStart);
@@ -145,7 +145,8 @@ TEST(KilledWhileGenerating, EveryPageIsTheOldOrACompleteNewOne) {
     int finished = 0;
     const auto start = Clock::now();
     for (; kills < MaxKills && Clock::now() - start < MaxLoopTime; ++kills) {
-        ChildProcess run(KOLVANE_GEN, {"--app-folder", appFolder, "--color", colors[kills % 2]},
+        ChildProcess run(KOLVANE_GEN_PROGRAM,
+                         {"--app-folder", appFolder, "--color", colors[kills % 2]},
                          board.folder() / "killed");
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         run.kill();
@@ -173,7 +174,8 @@ TEST(KilledWhileGenerating, EveryPageIsTheOldOrACompleteNewOne) {
                 finished, folderNames(board.site()).size() - pages.size());
 
     // A run to its end clears away what the killed ones left.
-    ASSERT_EQ(runToEnd(KOLVANE_GEN, {"--app-folder", appFolder}, board.folder() / "after"), 0);
+    ASSERT_EQ(runToEnd(KOLVANE_GEN_PROGRAM, {"--app-folder", appFolder}, board.folder() / "after"),
+              0);
     const std::vector<std::string> after = folderNames(board.site());
     EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), pages);
 }
@@ -182,8 +184,9 @@ TEST(KilledWhileGenerating, EveryPageIsTheOldOrACompleteNewOne) {
 // a chroot or a container without it: there every file is written under a temporary
 // name. The program's own process, so that a kill ends the run.
 std::vector<std::string> withoutProc(const std::vector<std::string>& args) {
-    std::vector<std::string> line = {
-        "--mount", "sh", "-c", "mount -t tmpfs none /proc && exec \"$0\" \"$@\"", KOLVANE_GEN};
+    std::vector<std::string> line = {"--mount", "sh", "-c",
+                                     "mount -t tmpfs none /proc && exec \"$0\" \"$@\"",
+                                     KOLVANE_GEN_PROGRAM};
     line.insert(line.end(), args.begin(), args.end());
     return line;
 }

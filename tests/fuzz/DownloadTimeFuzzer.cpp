@@ -137,16 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(value == plain, detail);
     }
-    for (uint32_t divisor : DownloadDivisors) {
-        checkTime(value, divisor, mark);
+    for (const LineSpeed& speed : LineSpeeds) {
+        checkTime(value, speed.bytesPerMinute, mark);
     }
 
     // Any double at all, NaN and infinities included: "?" or the exact time.
     if (bytes.size() >= sizeof(double)) {
         double raw;
         std::memcpy(&raw, bytes.data(), sizeof raw);
-        for (uint32_t divisor : DownloadDivisors) {
-            checkTime(raw, divisor, mark);
+        for (const LineSpeed& speed : LineSpeeds) {
+            checkTime(raw, speed.bytesPerMinute, mark);
         }
     }
     return 0;

@@ -39,6 +39,11 @@ public:
         file = std::make_unique<File>(std::move(real), *this, target.string());
         return Status::ok();
     }
+    void finish() override { FileSystem::system().finish(); }
+    void removeLeftovers(const std::filesystem::path& folder,
+                         const std::set<std::string>& names) override {
+        FileSystem::system().removeLeftovers(folder, names);
+    }
 
 private:
     class File final : public WritableFile {

@@ -159,7 +159,7 @@ void CheckListsWindowTest::showsTheLinesOfTheCommand() {
     QTRY_VERIFY(program.window("CheckListsWindow")->isVisible());
 
     QProcess command;
-    command.start(KOLVANE_GEN,
+    command.start(KOLVANE_GEN_PROGRAM,
                   {"--check", "--app-folder", QString::fromStdString(folder.path().string())});
     QVERIFY(command.waitForFinished());
     QCOMPARE(command.exitCode(), 1);

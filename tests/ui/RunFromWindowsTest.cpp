@@ -305,7 +305,7 @@ void RunFromWindowsTest::writesTheSamePagesAsTheBatchCommand() {
     QFETCH(QStringList, steps);
     QFETCH(QStringList, flags);
     QFETCH(Answers, answers);
-    const std::filesystem::path board(EXAMPLE_BOARD);
+    const std::filesystem::path board(KOLVANE_EXAMPLE_BOARD);
     TempFolder gui;
     TempFolder batch;
     for (const TempFolder* folder : {&gui, &batch}) {
@@ -328,7 +328,7 @@ void RunFromWindowsTest::writesTheSamePagesAsTheBatchCommand() {
 
     QProcess command;
     command.start(
-        KOLVANE_GEN,
+        KOLVANE_GEN_PROGRAM,
         QStringList{"--app-folder", QString::fromStdString(batch.path()), "--decimal-mark", "."}
             << flags);
     QVERIFY(command.waitForFinished());

@@ -1,0 +1,33 @@
+// ASCII letters in lower case, for the words, keys and names the program compares
+// without regard to case; every other byte, UTF-8 too, stays as it is.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace kolvane {
+
+// Without a branch, so that a loop over a line runs on whole vectors of bytes.
+constexpr char lowerAscii(char c) {
+    return static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26) * ('a' - 'A'));
+}
+
+inline void toLowerCaseAscii(std::string& text) {
+    for (char& c : text) {
+        c = lowerAscii(c);
+    }
+}
+
+inline std::string lowerAsciiCopy(std::string_view text) {
+    std::string lower(text);
+    toLowerCaseAscii(lower);
+    return lower;
+}
+
+inline bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+}  // namespace kolvane
