@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "core/base/DeferredRemoval.h"
-#include "core/lists/ChunkedEntries.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
+#include "core/site/ChunkedEntries.h"
 #include "core/text/LineSource.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
@@ -143,14 +143,14 @@ void AreaPages::write(const TakeResult& take, const Progress& progress) {
 }
 
 void AreaPages::work() {
-    ListReader reader;
+    AreaPage reader;
     while (const std::optional<size_t> area = queue_.take()) {
         queue_.finish(*area, tryWritePage(*area, reader));
     }
     ++spareThreads_;
 }
 
-AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
+AreaResult AreaPages::tryWritePage(size_t area, AreaPage& reader) {
     try {
         return writePage(area, reader);
     } catch (...) {
@@ -165,13 +165,13 @@ AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
 AreaResult AreaPages::writeAlone(size_t area) {
     queue_.pauseWhenIdle();
     awaitDeferredRemovals();
-    ListReader reader;
+    AreaPage reader;
     AreaResult result = tryWritePage(area, reader);
     queue_.resume();
     return result;
 }
 
-AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
+AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     const AreaWork& area = areas_[index];
     AreaResult result;
     // First: the area's parts of the site's files end with it, whatever stops its page.
@@ -212,7 +212,7 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     }
 
     if (listing.separateArchives) {
-        reader.continueAfter(nameBefore(index, reader));
+        reader.continueAfter(nameBefore(index));
     }
     if (listKind(area.list) == ListKind::Other) {
         // Read once, and in the order the areas come.
@@ -250,7 +250,7 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, Ar
         !openList(list, area.list, listing.reading).isOk()) {
         return;
     }
-    const std::vector<const AreaFile*> wanted = ListReader().findFilesToDescribe(list, listing);
+    const std::vector<const AreaFile*> wanted = ListEntries().findFilesToDescribe(list, listing);
     size_t helpers = spareThreads_.load();
     while (helpers > 0 && !spareThreads_.compare_exchange_weak(
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
@@ -262,7 +262,7 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, Ar
 }
 
 int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
-                            const AreaListing& listing, ListReader& reader) {
+                            const AreaListing& listing, AreaPage& reader) {
     // An entry sink hears the entries in order, from one thread.
     if (listing.entrySink != nullptr || !isLargeList(area.list)) {
         return reader.writeAreaEntries(list, page, listing);
@@ -284,7 +284,7 @@ int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& 
     return writeEntriesInChunks(reader, list, page, listing, helpers);
 }
 
-std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
+std::u32string AreaPages::nameBefore(size_t index) {
     for (size_t before = index; before-- > 0;) {
         if (queue_.isFinished(before)) {
             if (const std::optional<std::u32string>& name = queue_.waitFinished(before).nameAfter) {
@@ -324,7 +324,7 @@ std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
             }
             listing.files = &files;
         }
-        if (std::optional<std::u32string> name = reader.findLastEntryName(list, listing)) {
+        if (std::optional<std::u32string> name = ListEntries().findLastEntryName(list, listing)) {
             return std::move(*name);
         }
     }

@@ -12,7 +12,7 @@
 #include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "core/run/AreaPages.h"
 #include "core/run/BrowserStart.h"
 #include "core/run/Messages.h"

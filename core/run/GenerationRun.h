@@ -12,7 +12,7 @@
 #include "core/base/FileSystem.h"
 #include "core/base/FolderLock.h"
 #include "core/base/Status.h"
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "core/run/AreaPages.h"
 #include "core/run/OperatorInterface.h"
 #include "core/settings/AreaRecord.h"

@@ -7,7 +7,7 @@
 #include "core/lists/CodePageGuess.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
-#include "core/lists/ListReader.h"
+#include "core/lists/ListEntries.h"
 #include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"

@@ -12,7 +12,7 @@
 #include <map>
 #include <thread>
 
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "core/run/GenerationRun.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"

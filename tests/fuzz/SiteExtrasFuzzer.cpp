@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "core/site/AreaCollector.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtrasRun.h"
@@ -326,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         extras.beginEntries(page, site / record.pageFile);
         AreaListing listing{shape.virtualPath, format, true, U'.', reading, nullptr};
         listing.entrySink = extras.entrySink();
-        ListReader reader;
+        AreaPage reader;
         count = reader.writeAreaEntries(source, page, listing);
         extras.endEntries();
         writeAreaFoot(page, frame, count);
