@@ -65,9 +65,11 @@ EntryDetail<Char> listDetail(Text<Char> field) {
     return {FieldOrigin::List, field, {}};
 }
 
+// The list's text stays beside the file's, for the check.
 template <typename Char>
-EntryDetail<Char> diskDetail(std::string_view field) {
-    return {FieldOrigin::Disk, {}, field};
+void takeFromDisk(EntryDetail<Char>& detail, std::string_view field) {
+    detail.from = FieldOrigin::Disk;
+    detail.disk = field;
 }
 
 }  // namespace
@@ -254,15 +256,15 @@ void ListEntries::takeDetails(ListEntry<Char>& entry, const AreaListing& area) {
     const bool dateUnread = !listDetails || !hasDigit(entry.date.listed);
     if (sizeFromDisk) {
         diskSize_ = std::to_string(file->size);
-        entry.size = diskDetail<Char>(diskSize_);
+        takeFromDisk(entry.size, diskSize_);
     }
     entry.siteSize = entry.size;
     if (diskDetails && dateUnread) {
-        entry.date = diskDetail<Char>(file->date);
+        takeFromDisk(entry.date, file->date);
     }
     // The site reads a date from the file wherever the files folder gave one.
     if (file != nullptr && !file->date.empty() && dateUnread) {
-        entry.siteDate = diskDetail<Char>(file->date);
+        takeFromDisk(entry.siteDate, file->date);
     }
 }
 

@@ -52,7 +52,7 @@ enum class FieldOrigin { None, List, Disk };
 template <typename Char>
 struct EntryDetail {
     FieldOrigin from = FieldOrigin::None;
-    std::basic_string_view<Char> listed;  // from the list
+    std::basic_string_view<Char> listed;  // the list's field, wherever the value comes from
     std::string_view disk;                // from the file on disk
 };
 
