@@ -219,28 +219,57 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         queue_.waitAllFinishedBefore(index);
     }
     PageWriter page(*file);
-    LineSource list;
-    // A list that cannot be opened gives a page of the foot alone, without a message.
-    if (openList(list, area.list, listing.reading).isOk()) {
-        writeAreaHead(page, *setup_.frame, area.record.name);
-        extras.beginEntries(page, area.page);
-        listing.entrySink = extras.entrySink();
-        result.entryCount = writeEntries(area, list, page, listing, reader);
-        extras.endEntries();
-        list.close();
-    }
+    result.entryCount = writeBody(area, extras, page, listing, reader);
     writeAreaFoot(page, *setup_.frame, result.entryCount);
     result.nameAfter = reader.lastEntryName();
 
-    Status written = page.flush();
-    if (written.isOk()) {
-        written = extras.finish(*file);
-    }
-    if (Status finished = finishPage(area.page, written, *file); !finished.isOk()) {
+    if (Status finished = finishPage(area.page, page.flush(), *file); !finished.isOk()) {
         result.outOfRoom = isOutOfRoom(finished);
         result.failure = extras.pageFailure(finished);
     }
     return result;
+}
+
+// The heading and the entries; a list that cannot be opened gives a page of the foot
+// alone, without a message.
+int AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                         AreaListing& listing, AreaPage& reader) {
+    LineSource list;
+    if (!openList(list, area.list, listing.reading).isOk()) {
+        return 0;
+    }
+    writeAreaHead(page, *setup_.frame, area.record.name);
+    ListChunk readOnce;
+    std::optional<AreaTotals> totals;
+    if (extras.totalsWanted()) {
+        totals = countTotals(area, list, listing, readOnce);
+    }
+    extras.beginEntries(page, totals ? &*totals : nullptr);
+    listing.entrySink = extras.entrySink();
+    const int count = readOnce.lineCount() > 0 ? reader.writeAreaEntries(readOnce, page, listing)
+                                               : writeEntries(area, list, page, listing, reader);
+    extras.endEntries();
+    return count;
+}
+
+// The totals line stands before the entries, so they are counted first, read by the
+// same stream. A list that is no regular file can be read only once: it is read whole
+// into `readOnce`, for the page to be written from.
+AreaTotals AreaPages::countTotals(const AreaWork& area, LineSource& list,
+                                  const AreaListing& listing, ListChunk& readOnce) {
+    TotalsCount count;
+    if (listKind(area.list) == ListKind::Regular) {
+        LineSource again;
+        if (openList(again, area.list, listing.reading).isOk()) {
+            AreaPage().tellAreaEntries(again, listing, count);
+        }
+        return count.totals;
+    }
+    for (std::string line; list.next(line);) {
+        readOnce.add(line);
+    }
+    AreaPage().tellAreaEntries(readOnce, listing, count);
+    return count.totals;
 }
 
 // A list that is no regular file is read once, so its archives are read as it comes.

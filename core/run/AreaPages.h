@@ -80,6 +80,10 @@ private:
     // writePage(), with what it throws in the result.
     AreaResult tryWritePage(size_t area, AreaPage& reader);
     AreaResult writePage(size_t area, AreaPage& reader);
+    int writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                  AreaListing& listing, AreaPage& reader);
+    AreaTotals countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,
+                           ListChunk& readOnce);
     // Once more, for a page that ran out of room while others were written.
     AreaResult writeAlone(size_t area);
     // With descriptions = archive: the descriptions its entries take, read on the

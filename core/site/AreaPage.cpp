@@ -42,10 +42,41 @@ void AreaPage::setVirtualPath(const AreaListing& area) {
 }
 
 int AreaPage::writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area) {
+    return writeAll(list, page, area);
+}
+
+int AreaPage::writeAreaEntries(ListChunk& lines, PageWriter& page, const AreaListing& area) {
+    lines.rewind();
+    return writeAll(lines, page, area);
+}
+
+template <typename Lines>
+int AreaPage::writeAll(Lines& list, PageWriter& page, const AreaListing& area) {
     setVirtualPath(area);
     entries_.startArea();
     entries_.read(list, area, [&](const auto& line) { write(line, page, area); });
     return writeUnlistedEntries(page, area);
+}
+
+void AreaPage::tellAreaEntries(LineSource& list, const AreaListing& area, EntrySink& sink) {
+    tellAll(list, area, sink);
+}
+
+void AreaPage::tellAreaEntries(ListChunk& lines, const AreaListing& area, EntrySink& sink) {
+    lines.rewind();
+    tellAll(lines, area, sink);
+}
+
+template <typename Lines>
+void AreaPage::tellAll(Lines& list, const AreaListing& area, EntrySink& sink) {
+    entries_.startArea();
+    auto tell = [&](const auto& line) {
+        if (line.kind == LineKind::Entry && line.shown) {
+            tellEntry(line, {}, sink);
+        }
+    };
+    entries_.read(list, area, tell);
+    entries_.readUnlisted(area, tell);
 }
 
 void AreaPage::writeChunk(ListChunk& chunk, PageWriter& page, const AreaListing& area) {

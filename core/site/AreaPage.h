@@ -24,6 +24,12 @@ public:
     // Reads `list` to its end and writes every entry to `page`; returns the number
     // of entries.
     int writeAreaEntries(LineSource& list, PageWriter& page, const AreaListing& area);
+    // The same for a list read whole into `lines` before.
+    int writeAreaEntries(ListChunk& lines, PageWriter& page, const AreaListing& area);
+    // Tells `sink` every entry writeAreaEntries would write, without the descriptions
+    // of archives, and writes nothing. Reads `list` to its end.
+    void tellAreaEntries(LineSource& list, const AreaListing& area, EntrySink& sink);
+    void tellAreaEntries(ListChunk& lines, const AreaListing& area, EntrySink& sink);
 
     // A list cut into chunks, written as writeAreaEntries writes it: beginChunks(),
     // then skimChunk() for every chunk in order, which settles what the stream carries
@@ -43,6 +49,10 @@ public:
     void continueAfter(std::u32string name) { entries_.continueAfter(std::move(name)); }
 
 private:
+    template <typename Lines>
+    int writeAll(Lines& list, PageWriter& page, const AreaListing& area);
+    template <typename Lines>
+    void tellAll(Lines& list, const AreaListing& area, EntrySink& sink);
     void setVirtualPath(const AreaListing& area);
     template <typename Char>
     void write(const ListEntry<Char>& line, PageWriter& page, const AreaListing& area);

@@ -99,9 +99,9 @@ TEST_F(SiteExtrasTest, AreaPagesChangeOnlyWithTotals) {
     const std::string heading = "<h1>Games</h></center>\r\n";
     const std::string line = "<center>5 files, 6,900 bytes, newest 2026-12-30</center>";
     const size_t under = at(withTotals, heading) + heading.size();
-    EXPECT_EQ(withTotals.substr(under, 130), line + std::string(128 - line.size(), ' ') + "\r\n");
+    EXPECT_EQ(withTotals.substr(under, line.size() + 2), line + "\r\n");
     // Apart from the line, the page is the plain one.
-    EXPECT_EQ(withTotals.substr(0, under) + withTotals.substr(under + 130), plain);
+    EXPECT_EQ(withTotals.substr(0, under) + withTotals.substr(under + line.size() + 2), plain);
 }
 
 TEST_F(SiteExtrasTest, AnUnchangedAreaLeavesItsPageWithTotalsUntouched) {
