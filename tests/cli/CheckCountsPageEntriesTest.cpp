@@ -87,13 +87,11 @@ int shownEntries(const std::string& page) {
     return count;
 }
 
-TEST(CheckCountsPageEntries, OnEveryRealListInEveryLayoutAndReading) {
-    const std::filesystem::path samples = KOLVANE_REAL_SAMPLES;
-    if (!std::filesystem::is_directory(samples)) {
-        GTEST_SKIP() << "no samples at " << samples;
-    }
+// Every real list, a copy for each reading, in an area of each layout letter; returns
+// what each area is, in the order of the areas.
+std::vector<std::string> writeBoard(const test::TempFolder& board,
+                                    const std::filesystem::path& samples) {
     const std::map<std::string, std::vector<std::string>> files = listedFiles();
-    test::TempFolder board;
     std::string areas;
     std::string sections;
     std::vector<std::string> names;
@@ -124,10 +122,21 @@ TEST(CheckCountsPageEntries, OnEveryRealListInEveryLayoutAndReading) {
             }
         }
     }
-    ASSERT_GT(names.size(), 100u);
     board.write("gacfg.dat", areas);
     board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
     board.write(ListReadingsFileName, sections);
+
+    return names;
+}
+
+TEST(CheckCountsPageEntries, OnEveryRealListInEveryLayoutAndReading) {
+    const std::filesystem::path samples = KOLVANE_REAL_SAMPLES;
+    if (!std::filesystem::is_directory(samples)) {
+        GTEST_SKIP() << "no samples at " << samples;
+    }
+    test::TempFolder board;
+    const std::vector<std::string> names = writeBoard(board, samples);
+    ASSERT_GT(names.size(), 100u);
 
     std::ostringstream runOut;
     std::ostringstream runErr;

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/site/AreaPage.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/ReadingCases.h"
+#include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
@@ -334,6 +336,56 @@ TEST_F(ListCheckFolder, MarkedAndHiddenEntriesHaveNoLinkToMiss) {
         EXPECT_EQ(checked.entries, missing == MissingFile::Hide ? 2 : 3);
     }
 }
+
+// Whatever the check finds in a list, its entry count is the page's: it counts what
+// the page's stream decided, past a line it takes for binary data and for lines it
+// would read otherwise than the page.
+struct CountCase {
+    const char* name;
+    std::string list;
+    ListReading reading;
+    bool withFiles;  // a files folder holding FOO.ZIP alone
+};
+
+class ListCheckCounts : public testing::TestWithParam<CountCase> {};
+
+TEST_P(ListCheckCounts, AreTheEntriesThePageShows) {
+    const CountCase& c = GetParam();
+    test::TempFolder folder;
+    folder.write("files/FOO.ZIP", "x");
+    AreaFiles files;
+    ASSERT_TRUE(AreaFiles::read(folder / "files", false, files).isOk());
+    AreaListing area{"/f/", N, true, U'.', c.reading, c.withFiles ? &files : nullptr};
+    LineSource list;
+    ASSERT_TRUE(openList(list, folder.write("files.bbs", c.list), c.reading).isOk());
+    test::StringFile page;
+    PageWriter writer(page);
+    const int shown = AreaPage().writeAreaEntries(list, writer, area);
+    EXPECT_EQ(check(c.list, N, c.reading, c.withFiles ? &files : nullptr).entries, shown);
+}
+
+ListReading hiding(ListReading reading) {
+    reading.missing = MissingFile::Hide;
+    return reading;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListCheckCounts,
+    testing::Values(CountCase{"PastControlBytes",
+                              test::crlfLines({"FOO.ZIP      one",
+                                               "BAR.ZIP      \x02\x02\x02\x02\x02 two",
+                                               "BAZ.ZIP      three"}),
+                              {},
+                              false},
+                    CountCase{"RuleHidingMissingFiles",
+                              test::crlfLines({"==============================", "FOO.ZIP      one",
+                                               "GONE.ZIP     two"}),
+                              hiding({}), true},
+                    CountCase{"HeaderReadLenientlyHidingMissingFiles",
+                              test::crlfLines({" Files of the board", "FOO.ZIP      one",
+                                               "  more of it", "GONE.ZIP     two"}),
+                              hiding(lenientReading()), true}),
+    test::CaseName());
 
 // Which file a name spelt as neither finds hangs on nothing the sysop sees.
 TEST(ListCheck, TellsFilesThatDifferOnlyInCase) {
