@@ -234,7 +234,9 @@ void ListEntries::countShown(ListEntry<Char>& entry, const AreaListing& area) {
     if (area.separateArchives) {
         entry.separated =
             state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, entry.name);
-        state_.lastEntryName.assign(entry.name.begin(), entry.name.end());
+        // Widened in place: the buffer is kept from entry to entry.
+        state_.lastEntryName.resize(entry.name.size());
+        std::copy(entry.name.begin(), entry.name.end(), state_.lastEntryName.begin());
     }
     // The site hears the entry and then its continuations.
     state_.entryOpen = true;

@@ -256,7 +256,10 @@ int AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWrite
 // same stream. A list that is no regular file can be read only once: it is read whole
 // into `readOnce`, for the page to be written from.
 AreaTotals AreaPages::countTotals(const AreaWork& area, LineSource& list,
-                                  const AreaListing& listing, ListChunk& readOnce) {
+                                  const AreaListing& pageListing, ListChunk& readOnce) {
+    // The separators count for nothing here.
+    AreaListing listing = pageListing;
+    listing.separateArchives = false;
     TotalsCount count;
     if (listKind(area.list) == ListKind::Regular) {
         LineSource again;
