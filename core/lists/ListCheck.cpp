@@ -98,6 +98,7 @@ ListCheck::ListCheck(ListCheckSetup setup, Report report)
     listing_.format = setup_.format;
     listing_.reading = setup_.reading;
     listing_.files = setup_.files;
+    listing_.list = setup_.list;
     listing_.separateArchives = false;
     entries_.startArea();
     entries_.beginLines(listing_);
@@ -420,6 +421,15 @@ bool ListCheck::checkFile() {
 }
 
 void ListCheck::finish() {
+    // The page's entries of the files no entry names, as the stream adds them.
+    if (setup_.files != nullptr && setup_.reading.unlisted == UnlistedFiles::Show) {
+        entries_.readUnlisted(listing_, [&](const auto& entry) {
+            ++unlistedCount_;
+            if (entry.describedFromArchive) {
+                checkArchive(*entry.file);
+            }
+        });
+    }
     if (!stopped_) {
         finishList();
     }
@@ -511,12 +521,6 @@ void ListCheck::reportUnlisted() {
     for (const AreaFile* file : unnamed) {
         // Dot files get no entry of their own.
         const bool added = !file->diskName.starts_with('.');
-        if (added && shown) {
-            ++unlistedCount_;
-            if (setup_.reading.descriptions == DescriptionSource::Archive) {
-                checkArchive(*file);
-            }
-        }
         report(0, FindingKind::UnlistedFile,
                utf8(file->name) + " is in the files folder, but no entry names it" +
                    (!added  ? ""

@@ -35,6 +35,8 @@ struct ListCheckSetup {
     // The names of the lists (the area's own and others') that lie in the files
     // folder, which no entry needs to name.
     std::vector<std::string> listFileNames;
+    // The area's own list, which gets no entry with unlisted = show.
+    std::filesystem::path list{};
 };
 
 class ListCheck {
@@ -52,8 +54,8 @@ public:
     void finish();
 
     int lineCount() const { return lineNumber_; }
-    // Entries the page shows, as the stream counts them.
-    int entryCount() const { return entries_.entryCount(); }
+    // The list's entries the page shows, as the stream counts them.
+    int entryCount() const { return entries_.entryCount() - unlistedCount_; }
     int findingCount() const { return findingCount_; }
     // With descriptions = archive: the entries that take their description from it.
     int describedCount() const { return describedCount_; }

@@ -76,7 +76,7 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     }
 
     AreaFiles files;
-    ListCheckSetup setup{summary.format, summary.reading, nullptr, {}};
+    ListCheckSetup setup{summary.format, summary.reading, nullptr, {}, list};
     setup.reading.encoding = encodingToRead(list, setup.reading.encoding);
     if (looksIntoFolder(summary.reading)) {
         const std::filesystem::path folder = filesFolderOf(summary.reading, list, appFolder);
