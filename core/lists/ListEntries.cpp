@@ -260,7 +260,6 @@ void ListEntries::takeDetails(ListEntry<Char>& entry, const AreaListing& area) {
         diskSize_ = std::to_string(file->size);
         takeFromDisk(entry.size, diskSize_);
     }
-    entry.siteSize = entry.size;
     if (diskDetails && dateUnread) {
         takeFromDisk(entry.date, file->date);
     }

@@ -80,9 +80,8 @@ struct ListEntry {
     // The link names this file as it is on disk; none: the name as shown.
     const AreaFile* linkFile = nullptr;
     bool detailCells = false;    // the page has the date, size and download cells
-    EntryDetail<Char> size;      // as the page shows it
+    EntryDetail<Char> size;      // as the page shows it and the site counts it
     EntryDetail<Char> date;      // as the page shows it
-    EntryDetail<Char> siteSize;  // as the site extras count it
     EntryDetail<Char> siteDate;  // as the site extras read it, with a YYYY-MM-DD's last digit
     std::basic_string_view<Char> description;  // of the list
     // The list gives no description, and the file's archive is asked for one.

@@ -257,9 +257,11 @@ int AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWrite
 // into `readOnce`, for the page to be written from.
 AreaTotals AreaPages::countTotals(const AreaWork& area, LineSource& list,
                                   const AreaListing& pageListing, ListChunk& readOnce) {
-    // The separators count for nothing here.
+    // Neither the separators nor the names' letter case count for the totals: the
+    // files are looked up as the list spells them either way.
     AreaListing listing = pageListing;
     listing.separateArchives = false;
+    listing.reading.letterCase = LetterCase::Keep;
     TotalsCount count;
     if (listKind(area.list) == ListKind::Regular) {
         LineSource again;

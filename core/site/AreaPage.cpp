@@ -155,7 +155,7 @@ void AreaPage::tellEntry(const ListEntry<Char>& entry, std::u32string_view archi
     ListedEntry told;
     told.number = entry.number;
     told.name = utf8(entry.name, sinkTexts_[0]);
-    withText(entry.siteSize, [&](auto size) { told.sizeField = utf8(size, sinkTexts_[1]); });
+    withText(entry.size, [&](auto size) { told.sizeField = utf8(size, sinkTexts_[1]); });
     withText(entry.siteDate, [&](auto date) { told.dateText = utf8(date, sinkTexts_[2]); });
     told.description = archiveLine.data() == nullptr ? utf8(entry.description, sinkTexts_[3])
                                                      : utf8(archiveLine, sinkTexts_[3]);
