@@ -44,7 +44,7 @@ public:
     // Under the area heading, once the list has been opened; `totals`: of the entries
     // the page will show, where totalsWanted().
     void beginEntries(PageWriter& page, const AreaTotals* totals);
-    // What the list reader tells of every entry; none when nothing is gathered.
+    // What the area page tells of every entry; none when nothing is gathered.
     EntrySink* entrySink();
     // After the list's last line: the area goes whole into the site's files, whatever
     // becomes of its page.
