@@ -12,7 +12,6 @@
 #include "core/base/TemporaryName.h"
 
 #include "core/lists/ListFormat.h"
-#include "core/site/AreaPage.h"
 #include "core/run/AreaPages.h"
 #include "core/run/BrowserStart.h"
 #include "core/run/Messages.h"
@@ -21,6 +20,7 @@
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
+#include "core/site/AreaPage.h"
 #include "core/site/IndexPage.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteFiles.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/site/ChunkedEntries.h"
 #include "core/site/AreaPage.h"
+#include "core/site/ChunkedEntries.h"
 #include "core/text/LineSource.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzFolder.h"
