@@ -40,10 +40,18 @@ void AreaPageExtras::beginEntries(PageWriter& page, const AreaTotals* totals) {
     if (area_ == nullptr) {
         return;
     }
-    collector_.emplace(run_.extras(), run_.today(), *area_);
     if (totals != nullptr) {
         page.markupLine(areaTotalsLine(*totals));
     }
+    const SiteExtras& extras = run_.extras();
+    // The totals alone were counted before the entries: nothing is left to gather.
+    if (totals != nullptr && !extras.newFilesDays && !extras.feed && !extras.search) {
+        area_->listRead = true;
+        area_->totals = *totals;
+        counted_ = true;
+        return;
+    }
+    collector_.emplace(extras, run_.today(), *area_);
 }
 
 EntrySink* AreaPageExtras::entrySink() {
@@ -51,6 +59,10 @@ EntrySink* AreaPageExtras::entrySink() {
 }
 
 void AreaPageExtras::endEntries() {
+    if (counted_) {
+        counted_ = false;
+        whole_ = true;
+    }
     if (!collector_) {
         return;
     }

@@ -57,7 +57,8 @@ private:
     SiteExtrasRun& run_;
     AreaCollection* area_;
     std::optional<AreaCollector> collector_;
-    bool whole_ = false;  // the list was read to its end
+    bool whole_ = false;    // the list was read to its end
+    bool counted_ = false;  // the totals alone, counted before the entries
 };
 
 class SiteExtrasRun {
