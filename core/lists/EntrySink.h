@@ -1,4 +1,4 @@
-// What the list reader tells of each file entry besides writing it to the page, for
+// What the area page tells of each file entry besides writing it, for
 // the parts of the site drawn from every entry (totals, new files, feed, search).
 #pragma once
 

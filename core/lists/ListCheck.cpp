@@ -57,19 +57,6 @@ bool looksLikeFileName(std::u32string_view name) {
            name.size() - dot - 1 <= 4;
 }
 
-// The name as the exact reading cuts it: the name columns, less at most ten
-// trailing blanks.
-std::u32string_view exactName(std::u32string_view line) {
-    size_t length = NameColumns;
-    for (int i = 0; i < 10; ++i) {
-        const size_t held = std::min(length, line.size());
-        if (held > 0 && line[held - 1] == U' ') {
-            --length;
-        }
-    }
-    return line.substr(0, std::min(length, line.size()));
-}
-
 bool startsWithRuleCharacter(std::u32string_view line) {
     constexpr std::u32string_view RuleCharacters = U"=_*~";
     return !line.empty() && (RuleCharacters.find(line[0]) != std::u32string_view::npos ||
@@ -86,7 +73,6 @@ struct ListCheck::LineReadings {
     LineKind exact = LineKind::Entry;
     LenientLine<char32_t> lenient{};
     TextLine text = TextLine::Header;
-    std::u32string_view dateField;  // as the area's reading cuts it
 };
 
 ListCheck::LineReadings ListCheck::readLine(std::u32string_view line) {
@@ -102,12 +88,6 @@ ListCheck::LineReadings ListCheck::readLine(std::u32string_view line) {
     if (readings.lenient.kind == LineKind::Entry) {
         lenientEntrySeen_ = true;
     }
-    const int d = descriptionColumn(setup_.format);
-    if (setup_.reading.read == ReadMode::Lenient) {
-        readings.dateField = readings.lenient.entry.dateField;
-    } else if (hasDetailCells(setup_.format) && static_cast<size_t>(d - 10) <= line.size()) {
-        readings.dateField = line.substr(static_cast<size_t>(d - 11), 9);
-    }
     return readings;
 }
 
@@ -116,6 +96,28 @@ ListCheck::ListCheck(ListCheckSetup setup, Report report)
     // As the reader: every encoding keeps ASCII as it is.
     if (setup_.reading.encoding != ListEncoding::Auto) {
         decoder_ = std::make_unique<ListLineDecoder>(setup_.reading.encoding);
+    }
+    listing_.format = setup_.format;
+    listing_.reading = setup_.reading;
+    listing_.files = setup_.files;
+    listing_.list = setup_.list;
+    listing_.separateArchives = false;
+    entries_.startArea();
+    entries_.beginLines(listing_);
+}
+
+template <typename Char>
+void ListCheck::take(const ListEntry<Char>& entry) {
+    taken_.kind = entry.kind;
+    taken_.shown = entry.shown;
+    taken_.file = entry.file;
+    taken_.describedFromArchive = entry.describedFromArchive;
+    if (entry.kind == LineKind::Entry) {
+        taken_.name.assign(entry.name.begin(), entry.name.end());
+        taken_.dateField.assign(entry.date.listed.begin(), entry.date.listed.end());
+        if (entry.file != nullptr) {
+            named_.insert(entry.file);
+        }
     }
 }
 
@@ -144,6 +146,8 @@ void ListCheck::defer(FindingKind kind, std::string text) {
 
 void ListCheck::line(std::string_view bytes, bool cut) {
     ++lineNumber_;
+    // What the page makes of the line, whatever the check finds in it.
+    entries_.readLine(bytes, listing_, [&](const auto& entry) { take(entry); });
     if (stopped_) {
         return;
     }
@@ -184,27 +188,15 @@ void ListCheck::line(std::string_view bytes, bool cut) {
     if (readings.exact == LineKind::Entry) {
         layouts_.add(line, lineNumber_);
     }
-    const bool exact = setup_.reading.read == ReadMode::Exact;
-    if ((exact ? readings.exact : readings.lenient.kind) != LineKind::Entry) {
+    if (taken_.kind != LineKind::Entry) {
         return;
     }
-    ++entryCount_;
-    if (exact && !checkExactEntry(line, readings)) {
+    if (setup_.reading.read == ReadMode::Exact && !checkExactEntry(line, readings)) {
         return;
     }
-    checkDate(readings.dateField);
-    const AreaFile* file = nullptr;
-    if (!checkFile(exact ? exactName(line) : readings.lenient.entry.name, file)) {
-        --entryCount_;  // left out of the page and its count
-        return;
-    }
-    const std::u32string_view description =
-        exact ? columnField(line, static_cast<size_t>(descriptionColumn(setup_.format)) + 1,
-                            std::u32string_view::npos)
-              : readings.lenient.entry.description;
-    if (setup_.reading.descriptions == DescriptionSource::Archive && file != nullptr &&
-        !file->folder && std::all_of(description.begin(), description.end(), isBlank)) {
-        checkArchive(*file);
+    checkDate(taken_.dateField);
+    if (checkFile() && taken_.describedFromArchive) {
+        checkArchive(*taken_.file);
     }
 }
 
@@ -398,44 +390,43 @@ void ListCheck::checkDate(std::u32string_view date) {
     defer(FindingKind::Date, "the date field \"" + utf8(date) + "\" is no date the reader knows");
 }
 
-bool ListCheck::checkFile(std::u32string_view name, const AreaFile*& found) {
-    found = nullptr;
-    if (setup_.files == nullptr || name.empty()) {
+bool ListCheck::checkFile() {
+    if (setup_.files == nullptr) {
         return true;
     }
-    std::u32string target(name);
-    if (setup_.reading.letterCase == LetterCase::Lower) {
-        toLowerCase(target);
-    }
-    // As the reader: links = disk finds the file as the list spells the name.
-    const AreaFile* file =
-        setup_.files->find(setup_.reading.links == LinkTarget::Disk ? name : target);
+    const AreaFile* file = taken_.file;
+    const std::string name = utf8(taken_.name);
     ++lookedUp_;
-    if (file != nullptr) {
-        named_.insert(file);
-        found = file;
-    }
     if (file == nullptr) {
         ++withoutFile_;
         // Marked or hidden, the entry has no link that could fail.
         if (setup_.reading.missing == MissingFile::Show) {
             report(lineNumber_, FindingKind::MissingFile,
                    setup_.reading.links == LinkTarget::Text
-                       ? "the link names " + utf8(target) + ", which is not in the files folder"
-                       : "no file in the files folder is named " + utf8(target) + ", in any case");
+                       ? "the link names " + name + ", which is not in the files folder"
+                       : "no file in the files folder is named " + name + ", in any case");
         }
-        return setup_.reading.missing != MissingFile::Hide;
+        return taken_.shown;
     }
     // The file is there, so the entry is shown with its link as the list spells it.
-    if (setup_.reading.links == LinkTarget::Text && file->name != target) {
+    if (setup_.reading.links == LinkTarget::Text && file->name != taken_.name) {
         report(lineNumber_, FindingKind::MissingFile,
-               "the link names " + utf8(target) + ", which is not in the files folder; " +
+               "the link names " + name + ", which is not in the files folder; " +
                    utf8(file->name) + " is, and links = disk links to it");
     }
     return true;
 }
 
 void ListCheck::finish() {
+    // The page's entries of the files no entry names, as the stream adds them.
+    if (setup_.files != nullptr && setup_.reading.unlisted == UnlistedFiles::Show) {
+        entries_.readUnlisted(listing_, [&](const auto& entry) {
+            ++unlistedCount_;
+            if (entry.describedFromArchive) {
+                checkArchive(*entry.file);
+            }
+        });
+    }
     if (!stopped_) {
         finishList();
     }
@@ -527,12 +518,6 @@ void ListCheck::reportUnlisted() {
     for (const AreaFile* file : unnamed) {
         // Dot files get no entry of their own.
         const bool added = !file->diskName.starts_with('.');
-        if (added && shown) {
-            ++unlistedCount_;
-            if (setup_.reading.descriptions == DescriptionSource::Archive) {
-                checkArchive(*file);
-            }
-        }
         report(0, FindingKind::UnlistedFile,
                utf8(file->name) + " is in the files folder, but no entry names it" +
                    (!added  ? ""

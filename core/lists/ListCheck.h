@@ -1,8 +1,8 @@
-// The check of one list: reads its lines as the area's reading would and tells what
-// the pages will get wrong (lines taken as entries that are none, names cut short,
-// a layout letter or an encoding that does not fit, names without a file), without
-// writing a page. Streams like the reader: what it keeps grows with the files
-// folder, not with the list.
+// The check of one list: reads its lines through the area page's entry stream and adds
+// to what the stream decided the findings of what the page will get wrong (lines taken
+// as entries that are none, names cut short, a layout letter or an encoding that does
+// not fit, names without a file), without writing a page. Streams like the page: what
+// it keeps grows with the files folder, not with the list.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 #include "core/lists/AreaFiles.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/lists/LayoutFit.h"
+#include "core/lists/ListEntries.h"
 #include "core/lists/ListFinding.h"
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListReading.h"
@@ -34,6 +35,8 @@ struct ListCheckSetup {
     // The names of the lists (the area's own and others') that lie in the files
     // folder, which no entry needs to name.
     std::vector<std::string> listFileNames;
+    // The area's own list, which gets no entry with unlisted = show.
+    std::filesystem::path list{};
 };
 
 class ListCheck {
@@ -51,8 +54,8 @@ public:
     void finish();
 
     int lineCount() const { return lineNumber_; }
-    // Entries as the area's reading takes them.
-    int entryCount() const { return entryCount_; }
+    // The list's entries the page shows, as the stream counts them.
+    int entryCount() const { return entries_.entryCount() - unlistedCount_; }
     int findingCount() const { return findingCount_; }
     // With descriptions = archive: the entries that take their description from it.
     int describedCount() const { return describedCount_; }
@@ -63,6 +66,18 @@ public:
 
 private:
     struct LineReadings;
+    // What the stream made of the line read last.
+    struct Taken {
+        LineKind kind = LineKind::Text;
+        bool shown = true;
+        const AreaFile* file = nullptr;
+        std::u32string name;       // as the page shows it
+        std::u32string dateField;  // the list's, as the stream cuts it
+        bool describedFromArchive = false;
+    };
+
+    template <typename Char>
+    void take(const ListEntry<Char>& entry);
 
     LineReadings readLine(std::u32string_view line);
     void report(int line, FindingKind kind, std::string text);
@@ -76,8 +91,8 @@ private:
     // What the exact reading makes of the name and of a download counter behind it.
     void checkEntryName(std::u32string_view line, const LineReadings& readings);
     void checkDate(std::u32string_view date);
-    // False when the page leaves the entry out. `file`: the entry's file, or none.
-    bool checkFile(std::u32string_view name, const AreaFile*& file);
+    // False when the page leaves the entry out.
+    bool checkFile();
     // An entry the list gives no description, whose archive may give one.
     void checkArchive(const AreaFile& file);
     void reportArchives();
@@ -90,7 +105,9 @@ private:
     ListCheckSetup setup_;
     Report report_;
     int lineNumber_ = 0;
-    int entryCount_ = 0;
+    ListEntries entries_;
+    AreaListing listing_;
+    Taken taken_;
     int findingCount_ = 0;
     std::array<int, FindingKindNames.size()> kindCounts_{};
     std::array<int, FindingKindNames.size()> firstUnshown_{};

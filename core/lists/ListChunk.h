@@ -1,4 +1,4 @@
-// A run of consecutive lines of a list as they were read, with what the list reader
+// A run of consecutive lines of a list as they were read, with what the entry stream
 // carried into the first of them, so that the run can be written apart from the rest.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace kolvane {
 
-// What the list reader carries from one line of a list to the next.
+// What the entry stream carries from one line of a list to the next.
 struct ListLineState {
     std::u32string lastEntryName;  // written last, in this area or one before it
     int entryCount = 0;            // of the area being read

@@ -7,11 +7,11 @@
 #include <system_error>
 #include <thread>
 
-#include "core/lists/ChunkedEntries.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
+#include "core/site/ChunkedEntries.h"
 #include "core/text/LineSource.h"
 #include "core/text/ListEncoding.h"
 #include "core/writing/PageFile.h"
@@ -143,14 +143,14 @@ void AreaPages::write(const TakeResult& take, const Progress& progress) {
 }
 
 void AreaPages::work() {
-    ListReader reader;
+    AreaPage reader;
     while (const std::optional<size_t> area = queue_.take()) {
         queue_.finish(*area, tryWritePage(*area, reader));
     }
     ++spareThreads_;
 }
 
-AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
+AreaResult AreaPages::tryWritePage(size_t area, AreaPage& reader) {
     try {
         return writePage(area, reader);
     } catch (...) {
@@ -165,13 +165,13 @@ AreaResult AreaPages::tryWritePage(size_t area, ListReader& reader) {
 AreaResult AreaPages::writeAlone(size_t area) {
     queue_.pauseWhenIdle();
     setup_.fileSystem->finish();
-    ListReader reader;
+    AreaPage reader;
     AreaResult result = tryWritePage(area, reader);
     queue_.resume();
     return result;
 }
 
-AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
+AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     const AreaWork& area = areas_[index];
     AreaResult result;
     // First: the area's parts of the site's files end with it, whatever stops its page.
@@ -219,35 +219,69 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     }
 
     if (listing.separateArchives) {
-        reader.continueAfter(nameBefore(index, reader));
+        reader.continueAfter(nameBefore(index));
     }
     if (listKind(area.list) == ListKind::Other) {
         // Read once, and in the order the areas come.
         queue_.waitAllFinishedBefore(index);
     }
     PageWriter page(*file);
-    LineSource list;
-    // A list that cannot be opened gives a page of the foot alone, without a message.
-    if (openList(list, area.list, listing.reading).isOk()) {
-        writeAreaHead(page, *setup_.frame, area.record.name);
-        extras.beginEntries(page, area.page);
-        listing.entrySink = extras.entrySink();
-        result.entryCount = writeEntries(area, list, page, listing, reader);
-        extras.endEntries();
-        list.close();
-    }
+    result.entryCount = writeBody(area, extras, page, listing, reader);
     writeAreaFoot(page, *setup_.frame, result.entryCount);
     result.nameAfter = reader.lastEntryName();
 
-    Status written = page.flush();
-    if (written.isOk()) {
-        written = extras.finish(*file);
-    }
-    if (Status finished = finishPage(area.page, written, *file); !finished.isOk()) {
+    if (Status finished = finishPage(area.page, page.flush(), *file); !finished.isOk()) {
         result.outOfRoom = isOutOfRoom(finished);
         result.failure = extras.pageFailure(finished);
     }
     return result;
+}
+
+// The heading and the entries; a list that cannot be opened gives a page of the foot
+// alone, without a message.
+int AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                         AreaListing& listing, AreaPage& reader) {
+    LineSource list;
+    if (!openList(list, area.list, listing.reading).isOk()) {
+        return 0;
+    }
+    writeAreaHead(page, *setup_.frame, area.record.name);
+    ListChunk readOnce;
+    std::optional<AreaTotals> totals;
+    if (extras.totalsWanted()) {
+        totals = countTotals(area, list, listing, readOnce);
+    }
+    extras.beginEntries(page, totals ? &*totals : nullptr);
+    listing.entrySink = extras.entrySink();
+    const int count = readOnce.lineCount() > 0 ? reader.writeAreaEntries(readOnce, page, listing)
+                                               : writeEntries(area, list, page, listing, reader);
+    extras.endEntries();
+    return count;
+}
+
+// The totals line stands before the entries, so they are counted first, read by the
+// same stream. A list that is no regular file can be read only once: it is read whole
+// into `readOnce`, for the page to be written from.
+AreaTotals AreaPages::countTotals(const AreaWork& area, LineSource& list,
+                                  const AreaListing& pageListing, ListChunk& readOnce) {
+    // Neither the separators nor the names' letter case count for the totals: the
+    // files are looked up as the list spells them either way.
+    AreaListing listing = pageListing;
+    listing.separateArchives = false;
+    listing.reading.letterCase = LetterCase::Keep;
+    TotalsCount count;
+    if (listKind(area.list) == ListKind::Regular) {
+        LineSource again;
+        if (openList(again, area.list, listing.reading).isOk()) {
+            AreaPage().tellAreaEntries(again, listing, count);
+        }
+        return count.totals;
+    }
+    for (std::string line; list.next(line);) {
+        readOnce.add(line);
+    }
+    AreaPage().tellAreaEntries(readOnce, listing, count);
+    return count.totals;
 }
 
 // A list that is no regular file is read once, so its archives are read as it comes.
@@ -257,7 +291,7 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, Ar
         !openList(list, area.list, listing.reading).isOk()) {
         return;
     }
-    const std::vector<const AreaFile*> wanted = ListReader().findFilesToDescribe(list, listing);
+    const std::vector<const AreaFile*> wanted = ListEntries().findFilesToDescribe(list, listing);
     size_t helpers = spareThreads_.load();
     while (helpers > 0 && !spareThreads_.compare_exchange_weak(
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
@@ -269,7 +303,7 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, Ar
 }
 
 int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
-                            const AreaListing& listing, ListReader& reader) {
+                            const AreaListing& listing, AreaPage& reader) {
     // An entry sink hears the entries in order, from one thread.
     if (listing.entrySink != nullptr || !isLargeList(area.list)) {
         return reader.writeAreaEntries(list, page, listing);
@@ -291,7 +325,7 @@ int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& 
     return writeEntriesInChunks(reader, list, page, listing, helpers);
 }
 
-std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
+std::u32string AreaPages::nameBefore(size_t index) {
     for (size_t before = index; before-- > 0;) {
         if (queue_.isFinished(before)) {
             if (const std::optional<std::u32string>& name = queue_.waitFinished(before).nameAfter) {
@@ -331,7 +365,7 @@ std::u32string AreaPages::nameBefore(size_t index, ListReader& reader) {
             }
             listing.files = &files;
         }
-        if (std::optional<std::u32string> name = reader.findLastEntryName(list, listing)) {
+        if (std::optional<std::u32string> name = ListEntries().findLastEntryName(list, listing)) {
             return std::move(*name);
         }
     }

@@ -17,11 +17,11 @@
 
 #include "core/base/FileSystem.h"
 #include "core/lists/ListFormat.h"
-#include "core/lists/ListReader.h"
 #include "core/run/AreaQueue.h"
 #include "core/run/AreaResult.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListReadings.h"
+#include "core/site/AreaPage.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtrasRun.h"
 #include "core/text/LineSource.h"
@@ -78,8 +78,12 @@ public:
 private:
     void work();
     // writePage(), with what it throws in the result.
-    AreaResult tryWritePage(size_t area, ListReader& reader);
-    AreaResult writePage(size_t area, ListReader& reader);
+    AreaResult tryWritePage(size_t area, AreaPage& reader);
+    AreaResult writePage(size_t area, AreaPage& reader);
+    int writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                  AreaListing& listing, AreaPage& reader);
+    AreaTotals countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,
+                           ListChunk& readOnce);
     // Once more, for a page that ran out of room while others were written.
     AreaResult writeAlone(size_t area);
     // With descriptions = archive: the descriptions its entries take, read on the
@@ -87,9 +91,9 @@ private:
     void readArchivesAhead(const AreaWork& area, AreaListing& listing, ArchiveTexts& texts);
     // The area's entries, a large list in chunks on the threads no worker holds.
     int writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
-                     const AreaListing& listing, ListReader& reader);
-    // The last entry name the list reader holds when `area` starts.
-    std::u32string nameBefore(size_t area, ListReader& reader);
+                     const AreaListing& listing, AreaPage& reader);
+    // The name of the entry shown last before `area` starts, which decides its first separator.
+    std::u32string nameBefore(size_t area);
     AreaListing listingOf(const AreaWork& area) const;
 
     const std::vector<AreaWork>& areas_;

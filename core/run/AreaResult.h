@@ -17,7 +17,7 @@ struct AreaResult {
     // caused: the page is tried again alone.
     bool outOfRoom = false;
     int entryCount = 0;
-    // The last entry name the list reader holds after this area; none when the page
+    // The name of the entry shown last after this area; none when the page
     // could not even be created, so that the area carries the one before it.
     std::optional<std::u32string> nameAfter;
     std::exception_ptr error;  // what the worker threw instead of finishing

@@ -10,7 +10,6 @@
 #include "core/base/FolderHold.h"
 
 #include "core/lists/ListFormat.h"
-#include "core/lists/ListReader.h"
 #include "core/run/AreaPages.h"
 #include "core/run/BrowserStart.h"
 #include "core/run/Messages.h"
@@ -19,6 +18,7 @@
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
+#include "core/site/AreaPage.h"
 #include "core/site/IndexPage.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteFiles.h"

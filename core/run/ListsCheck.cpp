@@ -7,7 +7,7 @@
 #include "core/lists/CodePageGuess.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
-#include "core/lists/ListReader.h"
+#include "core/lists/ListEntries.h"
 #include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
@@ -77,7 +77,7 @@ void checkArea(const AreaRecord& record, const ListReadings& readings,
     }
 
     AreaFiles files;
-    ListCheckSetup setup{summary.format, summary.reading, nullptr, {}};
+    ListCheckSetup setup{summary.format, summary.reading, nullptr, {}, list};
     setup.reading.encoding = encodingToRead(list, setup.reading.encoding);
     if (Status found = findConverter(setup.reading.encoding); !found.isOk()) {
         tell(ListFinding{0, FindingKind::Unreadable,

@@ -73,11 +73,7 @@ void AreaCollector::entry(const ListedEntry& entry) {
     open_ = true;
     number_ = entry.number;
     name_.assign(entry.name);
-    size_.reset();
-    // A blank size field is no size of 0 bytes.
-    if (!trimmed(entry.sizeField).empty()) {
-        size_ = sizeValue(entry.sizeField);
-    }
+    size_ = entrySize(entry.sizeField);
     date_.reset();
     if (needsDate_ && !entry.dateText.empty()) {
         date_ = readListDate(entry.dateText);
@@ -124,15 +120,7 @@ void AreaCollector::finishEntry() {
         return;
     }
     open_ = false;
-    AreaTotals& totals = area_.totals;
-    ++totals.files;
-    if (size_) {
-        ++totals.sizedFiles;
-        totals.bytes += *size_;
-    }
-    if (date_ && (!totals.newest || *date_ > *totals.newest)) {
-        totals.newest = date_;
-    }
+    area_.totals.count(size_, date_);
     if (extras_.newFilesDays && date_) {
         const long age = daysBetween(*date_, today_);
         if (age >= 0 && age <= *extras_.newFilesDays) {

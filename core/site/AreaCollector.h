@@ -1,4 +1,4 @@
-// Fills an AreaCollection from the entries the list reader hands on. An entry is
+// Fills an AreaCollection from the entries the area page hands on. An entry is
 // complete when the next one starts or the area ends, since continuation lines add to
 // its description.
 #pragma once

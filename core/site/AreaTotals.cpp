@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/writing/DownloadTime.h"
+
 namespace kolvane {
 
 namespace {
@@ -41,6 +43,30 @@ void AreaTotals::add(const AreaTotals& other) {
     if (other.newest && (!newest || *other.newest > *newest)) {
         newest = other.newest;
     }
+}
+
+void AreaTotals::count(std::optional<double> size, std::optional<CalendarDate> date) {
+    ++files;
+    if (size) {
+        ++sizedFiles;
+        bytes += *size;
+    }
+    if (date && (!newest || *date > *newest)) {
+        newest = date;
+    }
+}
+
+std::optional<double> entrySize(std::string_view sizeField) {
+    const size_t start = sizeField.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return sizeValue(sizeField);
+}
+
+void TotalsCount::entry(const ListedEntry& entry) {
+    totals.count(entrySize(entry.sizeField),
+                 entry.dateText.empty() ? std::nullopt : readListDate(entry.dateText));
 }
 
 std::string bytesText(double bytes) {

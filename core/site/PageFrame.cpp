@@ -1,7 +1,7 @@
 #include "core/site/PageFrame.h"
 
 #include "core/base/ProgramVersion.h"
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 
 namespace kolvane {
 

@@ -1,6 +1,5 @@
 #include "core/site/SiteExtrasRun.h"
 
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <utility>
@@ -16,24 +15,10 @@ namespace {
 // once, and not into a scratch file first.
 constexpr size_t PartsInMemory = 8 * 1024 * 1024;
 
-// The totals line of the page this one replaces, read where it would stand, so that
-// an unchanged page still equals the old one until the totals are filled in.
-std::string lastTotalsLine(const std::filesystem::path& page, unsigned long long offset) {
-    std::string line(AreaTotalsLineLength, ' ');
-    std::ifstream old(page, std::ios::binary);
-    if (old.seekg(static_cast<std::streamoff>(offset)) &&
-        old.read(line.data(), static_cast<std::streamsize>(line.size()))) {
-        return line;
-    }
-    return std::string(AreaTotalsLineLength, ' ');
-}
-
 }  // namespace
 
 std::string areaTotalsLine(const AreaTotals& totals) {
-    std::string line = "<center>" + totalsText(totals) + "</center>";
-    line.resize(AreaTotalsLineLength, ' ');
-    return line;
+    return "<center>" + totalsText(totals) + "</center>";
 }
 
 AreaPageExtras::AreaPageExtras(SiteExtrasRun& run, AreaCollection* area) : run_(run), area_(area) {}
@@ -47,15 +32,26 @@ AreaPageExtras::~AreaPageExtras() {
     }
 }
 
-void AreaPageExtras::beginEntries(PageWriter& page, const std::filesystem::path& pagePath) {
+bool AreaPageExtras::totalsWanted() const {
+    return area_ != nullptr && run_.extras().totals;
+}
+
+void AreaPageExtras::beginEntries(PageWriter& page, const AreaTotals* totals) {
     if (area_ == nullptr) {
         return;
     }
-    collector_.emplace(run_.extras(), run_.today(), *area_);
-    if (run_.extras().totals) {
-        totalsLine_ = page.position();
-        page.markupLine(lastTotalsLine(pagePath, *totalsLine_));
+    if (totals != nullptr) {
+        page.markupLine(areaTotalsLine(*totals));
     }
+    const SiteExtras& extras = run_.extras();
+    // The totals alone were counted before the entries: nothing is left to gather.
+    if (totals != nullptr && !extras.newFilesDays && !extras.feed && !extras.search) {
+        area_->listRead = true;
+        area_->totals = *totals;
+        counted_ = true;
+        return;
+    }
+    collector_.emplace(extras, run_.today(), *area_);
 }
 
 EntrySink* AreaPageExtras::entrySink() {
@@ -63,20 +59,16 @@ EntrySink* AreaPageExtras::entrySink() {
 }
 
 void AreaPageExtras::endEntries() {
+    if (counted_) {
+        counted_ = false;
+        whole_ = true;
+    }
     if (!collector_) {
         return;
     }
     collector_->finish();
     collector_.reset();
     whole_ = true;
-}
-
-Status AreaPageExtras::finish(WritableFile& file) {
-    endEntries();
-    if (whole_ && totalsLine_) {
-        return file.writeAt(*totalsLine_, areaTotalsLine(area_->totals));
-    }
-    return Status::ok();
 }
 
 Status AreaPageExtras::pageFailure(const Status& failure) const {

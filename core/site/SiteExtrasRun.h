@@ -39,15 +39,16 @@ public:
     AreaPageExtras& operator=(const AreaPageExtras&) = delete;
     ~AreaPageExtras();
 
-    // Under the area heading of `pagePath`, once the list has been opened.
-    void beginEntries(PageWriter& page, const std::filesystem::path& pagePath);
-    // What the list reader tells of every entry; none when nothing is gathered.
+    // Whether the page shows the totals of its area under its heading.
+    bool totalsWanted() const;
+    // Under the area heading, once the list has been opened; `totals`: of the entries
+    // the page will show, where totalsWanted().
+    void beginEntries(PageWriter& page, const AreaTotals* totals);
+    // What the area page tells of every entry; none when nothing is gathered.
     EntrySink* entrySink();
     // After the list's last line: the area goes whole into the site's files, whatever
     // becomes of its page.
     void endEntries();
-    // After the page's last byte has been flushed to `file`, before its commit.
-    Status finish(WritableFile& file);
     // The failure of the page, told with what the site's files hold of its area: all
     // its entries once its list was read to its end, else none.
     Status pageFailure(const Status& failure) const;
@@ -56,8 +57,8 @@ private:
     SiteExtrasRun& run_;
     AreaCollection* area_;
     std::optional<AreaCollector> collector_;
-    bool whole_ = false;  // the list was read to its end
-    std::optional<unsigned long long> totalsLine_;
+    bool whole_ = false;    // the list was read to its end
+    bool counted_ = false;  // the totals alone, counted before the entries
 };
 
 class SiteExtrasRun {
@@ -113,9 +114,7 @@ private:
     std::map<int, AreaCollection> areas_;  // by area number; its nodes stay in place
 };
 
-// The totals line under an area's heading. Its length is fixed, so that it can be
-// written before the list is read and filled in afterwards.
-inline constexpr size_t AreaTotalsLineLength = 128;
+// The totals line under an area's heading.
 std::string areaTotalsLine(const AreaTotals& totals);
 
 }  // namespace kolvane

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/text/ByteScan.h"
+
 namespace kolvane {
 namespace {
 
@@ -86,6 +88,10 @@ size_t codeLength(std::string_view line, size_t at, char before, size_t firstTex
     }
 }
 
+// The bytes mayStartCode() takes, for the block scan.
+constexpr char CodeStartBytes[] = {Avatar, Repeat, CtrlA, Escape, '@', '|'};
+constexpr std::string_view CodeStarts(CodeStartBytes, sizeof CodeStartBytes);
+
 bool mayStartCode(char c) {
     return c == Avatar || c == Repeat || c == CtrlA || c == Escape || c == '@' || c == '|';
 }
@@ -100,16 +106,29 @@ size_t firstTextAt(std::string_view line) {
 
 }  // namespace
 
+// Most lines hold none of the bytes a code starts with: they are looked for a block of
+// bytes at a time.
 bool hasColourCodes(std::string_view line) {
+    namespace scan = bytescan::active;
     const size_t firstText = firstTextAt(line);
     const bool indented = firstText > 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (mayStartCode(line[i]) &&
-            codeLength(line, i, i > 0 ? line[i - 1] : '\0', firstText, indented) > 0) {
+    auto anyCode = [&](size_t from, bytescan::Marks marks) {
+        for (; marks != 0; marks &= marks - 1) {
+            const size_t i = from + bytescan::firstMarked(marks);
+            if (codeLength(line, i, i > 0 ? line[i - 1] : '\0', firstText, indented) > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    size_t from = 0;
+    for (; from + scan::Width <= line.size(); from += scan::Width) {
+        if (anyCode(from, scan::equalAny(line.data() + from, CodeStarts))) {
             return true;
         }
     }
-    return false;
+    const bytescan::TailBlock tail(line.substr(from));
+    return anyCode(from, scan::equalAny(tail.bytes, CodeStarts) & tail.ofText);
 }
 
 bool dropColourCodes(std::string& line) {

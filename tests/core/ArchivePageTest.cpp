@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/lists/ArchiveText.h"
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "tests/support/FileText.h"
 #include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
@@ -70,7 +70,7 @@ protected:
             LineSource source;
             EXPECT_TRUE(openList(source, list, area.reading).isOk());
             ArchiveTexts ahead;
-            ahead.readAhead(files, ListReader().findFilesToDescribe(source, area), 3);
+            ahead.readAhead(files, ListEntries().findFilesToDescribe(source, area), 3);
             area.archiveTexts = &ahead;
             EXPECT_EQ(writePage(list), page);
             area.archiveTexts = nullptr;
@@ -84,7 +84,7 @@ protected:
         StringFile file;
         {
             PageWriter writer(file);
-            ListReader reader;
+            AreaPage reader;
             reader.writeAreaEntries(source, writer, area);
             EXPECT_TRUE(writer.flush().isOk());
         }

@@ -1,6 +1,6 @@
 // A list written in chunks on several threads gives the page one thread writes, byte
 // for byte, wherever the chunks end.
-#include "core/lists/ChunkedEntries.h"
+#include "core/site/ChunkedEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +283,7 @@ protected:
         Written written;
         {
             PageWriter page(file);
-            ListReader reader;
+            AreaPage reader;
             reader.continueAfter(GetParam().nameBefore);
             written.count = chunks
                                 ? writeEntriesInChunks(reader, list, page, area, helpers, *chunks)
@@ -350,7 +350,7 @@ TEST(ChunkedEntriesLarge, ManyChunksGiveThePageOfOneThread) {
         ASSERT_TRUE(source.open(listFile, LineSource::CtrlZ::EndsTheFile).isOk());
         StringFile file;
         PageWriter page(file);
-        ListReader reader;
+        AreaPage reader;
         counts[chunked] = chunked != 0 ? writeEntriesInChunks(reader, source, page, area, 6)
                                        : reader.writeAreaEntries(source, page, area);
         ASSERT_TRUE(page.flush().isOk());

@@ -1,7 +1,7 @@
 // What the list reader tells the site of every entry besides writing the page.
 #include <gtest/gtest.h>
 
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ListLine.h"
 #include "tests/support/StringFile.h"
@@ -37,7 +37,7 @@ protected:
         EXPECT_TRUE(list.open(folder / "list.bbs", LineSource::CtrlZ::EndsTheFile).isOk());
         test::StringFile file;
         PageWriter writer(file);
-        ListReader().writeAreaEntries(list, writer, area);
+        AreaPage().writeAreaEntries(list, writer, area);
         return sink.told;
     }
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/site/AreaPage.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/ReadingCases.h"
+#include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
@@ -36,6 +38,7 @@ struct Checked {
     std::vector<std::string> texts;
     int entries = 0;
     int findings = 0;
+    int unlisted = 0;
 };
 
 // The lines of `list` as the line source gives them: split at LF, a CR before it cut.
@@ -59,6 +62,7 @@ Checked check(std::string_view list, std::optional<ListFormat> format, ListReadi
     check.finish();
     checked.entries = check.entryCount();
     checked.findings = check.findingCount();
+    checked.unlisted = check.unlistedCount();
     return checked;
 }
 
@@ -334,6 +338,67 @@ TEST_F(ListCheckFolder, MarkedAndHiddenEntriesHaveNoLinkToMiss) {
         EXPECT_EQ(checked.entries, missing == MissingFile::Hide ? 2 : 3);
     }
 }
+
+// Whatever the check finds in a list, its entries (with the unlisted files it adds) are
+// the page's: it counts what the page's stream decided, past a line it takes for binary
+// data, for lines it would read otherwise than the page and for files it names apart.
+struct CountCase {
+    const char* name;
+    std::string list;
+    ListReading reading;
+    bool withFiles;  // a files folder holding FOO.ZIP alone
+};
+
+class ListCheckCounts : public testing::TestWithParam<CountCase> {};
+
+TEST_P(ListCheckCounts, AreTheEntriesThePageShows) {
+    const CountCase& c = GetParam();
+    test::TempFolder folder;
+    folder.write("files/FOO.ZIP", "x");
+    // Another area's list, named as this one's.
+    folder.write("files/files.bbs", "x");
+    AreaFiles files;
+    ASSERT_TRUE(AreaFiles::read(folder / "files", false, files).isOk());
+    AreaListing area{"/f/", N, true, U'.', c.reading, c.withFiles ? &files : nullptr};
+    LineSource list;
+    ASSERT_TRUE(openList(list, folder.write("files.bbs", c.list), c.reading).isOk());
+    test::StringFile page;
+    PageWriter writer(page);
+    const int shown = AreaPage().writeAreaEntries(list, writer, area);
+    const Checked checked = check(c.list, N, c.reading, c.withFiles ? &files : nullptr);
+    EXPECT_EQ(checked.entries + checked.unlisted, shown);
+}
+
+ListReading hiding(ListReading reading) {
+    reading.missing = MissingFile::Hide;
+    return reading;
+}
+
+ListReading showingUnlisted() {
+    ListReading reading;
+    reading.unlisted = UnlistedFiles::Show;
+    return reading;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListCheckCounts,
+    testing::Values(CountCase{"PastControlBytes",
+                              test::crlfLines({"FOO.ZIP      one",
+                                               "BAR.ZIP      \x02\x02\x02\x02\x02 two",
+                                               "BAZ.ZIP      three"}),
+                              {},
+                              false},
+                    CountCase{"RuleHidingMissingFiles",
+                              test::crlfLines({"==============================", "FOO.ZIP      one",
+                                               "GONE.ZIP     two"}),
+                              hiding({}), true},
+                    CountCase{"HeaderReadLenientlyHidingMissingFiles",
+                              test::crlfLines({" Files of the board", "FOO.ZIP      one",
+                                               "  more of it", "GONE.ZIP     two"}),
+                              hiding(lenientReading()), true},
+                    CountCase{"UnlistedFilesAndAListOfAnotherArea",
+                              test::crlfLines({"GONE.ZIP     one"}), showingUnlisted(), true}),
+    test::CaseName());
 
 // Which file a name spelt as neither finds hangs on nothing the sysop sees.
 TEST(ListCheck, TellsFilesThatDifferOnlyInCase) {

@@ -1,4 +1,4 @@
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
     }
 
     TempFolder folder;
-    ListReader reader;
+    AreaPage reader;
     AreaListing area{"/files/", std::nullopt, false, U'.', {}, nullptr};
     std::u32string lastEntryName;
 };
@@ -501,7 +501,7 @@ TEST_P(LastEntryLookup, FindsTheNameThatWritingTheListLeaves) {
     readArea(c.list);
     LineSource list;
     ASSERT_TRUE(list.open(folder / "list.bbs", LineSource::CtrlZ::EndsTheFile).isOk());
-    const std::optional<std::u32string> found = ListReader().findLastEntryName(list, area);
+    const std::optional<std::u32string> found = ListEntries().findLastEntryName(list, area);
     if (lastEntryName.empty()) {
         EXPECT_FALSE(found.has_value());
     } else {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "tests/support/FileText.h"
 #include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
@@ -31,7 +31,7 @@ Page readList(const std::filesystem::path& listFile, const AreaListing& area) {
     Page page;
     {
         PageWriter writer(file);
-        ListReader reader;
+        AreaPage reader;
         page.count = reader.writeAreaEntries(list, writer, area);
         EXPECT_TRUE(writer.flush().isOk());
     }

@@ -12,10 +12,11 @@
 #include <map>
 #include <thread>
 
-#include "core/lists/ListReader.h"
 #include "core/run/GenerationRun.h"
+#include "core/site/AreaPage.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
@@ -135,35 +136,6 @@ protected:
     PageOptions options;
 };
 
-// A writer that hands a FIFO its text, for one run: it holds the FIFO open until the
-// run has read everything, so that the run sees the text and then its end.
-class FifoWriter {
-public:
-    FifoWriter(const std::filesystem::path& fifo, const std::string& text) {
-        fd_ = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-        EXPECT_GE(fd_, 0) << fifo;
-        EXPECT_LT(text.size(), 60000u);  // fits into the pipe without a reader
-        EXPECT_EQ(::write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        waiter_ = std::thread([this] {
-            int left = 1;
-            while (left > 0 && !stop_) {
-                ::ioctl(fd_, FIONREAD, &left);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            ::close(fd_);
-        });
-    }
-    ~FifoWriter() {
-        stop_ = true;
-        waiter_.join();
-    }
-
-private:
-    int fd_ = -1;
-    std::atomic<bool> stop_ = false;
-    std::thread waiter_;
-};
-
 TEST_F(RunJobs, ManyThreadsWriteWhatOneWrites) {
     std::vector<BoardArea> areas;
     for (int a = 1; a <= 60; ++a) {
@@ -202,14 +174,14 @@ TEST_F(RunJobs, ManyThreadsWriteWhatOneWrites) {
 
     Site one;
     {
-        FifoWriter writer(app / "lists" / "fifo", fifoText);
+        test::FifoWriter writer(app / "lists" / "fifo", fifoText);
         one = run(1);
     }
     ASSERT_EQ(one.failures.size(), 1u);
     EXPECT_NE(one.pages.at("52.html").find("tools_f.zip"), std::string::npos);
     for (int jobs : {2, 3, 8, 0}) {
         SCOPED_TRACE("jobs " + std::to_string(jobs));
-        FifoWriter writer(app / "lists" / "fifo", fifoText);
+        test::FifoWriter writer(app / "lists" / "fifo", fifoText);
         expectSame(one, run(jobs));
     }
 }

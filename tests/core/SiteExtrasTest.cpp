@@ -12,6 +12,7 @@
 #include "core/site/WebText.h"
 #include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ListLine.h"
 #include "tests/support/TempFolder.h"
@@ -99,9 +100,9 @@ TEST_F(SiteExtrasTest, AreaPagesChangeOnlyWithTotals) {
     const std::string heading = "<h1>Games</h></center>\r\n";
     const std::string line = "<center>5 files, 6,900 bytes, newest 2026-12-30</center>";
     const size_t under = at(withTotals, heading) + heading.size();
-    EXPECT_EQ(withTotals.substr(under, 130), line + std::string(128 - line.size(), ' ') + "\r\n");
+    EXPECT_EQ(withTotals.substr(under, line.size() + 2), line + "\r\n");
     // Apart from the line, the page is the plain one.
-    EXPECT_EQ(withTotals.substr(0, under) + withTotals.substr(under + 130), plain);
+    EXPECT_EQ(withTotals.substr(0, under) + withTotals.substr(under + line.size() + 2), plain);
 }
 
 TEST_F(SiteExtrasTest, AnUnchangedAreaLeavesItsPageWithTotalsUntouched) {
@@ -124,6 +125,25 @@ TEST_F(SiteExtrasTest, AnUnchangedAreaLeavesItsPageWithTotalsUntouched) {
     EXPECT_NE(inode("001.html"), games);
     EXPECT_NE(app.read("www/001.html").find("<center>1 file, 1,000 bytes, newest 2026-12-20"),
               std::string::npos);
+}
+
+// A list that can be read only once is counted for its totals line and written from
+// what was read: the page is the one of the same list in a file.
+TEST_F(SiteExtrasTest, AListReadOnlyOnceGetsItsTotalsLineAndItsEntries) {
+    board();
+    extras.totals = true;
+    ASSERT_TRUE(run().allWritten());
+    const std::string fromFile = app.read("www/001.html");
+    const std::string text = app.read("games.bbs");
+    std::filesystem::remove(app / "games.bbs");
+    ASSERT_EQ(::mkfifo((app / "games.bbs").c_str(), 0644), 0);
+    {
+        test::FifoWriter writer(app / "games.bbs", text);
+        ASSERT_TRUE(run().allWritten());
+    }
+    EXPECT_NE(at(fromFile, "<center>5 files, 6,900 bytes, newest 2026-12-30</center>"),
+              std::string::npos);
+    EXPECT_EQ(app.read("www/001.html"), fromFile);
 }
 
 TEST_F(SiteExtrasTest, TotalsOnTheIndexPage) {

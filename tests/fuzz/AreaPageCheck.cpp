@@ -176,9 +176,7 @@ public:
             }
             if (shape_.totalsLine) {
                 std::string_view totals = i < footStart ? lines_[i] : std::string_view();
-                const bool sized = totals.size() == 128;
-                totals = totals.substr(0, totals.find_last_not_of(' ') + 1);
-                if (!sized || !take(totals, "<center>") || !takeSuffix(totals, "</center>")) {
+                if (!take(totals, "<center>") || !takeSuffix(totals, "</center>")) {
                     return failure(i, "totals line");
                 }
                 facts_.totalsText = std::string(totals);

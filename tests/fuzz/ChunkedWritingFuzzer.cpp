@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/lists/ChunkedEntries.h"
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
+#include "core/site/ChunkedEntries.h"
 #include "core/text/LineSource.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzFolder.h"
@@ -85,7 +85,7 @@ Written write(const std::filesystem::path& list, const Options& options, bool ch
     Written written;
     {
         PageWriter page(file);
-        ListReader reader;
+        AreaPage reader;
         reader.continueAfter(options.nameBefore);
         written.count = chunked ? writeEntriesInChunks(reader, source, page, options.area,
                                                        options.helpers, options.shape)

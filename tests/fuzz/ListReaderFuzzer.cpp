@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "core/site/PageFrame.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
@@ -49,7 +49,7 @@ void readInFormat(const std::filesystem::path& listFile, std::optional<ListForma
     test::StringFile file;
     PageWriter page(file);
     writeAreaHead(page, frame, shape.areaName);
-    ListReader reader;
+    AreaPage reader;
     const AreaListing listing{shape.virtualPath, format, true, U'.', reading, nullptr};
     const int count = reader.writeAreaEntries(list, page, listing);
     writeAreaFoot(page, frame, count);

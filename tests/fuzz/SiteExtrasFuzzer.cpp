@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/lists/ListReader.h"
 #include "core/site/AreaCollector.h"
+#include "core/site/AreaPage.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtrasRun.h"
 #include "core/text/LineSource.h"
@@ -323,15 +323,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LineSource source;
         FUZZ_CHECK(source.open(listFile, LineSource::CtrlZ::EndsTheFile).isOk(), "open");
         writeAreaHead(page, frame, shape.areaName);
-        extras.beginEntries(page, site / record.pageFile);
         AreaListing listing{shape.virtualPath, format, true, U'.', reading, nullptr};
+        TotalsCount totals;
+        {
+            LineSource again;
+            FUZZ_CHECK(again.open(listFile, LineSource::CtrlZ::EndsTheFile).isOk(), "open");
+            AreaPage().tellAreaEntries(again, listing, totals);
+        }
+        extras.beginEntries(page, &totals.totals);
         listing.entrySink = extras.entrySink();
-        ListReader reader;
+        AreaPage reader;
         count = reader.writeAreaEntries(source, page, listing);
         extras.endEntries();
         writeAreaFoot(page, frame, count);
         FUZZ_CHECK(page.flush().isOk(), "flush");
-        FUZZ_CHECK(extras.finish(file).isOk(), "totals line");
     }
     std::vector<Status> failures;
     run.writeFiles(frame, failures);

@@ -1,4 +1,4 @@
-// Writes the entries of one large list as ListReader::writeAreaEntries does, byte for
+// Writes the entries of one large list as AreaPage::writeAreaEntries does, byte for
 // byte, on several threads: one reads the list and settles what the reader carries
 // into each chunk of lines, helpers write the chunks into memory, and the calling
 // thread hands them to the page in order. A bounded number of chunks is in flight.
@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "core/lists/ListReader.h"
+#include "core/site/AreaPage.h"
 #include "core/text/LineSource.h"
 #include "core/writing/PageWriter.h"
 
@@ -25,7 +25,7 @@ struct ChunkShape {
 
 // For an area without an entry sink: the sink would hear the entries out of order.
 // Starts `helpers` threads, at least LeastChunkHelpers. Rethrows what a thread threw.
-int writeEntriesInChunks(ListReader& reader, LineSource& list, PageWriter& page,
+int writeEntriesInChunks(AreaPage& reader, LineSource& list, PageWriter& page,
                          const AreaListing& area, size_t helpers, ChunkShape shape = {});
 
 }  // namespace kolvane

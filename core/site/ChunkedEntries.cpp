@@ -1,4 +1,4 @@
-#include "core/lists/ChunkedEntries.h"
+#include "core/site/ChunkedEntries.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -40,13 +40,13 @@ public:
     ChunkPipeline(const AreaListing& area, ChunkShape shape)
         : area_(area), shape_(shape), slots_(SlotCount) {}
 
-    int run(ListReader& reader, LineSource& list, PageWriter& page, size_t writers);
+    int run(AreaPage& reader, LineSource& list, PageWriter& page, size_t writers);
 
 private:
     void readList(LineSource& list);
     void handOver(size_t index);
     void waitForSlot(size_t index);
-    void settleChunks(ListReader& reader);
+    void settleChunks(AreaPage& reader);
     void writeChunks();
     void appendChunks(PageWriter& page);
     // How many chunks from the next one to append are written, at most `most`.
@@ -106,7 +106,7 @@ void ChunkPipeline::stop(std::exception_ptr error) {
     written_.notify_all();
 }
 
-int ChunkPipeline::run(ListReader& reader, LineSource& list, PageWriter& page, size_t writers) {
+int ChunkPipeline::run(AreaPage& reader, LineSource& list, PageWriter& page, size_t writers) {
     {
         std::vector<std::jthread> threads;
         guarded([&] {
@@ -185,7 +185,7 @@ void ChunkPipeline::waitForSlot(size_t index) {
     }
 }
 
-void ChunkPipeline::settleChunks(ListReader& reader) {
+void ChunkPipeline::settleChunks(AreaPage& reader) {
     reader.beginChunks();
     for (size_t index = 0;; ++index) {
         {
@@ -224,7 +224,7 @@ void ChunkPipeline::settleChunks(ListReader& reader) {
 }
 
 void ChunkPipeline::writeChunks() {
-    ListReader reader;
+    AreaPage reader;
     MemoryFile file;
     PageWriter out(file, WriterBlock);
     for (;;) {
@@ -320,7 +320,7 @@ void ChunkPipeline::appendChunks(PageWriter& page) {
 
 }  // namespace
 
-int writeEntriesInChunks(ListReader& reader, LineSource& list, PageWriter& page,
+int writeEntriesInChunks(AreaPage& reader, LineSource& list, PageWriter& page,
                          const AreaListing& area, size_t helpers, ChunkShape shape) {
     ChunkPipeline pipeline(area, shape);
     pipeline.run(reader, list, page, std::max(helpers, LeastChunkHelpers) - 2);
