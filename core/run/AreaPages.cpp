@@ -174,6 +174,12 @@ AreaResult AreaPages::writeAlone(size_t area) {
 AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     const AreaWork& area = areas_[index];
     AreaResult result;
+    if (area.unchanged) {
+        queue_.pageCreated(index, area.nameAfter.has_value());
+        result.unchanged = true;
+        result.nameAfter = area.nameAfter;
+        return result;
+    }
     // First: the area's parts of the site's files end with it, whatever stops its page.
     AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record);
     if (area.refused) {

@@ -43,6 +43,10 @@ struct AreaWork {
     // The nearest area before this one that writes the same page: this one's page
     // must replace that one's, as it would one after the other.
     std::optional<size_t> samePageBefore;
+    // Left as it is on disk, neither built nor compared: it hands `nameAfter` on to
+    // the next area's separator, as its result would.
+    bool unchanged = false;
+    std::optional<std::u32string> nameAfter;
 };
 
 // The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists

@@ -1,0 +1,38 @@
+// The digests of what each page of a run is made from, read without building the
+// page: for an area page its list's bytes, its record and reading, what the reading
+// takes from the files folder, and what every page of the run shares; for the index
+// page the area base. Two runs whose digests of a page agree write the same bytes.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/base/Digest.h"
+#include "core/lists/ListDate.h"
+#include "core/run/AreaPages.h"
+#include "core/site/PageFrame.h"
+#include "core/site/SiteExtras.h"
+
+namespace kolvane {
+
+// What every page of one run shares.
+struct RunInputs {
+    const PageFrame* frame = nullptr;
+    bool separateArchives = true;
+    char32_t decimalMark = U'.';
+    SiteExtras extras;
+    CalendarDate today;
+};
+
+// None where the inputs cannot be known short of building the page: a list that is no
+// regular file (it may be read only once), a files folder that cannot be read.
+std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run);
+// With the name the list reader carries in from the area before, where separators are
+// written: it decides the separator before the first entry.
+DigestValue withNameBefore(const DigestValue& inputs, const RunInputs& run,
+                           std::u32string_view nameBefore);
+
+std::optional<DigestValue> indexPageInputs(const std::filesystem::path& areaBaseFile,
+                                           const RunInputs& run);
+
+}  // namespace kolvane

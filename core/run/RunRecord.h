@@ -1,0 +1,53 @@
+// What the last run wrote, kept in the app folder beside the settings (never in the
+// web root, where the web server would offer it): for each page the digest of its
+// inputs and the page as that run left it on disk, so that the next run can leave a
+// page alone whose inputs and file are both unchanged. A record that is missing,
+// unreadable, damaged or of another app folder or program version reads as empty:
+// the run then writes every page.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/base/Digest.h"
+#include "core/base/FileSystem.h"
+#include "core/base/Status.h"
+
+namespace kolvane {
+
+inline constexpr const char* RunRecordFileName = "runrec.dat";
+
+// A page file as the system shows it: any write or replacement changes one of these.
+struct PageOnDisk {
+    std::uint64_t size = 0;
+    std::uint64_t modifiedNs = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t device = 0;
+
+    bool operator==(const PageOnDisk&) const = default;
+};
+
+// Of a regular file only; none for anything else or nothing.
+std::optional<PageOnDisk> pageOnDisk(const std::filesystem::path& page);
+
+struct PageRecord {
+    DigestValue inputs;
+    PageOnDisk onDisk;
+    // Of an area page: the name its last entry leaves for the separator of the next
+    // area, as the list reader held it after the area.
+    std::u32string nameAfter;
+};
+
+struct RunRecord {
+    std::map<std::string, PageRecord> pages;  // by the page's path
+};
+
+// Empty, without a failure, whenever the file cannot be trusted.
+RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem::path& appFolder);
+Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
+                      const std::filesystem::path& appFolder, const RunRecord& record);
+
+}  // namespace kolvane
