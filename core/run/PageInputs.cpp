@@ -63,7 +63,8 @@ bool addFilesFolder(Digest& digest, const AreaWork& area) {
             const std::optional<PageOnDisk> onDisk = pageOnDisk(files.pathOf(*file));
             digest.add(std::uint64_t{onDisk.has_value()});
             if (onDisk) {
-                digest.add(onDisk->size).add(onDisk->modifiedNs).add(onDisk->inode);
+                digest.add(onDisk->size).add(onDisk->modifiedNs).add(onDisk->changedNs);
+                digest.add(onDisk->inode);
                 digest.add(onDisk->device);
             }
         }

@@ -12,7 +12,7 @@
 namespace kolvane {
 namespace {
 
-constexpr std::string_view Magic = "kolvane run record 1";
+constexpr std::string_view Magic = "kolvane run record 2";
 // Far beyond a record of the largest area base: a file larger is no record.
 constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
 
@@ -106,15 +106,15 @@ std::string headOf(const std::filesystem::path& appFolder) {
 
 bool readPageLine(std::string_view line, RunRecord& record) {
     const std::vector<std::string_view> words = wordsOf(line);
-    if (words.size() != 8 || words[0] != "page") {
+    if (words.size() != 9 || words[0] != "page") {
         return false;
     }
     PageRecord page;
     std::string path;
     if (!digestFromText(words[1], page.inputs) || !numberOf(words[2], page.onDisk.size) ||
-        !numberOf(words[3], page.onDisk.modifiedNs) || !numberOf(words[4], page.onDisk.inode) ||
-        !numberOf(words[5], page.onDisk.device) || !textOfHex(words[6], page.nameAfter) ||
-        !bytesOfHex(words[7], path) || path.empty()) {
+        !numberOf(words[3], page.onDisk.modifiedNs) || !numberOf(words[4], page.onDisk.changedNs) ||
+        !numberOf(words[5], page.onDisk.inode) || !numberOf(words[6], page.onDisk.device) ||
+        !textOfHex(words[7], page.nameAfter) || !bytesOfHex(words[8], path) || path.empty()) {
         return false;
     }
     return record.pages.emplace(std::move(path), std::move(page)).second;
@@ -127,10 +127,12 @@ std::optional<PageOnDisk> pageOnDisk(const std::filesystem::path& page) {
     if (::lstat(page.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    return PageOnDisk{static_cast<std::uint64_t>(status.st_size),
-                      static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
-                          static_cast<std::uint64_t>(status.st_mtim.tv_nsec),
-                      static_cast<std::uint64_t>(status.st_ino),
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
+               static_cast<std::uint64_t>(time.tv_nsec);
+    };
+    return PageOnDisk{static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
+                      nanoseconds(status.st_ctim), static_cast<std::uint64_t>(status.st_ino),
                       static_cast<std::uint64_t>(status.st_dev)};
 }
 
@@ -176,7 +178,8 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
     std::string text = headOf(appFolder);
     for (const auto& [path, page] : record.pages) {
         text += "page " + digestText(page.inputs) + ' ' + std::to_string(page.onDisk.size) + ' ' +
-                std::to_string(page.onDisk.modifiedNs) + ' ' + std::to_string(page.onDisk.inode) +
+                std::to_string(page.onDisk.modifiedNs) + ' ' +
+                std::to_string(page.onDisk.changedNs) + ' ' + std::to_string(page.onDisk.inode) +
                 ' ' + std::to_string(page.onDisk.device) + ' ' + hexOf(page.nameAfter) + ' ' +
                 hexOf(path) + '\n';
     }

@@ -20,10 +20,12 @@ namespace kolvane {
 
 inline constexpr const char* RunRecordFileName = "runrec.dat";
 
-// A page file as the system shows it: any write or replacement changes one of these.
+// A file as the system shows it: any write or replacement changes one of these, even
+// one that puts the old size and modification time back (not the change time).
 struct PageOnDisk {
     std::uint64_t size = 0;
     std::uint64_t modifiedNs = 0;
+    std::uint64_t changedNs = 0;
     std::uint64_t inode = 0;
     std::uint64_t device = 0;
 
