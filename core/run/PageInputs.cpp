@@ -72,7 +72,33 @@ bool addFilesFolder(Digest& digest, const AreaWork& area) {
     return true;
 }
 
+std::uint64_t nowNs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
+}
+
 }  // namespace
+
+bool ListDigests::digestOf(const std::filesystem::path& list, DigestValue& value) {
+    const std::optional<PageOnDisk> before = pageOnDisk(list);
+    const auto last = last_.find(list.string());
+    if (before && last != last_.end() && last->second.onDisk == *before &&
+        before->changedNs + ListSettleNs < last->second.readNs) {
+        value = last->second.bytes;
+        taken_[list.string()] = last->second;
+        return true;
+    }
+    const std::uint64_t readNs = nowNs();
+    if (!digestOfFile(list, value)) {
+        return false;
+    }
+    // A list that changed while it was read is read again by the next run.
+    if (before && pageOnDisk(list) == before) {
+        taken_[list.string()] = ListRecord{value, *before, readNs};
+    }
+    return true;
+}
 
 std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run) {
     Digest digest;
@@ -89,7 +115,9 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
         digest.add("no list");  // a page of the foot alone
     } else {
         DigestValue list;
-        if (error || !std::filesystem::is_regular_file(status) || !digestOfFile(area.list, list)) {
+        if (error || !std::filesystem::is_regular_file(status) ||
+            !(run.lists != nullptr ? run.lists->digestOf(area.list, list)
+                                   : digestOfFile(area.list, list))) {
             return std::nullopt;
         }
         digest.add(list);

@@ -4,16 +4,36 @@
 // page the area base. Two runs whose digests of a page agree write the same bytes.
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/base/Digest.h"
 #include "core/lists/ListDate.h"
 #include "core/run/AreaPages.h"
+#include "core/run/RunRecord.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtras.h"
 
 namespace kolvane {
+
+// The digests of the lists' bytes: a list is read for its digest only where it
+// changed since the last run read it.
+class ListDigests {
+public:
+    explicit ListDigests(std::map<std::string, ListRecord> last = {}) : last_(std::move(last)) {}
+
+    // False when the list cannot be read to its end.
+    bool digestOf(const std::filesystem::path& list, DigestValue& value);
+    // Those of this run, for its record.
+    const std::map<std::string, ListRecord>& taken() const { return taken_; }
+
+private:
+    std::map<std::string, ListRecord> last_;
+    std::map<std::string, ListRecord> taken_;
+};
 
 // What every page of one run shares.
 struct RunInputs {
@@ -22,6 +42,7 @@ struct RunInputs {
     char32_t decimalMark = U'.';
     SiteExtras extras;
     CalendarDate today;
+    ListDigests* lists = nullptr;
 };
 
 // None where the inputs cannot be known short of building the page: a list that is no

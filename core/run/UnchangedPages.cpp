@@ -5,7 +5,9 @@
 namespace kolvane {
 
 UnchangedPages::UnchangedPages(RunRecord last, RunInputs run)
-    : last_(std::move(last)), run_(std::move(run)) {}
+    : last_(std::move(last)), lists_(std::move(last_.lists)), run_(std::move(run)) {
+    run_.lists = &lists_;
+}
 
 bool UnchangedPages::mayStay() const {
     return !run_.extras.any() && !last_.pages.empty();
@@ -94,6 +96,7 @@ bool UnchangedPages::indexUnchanged(const std::filesystem::path& indexPage,
 
 RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexInPlace) const {
     RunRecord record;
+    record.lists = lists_.taken();
     for (size_t i = 0; i < areas.size(); ++i) {
         const AreaState& state = areas_[i];
         if (!state.inputs || !state.written) {

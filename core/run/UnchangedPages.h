@@ -55,6 +55,7 @@ private:
     bool mayStay() const;
 
     RunRecord last_;
+    ListDigests lists_;
     RunInputs run_;
     std::vector<AreaState> areas_;
     std::filesystem::path indexPage_;

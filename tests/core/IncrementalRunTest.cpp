@@ -479,6 +479,49 @@ TEST_F(IncrementalRun, AnArchiveWrittenAnewGivesItsNewDescription) {
     expectSiteOfFullRun();
 }
 
+// A list's digest is kept with its file's times: a list changed since is read again,
+// and so is one the last run read in the instant it changed, whose times a change in
+// that same instant would not have moved.
+TEST_F(IncrementalRun, AListIsReadAgainUnlessItIsAsTheLastRunReadItLongAfterItChanged) {
+    ASSERT_TRUE(run(false).allWritten());
+    const std::filesystem::path file = app / RunRecordFileName;
+    const std::filesystem::path list = app / "lists" / (areas[0].list + ".bbs");
+    RunRecord record = readRunRecord(file, app.path());
+    ASSERT_TRUE(record.lists.contains(list.string()));
+    entries[areas[0].list].front() = "PROJX999.ZIP";
+    writeList(areas[0]);
+    const PageOnDisk changed = *pageOnDisk(list);
+    struct Case {
+        const char* name;
+        PageOnDisk onDisk;
+        std::uint64_t readNs;
+    };
+    const Case cases[] = {
+        {"changed since it was read", record.lists[list.string()].onDisk,
+         changed.changedNs + 10 * ListSettleNs},
+        {"read as it changed", changed, changed.changedNs + ListSettleNs / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListRecord& kept = record.lists[list.string()];
+        kept.onDisk = c.onDisk;
+        kept.readNs = c.readNs;
+        ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+        const RunOutcome outcome = run(false);
+        EXPECT_GE(outcome.pagesWritten, 1);
+        expectSiteOfFullRun();
+    }
+    // As the last run read it long after it changed, the list is not read: the digest
+    // kept for it is taken, here one of other bytes.
+    EXPECT_EQ(run(false).pagesWritten, 0);
+    record = readRunRecord(file, app.path());
+    ListRecord& kept = record.lists.at(list.string());
+    kept.readNs = kept.onDisk.changedNs + 10 * ListSettleNs;
+    kept.bytes.low ^= 1;
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    EXPECT_EQ(run(false).pagesWritten, 1);
+}
+
 TEST_F(IncrementalRun, FullBuildsEveryPageAndTheRecordStaysOutOfTheWebRoot) {
     ASSERT_TRUE(run(false).allWritten());
     const RunOutcome full = run(true);
