@@ -483,38 +483,40 @@ TEST_F(IncrementalRun, AnArchiveWrittenAnewGivesItsNewDescription) {
 // and so is one the last run read in the instant it changed, whose times a change in
 // that same instant would not have moved.
 TEST_F(IncrementalRun, AListIsReadAgainUnlessItIsAsTheLastRunReadItLongAfterItChanged) {
-    ASSERT_TRUE(run(false).allWritten());
     const std::filesystem::path file = app / RunRecordFileName;
     const std::filesystem::path list = app / "lists" / (areas[0].list + ".bbs");
-    RunRecord record = readRunRecord(file, app.path());
-    ASSERT_TRUE(record.lists.contains(list.string()));
-    entries[areas[0].list].front() = "PROJX999.ZIP";
-    writeList(areas[0]);
-    const PageOnDisk changed = *pageOnDisk(list);
+    enum class Kept { AsBefore, AsNow };
     struct Case {
         const char* name;
-        PageOnDisk onDisk;
-        std::uint64_t readNs;
+        Kept onDisk;
+        std::uint64_t readAfterChange;
     };
     const Case cases[] = {
-        {"changed since it was read", record.lists[list.string()].onDisk,
-         changed.changedNs + 10 * ListSettleNs},
-        {"read as it changed", changed, changed.changedNs + ListSettleNs / 2},
+        {"changed since it was read", Kept::AsBefore, 10 * ListSettleNs},
+        {"read as it changed", Kept::AsNow, ListSettleNs / 2},
     };
+    int version = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(false).allWritten());
+        RunRecord record = readRunRecord(file, app.path());
+        ASSERT_TRUE(record.lists.contains(list.string()));
+        entries[areas[0].list].front() = "PROJX99" + std::to_string(version++) + ".ZIP";
+        writeList(areas[0]);
         ListRecord& kept = record.lists[list.string()];
-        kept.onDisk = c.onDisk;
-        kept.readNs = c.readNs;
+        const PageOnDisk now = *pageOnDisk(list);
+        if (c.onDisk == Kept::AsNow) {
+            kept.onDisk = now;
+        }
+        kept.readNs = now.changedNs + c.readAfterChange;
         ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
-        const RunOutcome outcome = run(false);
-        EXPECT_GE(outcome.pagesWritten, 1);
+        EXPECT_GE(run(false).pagesWritten, 1);
         expectSiteOfFullRun();
     }
     // As the last run read it long after it changed, the list is not read: the digest
     // kept for it is taken, here one of other bytes.
     EXPECT_EQ(run(false).pagesWritten, 0);
-    record = readRunRecord(file, app.path());
+    RunRecord record = readRunRecord(file, app.path());
     ListRecord& kept = record.lists.at(list.string());
     kept.readNs = kept.onDisk.changedNs + 10 * ListSettleNs;
     kept.bytes.low ^= 1;
