@@ -260,8 +260,8 @@ void timeIncremental(const fs::path& program, const fs::path& board, double copy
                      unsigned cores, const std::function<void()>& emptySite) {
     const fs::path changed = board / "lists" / "area050.bbs";
     std::printf(
-        "threads   nothing changed            one list changed           full run, empty "
-        "web root   (of the copy; goals 0.03, 0.05, 1.0)\n");
+        "threads   nothing changed            one list changed           --full, empty web "
+        "root       empty web root (of the copy; goals 0.03, 0.05, 1.0)\n");
     std::vector<unsigned> threadCounts = {1};
     if (cores > 1) {
         threadCounts.push_back(cores);
@@ -270,8 +270,11 @@ void timeIncremental(const fs::path& program, const fs::path& board, double copy
         const std::vector<std::string> jobs = {"--jobs", std::to_string(threads)};
         std::vector<std::string> full = jobs;
         full.push_back("--full");
+        // A night's lists are older than the last run's reading of them, which then
+        // keeps their digests (a list read within seconds of its change is read again).
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         generate(program, board, jobs);
-        std::vector<ChildRun> nothing, one, fresh;
+        std::vector<ChildRun> nothing, one, fresh, empty;
         for (int i = 0; i < Repeats; ++i) {
             ::sync();
             nothing.push_back(generate(program, board, jobs));
@@ -285,8 +288,11 @@ void timeIncremental(const fs::path& program, const fs::path& board, double copy
             emptySite();
             ::sync();
             fresh.push_back(generate(program, board, full));
+            emptySite();
+            ::sync();
+            empty.push_back(generate(program, board, jobs));
         }
-        const Timed t[3] = {medianOf(nothing), medianOf(one), medianOf(fresh)};
+        const Timed t[4] = {medianOf(nothing), medianOf(one), medianOf(fresh), medianOf(empty)};
         std::printf("%7u", threads);
         for (const Timed& timed : t) {
             std::printf("   %6.3f s %5.3f %6ld KiB", timed.seconds, timed.seconds / copyTime,
