@@ -66,7 +66,8 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     UnchangedPages unchanged(
         setup_.full ? RunRecord{}
                     : readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder),
-        RunInputs{&plan.frame, options.separateArchives, setup_.decimalMark, setup_.extras, today});
+        RunInputs{&plan.frame, options.separateArchives, setup_.decimalMark, setup_.extras, today,
+                  nullptr, DigestValue{}});
     unchanged.markAreas(areas);
     // Only now: files.json and the search index are begun here, and what this process
     // writes is no leftover.

@@ -12,7 +12,7 @@ namespace {
 
 void addRun(Digest& digest, std::string_view page, const RunInputs& run) {
     const PageFrame& frame = *run.frame;
-    digest.add(page).add(ProgramVersion);
+    digest.add(page).add(ProgramVersion).add(run.program);
     digest.add(frame.bodyTag).add(frame.pageHeading).add(frame.siteName).add(frame.webmasterEmail);
     digest.add(std::uint64_t{frame.emailLink}).add(std::uint64_t{frame.createIndex});
     digest.add(std::uint64_t{run.separateArchives}).add(std::uint64_t{run.decimalMark});
@@ -80,22 +80,22 @@ std::uint64_t nowNs() {
 
 }  // namespace
 
-bool ListDigests::digestOf(const std::filesystem::path& list, DigestValue& value) {
-    const std::optional<PageOnDisk> before = pageOnDisk(list);
-    const auto last = last_.find(list.string());
+bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value) {
+    const std::optional<PageOnDisk> before = pageOnDisk(file);
+    const auto last = last_.find(file.string());
     if (before && last != last_.end() && last->second.onDisk == *before &&
-        before->changedNs + ListSettleNs < last->second.readNs) {
+        before->changedNs + FileSettleNs < last->second.readNs) {
         value = last->second.bytes;
-        taken_[list.string()] = last->second;
+        taken_[file.string()] = last->second;
         return true;
     }
     const std::uint64_t readNs = nowNs();
-    if (!digestOfFile(list, value)) {
+    if (!digestOfFile(file, value)) {
         return false;
     }
-    // A list that changed while it was read is read again by the next run.
-    if (before && pageOnDisk(list) == before) {
-        taken_[list.string()] = ListRecord{value, *before, readNs};
+    // A file that changed while it was read is read again by the next run.
+    if (before && pageOnDisk(file) == before) {
+        taken_[file.string()] = FileRecord{value, *before, readNs};
     }
     return true;
 }
@@ -116,7 +116,7 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
     } else {
         DigestValue list;
         if (error || !std::filesystem::is_regular_file(status) ||
-            !(run.lists != nullptr ? run.lists->digestOf(area.list, list)
+            !(run.files != nullptr ? run.files->digestOf(area.list, list)
                                    : digestOfFile(area.list, list))) {
             return std::nullopt;
         }

@@ -19,20 +19,20 @@
 
 namespace kolvane {
 
-// The digests of the lists' bytes: a list is read for its digest only where it
-// changed since the last run read it.
-class ListDigests {
+// The digests of the lists' bytes and of the program's: a file is read for its digest
+// only where it changed since the last run read it.
+class FileDigests {
 public:
-    explicit ListDigests(std::map<std::string, ListRecord> last = {}) : last_(std::move(last)) {}
+    explicit FileDigests(std::map<std::string, FileRecord> last = {}) : last_(std::move(last)) {}
 
-    // False when the list cannot be read to its end.
-    bool digestOf(const std::filesystem::path& list, DigestValue& value);
+    // False when the file cannot be read to its end.
+    bool digestOf(const std::filesystem::path& file, DigestValue& value);
     // Those of this run, for its record.
-    const std::map<std::string, ListRecord>& taken() const { return taken_; }
+    const std::map<std::string, FileRecord>& taken() const { return taken_; }
 
 private:
-    std::map<std::string, ListRecord> last_;
-    std::map<std::string, ListRecord> taken_;
+    std::map<std::string, FileRecord> last_;
+    std::map<std::string, FileRecord> taken_;
 };
 
 // What every page of one run shares.
@@ -42,7 +42,10 @@ struct RunInputs {
     char32_t decimalMark = U'.';
     SiteExtras extras;
     CalendarDate today;
-    ListDigests* lists = nullptr;
+    FileDigests* files = nullptr;
+    // The program's own executable: a build that writes other bytes under the same
+    // version number makes other pages.
+    DigestValue program;
 };
 
 // None where the inputs cannot be known short of building the page: a list that is no

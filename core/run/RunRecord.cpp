@@ -12,7 +12,7 @@
 namespace kolvane {
 namespace {
 
-constexpr std::string_view Magic = "kolvane run record 3";
+constexpr std::string_view Magic = "kolvane run record 4";
 // Far beyond a record of the largest area base: a file larger is no record.
 constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
 
@@ -104,8 +104,8 @@ std::string headOf(const std::filesystem::path& appFolder) {
     return head;
 }
 
-bool readListLine(const std::vector<std::string_view>& words, RunRecord& record) {
-    ListRecord list;
+bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
+    FileRecord list;
     std::string path;
     if (words.size() != 9 || !digestFromText(words[1], list.bytes) ||
         !numberOf(words[2], list.onDisk.size) || !numberOf(words[3], list.onDisk.modifiedNs) ||
@@ -114,13 +114,13 @@ bool readListLine(const std::vector<std::string_view>& words, RunRecord& record)
         !bytesOfHex(words[8], path) || path.empty()) {
         return false;
     }
-    return record.lists.emplace(std::move(path), list).second;
+    return record.files.emplace(std::move(path), list).second;
 }
 
 bool readPageLine(std::string_view line, RunRecord& record) {
     const std::vector<std::string_view> words = wordsOf(line);
-    if (!words.empty() && words[0] == "list") {
-        return readListLine(words, record);
+    if (!words.empty() && words[0] == "file") {
+        return readFileLine(words, record);
     }
     if (words.size() != 9 || words[0] != "page") {
         return false;
@@ -199,8 +199,8 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                 ' ' + std::to_string(page.onDisk.device) + ' ' + hexOf(page.nameAfter) + ' ' +
                 hexOf(path) + '\n';
     }
-    for (const auto& [path, list] : record.lists) {
-        text += "list " + digestText(list.bytes) + ' ' + std::to_string(list.onDisk.size) + ' ' +
+    for (const auto& [path, list] : record.files) {
+        text += "file " + digestText(list.bytes) + ' ' + std::to_string(list.onDisk.size) + ' ' +
                 std::to_string(list.onDisk.modifiedNs) + ' ' +
                 std::to_string(list.onDisk.changedNs) + ' ' + std::to_string(list.onDisk.inode) +
                 ' ' + std::to_string(list.onDisk.device) + ' ' + std::to_string(list.readNs) + ' ' +

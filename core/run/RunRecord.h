@@ -43,19 +43,20 @@ struct PageRecord {
     std::u32string nameAfter;
 };
 
-// The digest of a list's bytes, kept for a list that has not changed since: a list
-// changed in the same instant as it was read would show the same times, so one whose
-// change time lies within ListSettleNs before `readNs` is read again the next time.
-struct ListRecord {
+// The digest of a file's bytes (a list, the program), kept for a file that has not
+// changed since: a file changed in the same instant as it was read would show the same
+// times, so one whose change time lies within FileSettleNs before `readNs` is read
+// again the next time.
+struct FileRecord {
     DigestValue bytes;
     PageOnDisk onDisk;
     std::uint64_t readNs = 0;  // when it was read, on the system's clock
 };
-inline constexpr std::uint64_t ListSettleNs = 2'000'000'000;
+inline constexpr std::uint64_t FileSettleNs = 2'000'000'000;
 
 struct RunRecord {
     std::map<std::string, PageRecord> pages;  // by the page's path
-    std::map<std::string, ListRecord> lists;  // by the list's path
+    std::map<std::string, FileRecord> files;  // by the file's path
 };
 
 // Empty, without a failure, whenever the file cannot be trusted.

@@ -5,12 +5,15 @@
 namespace kolvane {
 
 UnchangedPages::UnchangedPages(RunRecord last, RunInputs run)
-    : last_(std::move(last)), lists_(std::move(last_.lists)), run_(std::move(run)) {
-    run_.lists = &lists_;
+    : last_(std::move(last)), files_(std::move(last_.files)), run_(std::move(run)) {
+    run_.files = &files_;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    programKnown_ = !error && files_.digestOf(program, run_.program);
 }
 
 bool UnchangedPages::mayStay() const {
-    return !run_.extras.any() && !last_.pages.empty();
+    return !run_.extras.any() && !last_.pages.empty() && programKnown_;
 }
 
 void UnchangedPages::markAreas(std::vector<AreaWork>& areas) {
@@ -96,7 +99,7 @@ bool UnchangedPages::indexUnchanged(const std::filesystem::path& indexPage,
 
 RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexInPlace) const {
     RunRecord record;
-    record.lists = lists_.taken();
+    record.files = files_.taken();
     for (size_t i = 0; i < areas.size(); ++i) {
         const AreaState& state = areas_[i];
         if (!state.inputs || !state.written) {

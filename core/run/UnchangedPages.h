@@ -55,8 +55,9 @@ private:
     bool mayStay() const;
 
     RunRecord last_;
-    ListDigests lists_;
+    FileDigests files_;
     RunInputs run_;
+    bool programKnown_ = false;
     std::vector<AreaState> areas_;
     std::filesystem::path indexPage_;
     std::optional<DigestValue> indexInputs_;

@@ -492,18 +492,18 @@ TEST_F(IncrementalRun, AListIsReadAgainUnlessItIsAsTheLastRunReadItLongAfterItCh
         std::uint64_t readAfterChange;
     };
     const Case cases[] = {
-        {"changed since it was read", Kept::AsBefore, 10 * ListSettleNs},
-        {"read as it changed", Kept::AsNow, ListSettleNs / 2},
+        {"changed since it was read", Kept::AsBefore, 10 * FileSettleNs},
+        {"read as it changed", Kept::AsNow, FileSettleNs / 2},
     };
     int version = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(run(false).allWritten());
         RunRecord record = readRunRecord(file, app.path());
-        ASSERT_TRUE(record.lists.contains(list.string()));
+        ASSERT_TRUE(record.files.contains(list.string()));
         entries[areas[0].list].front() = "PROJX99" + std::to_string(version++) + ".ZIP";
         writeList(areas[0]);
-        ListRecord& kept = record.lists[list.string()];
+        FileRecord& kept = record.files[list.string()];
         const PageOnDisk now = *pageOnDisk(list);
         if (c.onDisk == Kept::AsNow) {
             kept.onDisk = now;
@@ -517,11 +517,26 @@ TEST_F(IncrementalRun, AListIsReadAgainUnlessItIsAsTheLastRunReadItLongAfterItCh
     // kept for it is taken, here one of other bytes.
     EXPECT_EQ(run(false).pagesWritten, 0);
     RunRecord record = readRunRecord(file, app.path());
-    ListRecord& kept = record.lists.at(list.string());
-    kept.readNs = kept.onDisk.changedNs + 10 * ListSettleNs;
+    FileRecord& kept = record.files.at(list.string());
+    kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
     kept.bytes.low ^= 1;
     ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
     EXPECT_EQ(run(false).pagesWritten, 1);
+}
+
+// Another build of the program under the same version number may write other bytes.
+TEST_F(IncrementalRun, AnotherBuildOfTheProgramWritesEveryPage) {
+    ASSERT_TRUE(run(false).allWritten());
+    const std::filesystem::path file = app / RunRecordFileName;
+    RunRecord record = readRunRecord(file, app.path());
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    ASSERT_TRUE(record.files.contains(program));
+    // As if the last run's program had other bytes, read long after it was built.
+    FileRecord& kept = record.files[program];
+    kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
+    kept.bytes.high ^= 1;
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    EXPECT_EQ(run(false).pagesUnchanged, 0);
 }
 
 TEST_F(IncrementalRun, FullBuildsEveryPageAndTheRecordStaysOutOfTheWebRoot) {
