@@ -68,7 +68,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
                     : readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder),
         RunInputs{&plan.frame, options.separateArchives, setup_.decimalMark, setup_.extras, today,
                   nullptr, DigestValue{}});
-    unchanged.markAreas(areas);
+    unchanged.markAreas(areas, jobCount());
     // Only now: files.json and the search index are begun here, and what this process
     // writes is no leftover.
     plan.extras = std::make_shared<SiteExtrasRun>(
@@ -212,6 +212,11 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
     }
 }
 
+size_t GenerationRun::jobCount() const {
+    return setup_.jobs > 0 ? static_cast<size_t>(setup_.jobs)
+                           : std::max(1u, std::thread::hardware_concurrency());
+}
+
 void GenerationRun::writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
                                   const AreaPages::TakeResult& take) {
     AreaPagesSetup pagesSetup;
@@ -219,8 +224,7 @@ void GenerationRun::writeAreaPass(const RunPlan& plan, const std::vector<AreaWor
     pagesSetup.listing = plan.listing;
     pagesSetup.extras = plan.extras.get();
     pagesSetup.fileSystem = setup_.fileSystem;
-    pagesSetup.jobs = setup_.jobs > 0 ? static_cast<size_t>(setup_.jobs)
-                                      : std::max(1u, std::thread::hardware_concurrency());
+    pagesSetup.jobs = jobCount();
     AreaPages(areas, pagesSetup).write(take, [this](size_t finished, size_t all) {
         operator_.areasFinished(static_cast<int>(finished), static_cast<int>(all));
     });

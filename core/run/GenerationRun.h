@@ -103,6 +103,8 @@ private:
                         UnchangedPages& unchanged, RunOutcome& outcome);
     void writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
                        const AreaPages::TakeResult& take);
+    // Threads for the area pages, and for reading what they are made of.
+    size_t jobCount() const;
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);
     void writeIndex(const RunPlan& plan, UnchangedPages& unchanged, RunOutcome& outcome);
     // For the next run; a record that cannot be written is a failure of this one.

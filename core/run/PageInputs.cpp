@@ -86,6 +86,7 @@ bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value
     if (before && last != last_.end() && last->second.onDisk == *before &&
         before->changedNs + FileSettleNs < last->second.readNs) {
         value = last->second.bytes;
+        const std::lock_guard lock(mutex_);
         taken_[file.string()] = last->second;
         return true;
     }
@@ -95,6 +96,7 @@ bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value
     }
     // A file that changed while it was read is read again by the next run.
     if (before && pageOnDisk(file) == before) {
+        const std::lock_guard lock(mutex_);
         taken_[file.string()] = FileRecord{value, *before, readNs};
     }
     return true;

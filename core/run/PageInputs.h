@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +26,14 @@ class FileDigests {
 public:
     explicit FileDigests(std::map<std::string, FileRecord> last = {}) : last_(std::move(last)) {}
 
-    // False when the file cannot be read to its end.
+    // False when the file cannot be read to its end. Threads may ask at once.
     bool digestOf(const std::filesystem::path& file, DigestValue& value);
     // Those of this run, for its record.
     const std::map<std::string, FileRecord>& taken() const { return taken_; }
 
 private:
-    std::map<std::string, FileRecord> last_;
+    const std::map<std::string, FileRecord> last_;
+    std::mutex mutex_;  // threads read files at once
     std::map<std::string, FileRecord> taken_;
 };
 

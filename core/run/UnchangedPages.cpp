@@ -1,6 +1,9 @@
 #include "core/run/UnchangedPages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace kolvane {
 
@@ -16,8 +19,7 @@ bool UnchangedPages::mayStay() const {
     return !run_.extras.any() && !last_.pages.empty() && programKnown_;
 }
 
-void UnchangedPages::markAreas(std::vector<AreaWork>& areas) {
-    areas_.assign(areas.size(), AreaState{});
+void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs) {
     // A page that two areas write is the later one's, made after the earlier one's.
     std::set<size_t> shared;
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -26,6 +28,24 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas) {
             shared.insert(*areas[i].samePageBefore);
         }
     }
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < areas.size(); i = next++) {
+            if (!areas[i].refused && !shared.contains(i)) {
+                areas_[i].inputs = areaPageInputs(areas[i], run_);
+            }
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (size_t helper = 1; helper < std::min(jobs, areas.size()); ++helper) {
+        helpers.emplace_back(work);
+    }
+    work();
+}
+
+void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
+    areas_.assign(areas.size(), AreaState{});
+    readInputs(areas, jobs);
     // The name handed on by the areas before, as the record has it; none when an area
     // before has no record of it.
     std::optional<std::u32string> carried = std::u32string();
@@ -35,9 +55,6 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas) {
         AreaState& state = areas_[i];
         if (area.refused) {
             continue;  // carries nothing, as an area whose page is not created
-        }
-        if (!shared.contains(i)) {
-            state.inputs = areaPageInputs(area, run_);
         }
         const auto recorded = last_.pages.find(area.page.string());
         const bool known = recorded != last_.pages.end();

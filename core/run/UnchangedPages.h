@@ -32,7 +32,8 @@ public:
     // Reads every area's inputs and marks the areas whose page stays. The separator
     // an area's page begins with depends on the areas before, so a page stays on the
     // assumption that they hand on what they handed on last time; takeResults() checks it.
-    void markAreas(std::vector<AreaWork>& areas);
+    // The inputs are read on `jobs` threads.
+    void markAreas(std::vector<AreaWork>& areas, size_t jobs);
     // After the areas are written, each area's outcome in area order. Unmarks the areas
     // whose page stayed though what came in from the areas before changed after all;
     // returns whether there are any, which are then to be written once more.
@@ -53,6 +54,7 @@ private:
     };
 
     bool mayStay() const;
+    void readInputs(const std::vector<AreaWork>& areas, size_t jobs);
 
     RunRecord last_;
     FileDigests files_;
