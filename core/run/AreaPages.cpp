@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/base/DeferredRemoval.h"
+#include "core/base/DiscardedFile.h"
 #include "core/lists/ChunkedEntries.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
@@ -174,12 +175,15 @@ AreaResult AreaPages::writeAlone(size_t area) {
 AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     const AreaWork& area = areas_[index];
     AreaResult result;
-    if (area.unchanged) {
+    // The site's extras take every area's entries, so an unchanged page's list is still
+    // read for them, into no file.
+    if (area.unchanged && !setup_.extras->extras().any()) {
         queue_.pageCreated(index, area.nameAfter.has_value());
         result.unchanged = true;
         result.nameAfter = area.nameAfter;
         return result;
     }
+    result.unchanged = area.unchanged;
     // First: the area's parts of the site's files end with it, whatever stops its page.
     AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record);
     if (area.refused) {
@@ -208,8 +212,19 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     if (area.samePageBefore) {
         queue_.waitFinished(*area.samePageBefore);
     }
+    // An unchanged page begins with the separator it was left with, or is written.
+    std::optional<std::u32string> before;
+    if (listing.separateArchives) {
+        before = nameBefore(index, reader);
+        result.unchanged = result.unchanged && *before == area.nameBefore;
+    }
     std::unique_ptr<WritableFile> file;
-    Status created = createPage(*setup_.fileSystem, area.page, file);
+    Status created = Status::ok();
+    if (result.unchanged) {
+        file = std::make_unique<DiscardedFile>();
+    } else {
+        created = createPage(*setup_.fileSystem, area.page, file);
+    }
     queue_.pageCreated(index, created.isOk());
     if (!created.isOk()) {
         result.outOfRoom = isOutOfRoom(created);
@@ -217,8 +232,8 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
         return result;
     }
 
-    if (listing.separateArchives) {
-        reader.continueAfter(nameBefore(index, reader));
+    if (before) {
+        reader.continueAfter(std::move(*before));
     }
     if (listKind(area.list) == ListKind::Other) {
         // Read once, and in the order the areas come.

@@ -44,9 +44,12 @@ struct AreaWork {
     // must replace that one's, as it would one after the other.
     std::optional<size_t> samePageBefore;
     // Left as it is on disk, neither built nor compared: it hands `nameAfter` on to
-    // the next area's separator, as its result would.
+    // the next area's separator, as its result would. With the site's extras its list
+    // is still read for them, and the page written after all where the name the areas
+    // before hand on is not `nameBefore`, the one it was left with.
     bool unchanged = false;
     std::optional<std::u32string> nameAfter;
+    std::u32string nameBefore;
 };
 
 // The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists

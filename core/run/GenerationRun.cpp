@@ -194,8 +194,10 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
                                    UnchangedPages& unchanged, RunOutcome& outcome) {
     std::vector<AreaWritten> written(areas.size());
     const auto note = [&written](const AreaWork& area, const AreaResult& result) {
-        written[static_cast<size_t>(area.number - 1)] =
-            AreaWritten{!result.failure, result.nameAfter};
+        AreaWritten& noted = written[static_cast<size_t>(area.number - 1)];
+        const bool counted = noted.counted || !result.unchanged;
+        noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged};
+        noted.counted = counted;
     };
     writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
         note(area, result);
@@ -203,11 +205,24 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
     });
     while (unchanged.takeResults(areas, written)) {
         writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
-            if (!result.unchanged) {
-                note(area, result);
+            if (result.unchanged) {
+                // As this run left it, written or failed.
+                written[static_cast<size_t>(area.number - 1)].unchanged = true;
+                return;
+            }
+            // Told once: a page left unchanged before is told as written now; one
+            // written before is told again only where it fails this time.
+            const size_t at = static_cast<size_t>(area.number - 1);
+            if (written[at].counted) {
+                if (result.failure) {
+                    --outcome.pagesWritten;
+                    outcome.failures.push_back(*result.failure);
+                }
+            } else {
                 --outcome.pagesUnchanged;
                 takeAreaResult(area, result, outcome);
             }
+            note(area, result);
         });
     }
 }

@@ -16,7 +16,7 @@ UnchangedPages::UnchangedPages(RunRecord last, RunInputs run)
 }
 
 bool UnchangedPages::mayStay() const {
-    return !run_.extras.any() && !last_.pages.empty() && programKnown_;
+    return !last_.pages.empty() && programKnown_;
 }
 
 void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs) {
@@ -63,6 +63,7 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
             pageOnDisk(area.page) == recorded->second.onDisk) {
             area.unchanged = true;
             area.nameAfter = recorded->second.nameAfter;
+            area.nameBefore = *carried;
             state.nameBefore = *carried;
         }
         if (known) {
@@ -82,7 +83,7 @@ bool UnchangedPages::takeResults(std::vector<AreaWork>& areas,
     for (size_t i = 0; i < areas.size(); ++i) {
         AreaState& state = areas_[i];
         state.written = results[i].written;
-        if (areas[i].unchanged && state.written && run_.separateArchives &&
+        if (results[i].unchanged && state.written && run_.separateArchives &&
             state.nameBefore != carried) {
             again[i] = true;
             any = true;
@@ -109,7 +110,8 @@ bool UnchangedPages::indexUnchanged(const std::filesystem::path& indexPage,
     indexPage_ = indexPage;
     indexInputs_ = indexPageInputs(areaBaseFile, run_);
     const auto recorded = last_.pages.find(indexPage.string());
-    return mayStay() && indexInputs_ && recorded != last_.pages.end() &&
+    // With the site's extras the index page shows what the areas gave (totals, links).
+    return mayStay() && !run_.extras.any() && indexInputs_ && recorded != last_.pages.end() &&
            recorded->second.inputs == *indexInputs_ &&
            pageOnDisk(indexPage) == recorded->second.onDisk;
 }

@@ -2,7 +2,8 @@
 // for the next. A page stays when the digest of its inputs is the recorded one and its
 // file is the one the last run left (not removed, not edited, not replaced); it is then
 // neither built nor compared. The site's extras are made from the parts of every area,
-// which are not kept between runs: with any of them chosen, every page is built.
+// which are not kept between runs: with any of them chosen, the list of an unchanged
+// page is read again for them (its page is not written), and the index page is built.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,8 @@ namespace kolvane {
 struct AreaWritten {
     bool written = false;                     // built and in place, or left unchanged
     std::optional<std::u32string> nameAfter;  // as AreaResult::nameAfter
+    bool unchanged = false;                   // not written by the last pass
+    bool counted = false;                     // told as written or failed
 };
 
 class UnchangedPages {

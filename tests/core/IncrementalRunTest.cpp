@@ -99,7 +99,7 @@ protected:
         }
         std::filesystem::create_directories(app / "files" / stem);
         for (int reading = pick(3); reading > 0; --reading) {
-            chosenReadings[stem].insert(Readings[pick(8)]);
+            toggleReading(chosenReadings[stem], Readings[pick(8)]);
         }
     }
 
@@ -137,6 +137,18 @@ protected:
         }
         app.write("gacfg.dat", base);
         writeReadings();
+    }
+
+    // A key of lists.ini takes one value: another value of it goes.
+    static void toggleReading(std::set<std::string>& chosen, const std::string& reading) {
+        if (chosen.erase(reading)) {
+            return;
+        }
+        const std::string key = reading.substr(0, reading.find(' '));
+        std::erase_if(chosen, [&key](const std::string& other) {
+            return other.substr(0, other.find(' ')) == key;
+        });
+        chosen.insert(reading);
     }
 
     void writeReadings() {
@@ -194,6 +206,7 @@ protected:
         std::filesystem::rename(www, kept);
         std::filesystem::create_directory(www);
         const RunOutcome outcome = run(true);
+        EXPECT_EQ(outcome.end, RunOutcome::End::Finished);
         EXPECT_TRUE(outcome.allWritten());
         Site site = siteIn(www);
         std::filesystem::remove_all(www);
@@ -251,11 +264,8 @@ protected:
                 writeList(area);
                 return "the first entry of " + area.list + " removed";
             case 3: {
-                std::set<std::string>& chosen = chosenReadings[area.list];
                 const std::string reading = Readings[pick(8)];
-                if (!chosen.erase(reading)) {
-                    chosen.insert(reading);
-                }
+                toggleReading(chosenReadings[area.list], reading);
                 writeReadings();
                 return "lists.ini: " + reading + " toggled for " + area.list;
             }
@@ -367,17 +377,26 @@ TEST_F(IncrementalRun, EveryChangeGivesTheSiteOfAFullRun) {
         const std::string what = change();
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
         const RunOutcome outcome = run(false);
+        ASSERT_EQ(outcome.end, RunOutcome::End::Finished);
         ASSERT_TRUE(outcome.allWritten()) << outcome.failures.front().message();
         unchangedPages += outcome.pagesUnchanged;
         expectSiteOfFullRun();
         if (HasFailure()) {
             return;
         }
-        // Once a run has written everything, the next one has nothing to write.
-        if (!extras.any()) {
-            const RunOutcome again = run(false);
-            EXPECT_EQ(again.pagesWritten, 0);
-            EXPECT_EQ(again.pagesUnchanged, static_cast<int>(areas.size()) + 1);
+        // Each area page told once, written or left; the index page among those left
+        // only without site extras.
+        const int told = outcome.pagesWritten + outcome.pagesUnchanged;
+        EXPECT_TRUE(told == static_cast<int>(areas.size()) ||
+                    told == static_cast<int>(areas.size()) + 1)
+            << told;
+        // Once a run has written everything, the next one has no area page to write;
+        // with site extras it reads their lists for the site's files all the same.
+        const RunOutcome again = run(false);
+        EXPECT_EQ(again.pagesWritten, 0);
+        EXPECT_EQ(again.pagesUnchanged, static_cast<int>(areas.size()) + (extras.any() ? 0 : 1));
+        if (extras.any()) {
+            expectSiteOfFullRun();
         }
     }
     EXPECT_GT(unchangedPages, 0);
