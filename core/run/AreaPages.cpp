@@ -212,7 +212,11 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     if (area.samePageBefore) {
         queue_.waitFinished(*area.samePageBefore);
     }
-    // An unchanged page begins with the separator it was left with, or is written.
+    // An unchanged page begins with the separator it was left with, or is written. Its
+    // page is there either way: the areas after it need not wait for this one's.
+    if (area.unchanged) {
+        queue_.pageCreated(index, true);
+    }
     std::optional<std::u32string> before;
     if (listing.separateArchives) {
         before = nameBefore(index, reader);
@@ -225,7 +229,9 @@ AreaResult AreaPages::writePage(size_t index, ListReader& reader) {
     } else {
         created = createPage(*setup_.fileSystem, area.page, file);
     }
-    queue_.pageCreated(index, created.isOk());
+    if (!area.unchanged) {
+        queue_.pageCreated(index, created.isOk());
+    }
     if (!created.isOk()) {
         result.outOfRoom = isOutOfRoom(created);
         result.failure = extras.pageFailure(created);
