@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -236,13 +237,81 @@ void timeArchiveDescriptions(const fs::path& program, const fs::path& work) {
         (archives - bare) / full);
 }
 
+struct Timed {
+    double seconds = 0;
+    long maxRssKiB = 0;
+};
+
+// The median time of `runs`, and the highest peak memory among them.
+Timed medianOf(const std::vector<ChildRun>& runs) {
+    std::vector<double> seconds;
+    Timed timed;
+    for (const ChildRun& run : runs) {
+        seconds.push_back(run.seconds);
+        timed.maxRssKiB = std::max(timed.maxRssKiB, run.maxRssKiB);
+    }
+    timed.seconds = median(seconds);
+    return timed;
+}
+
+// The runs of a night: nothing changed, one list of the hundred changed by an entry
+// added at its end, and a full run into an empty web root, on one thread and on all.
+void timeIncremental(const fs::path& program, const fs::path& board, double copyTime,
+                     unsigned cores, const std::function<void()>& emptySite) {
+    const fs::path changed = board / "lists" / "area050.bbs";
+    std::printf(
+        "threads   nothing changed            one list changed           --full, empty web "
+        "root       empty web root (of the copy; goals 0.03, 0.05, 1.0)\n");
+    std::vector<unsigned> threadCounts = {1};
+    if (cores > 1) {
+        threadCounts.push_back(cores);
+    }
+    for (const unsigned threads : threadCounts) {
+        const std::vector<std::string> jobs = {"--jobs", std::to_string(threads)};
+        std::vector<std::string> full = jobs;
+        full.push_back("--full");
+        // A night's lists are older than the last run's reading of them, which then
+        // keeps their digests (a list read within seconds of its change is read again).
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        generate(program, board, jobs);
+        std::vector<ChildRun> nothing, one, fresh, empty;
+        for (int i = 0; i < Repeats; ++i) {
+            ::sync();
+            nothing.push_back(generate(program, board, jobs));
+            {
+                std::ofstream out(changed, std::ios::binary | std::ios::app);
+                writeCrlf(out, padRight("ADDED" + std::to_string(i) + ".ZIP", 13) +
+                                   "    1234 01-Jan-99  An entry added");
+            }
+            ::sync();
+            one.push_back(generate(program, board, jobs));
+            emptySite();
+            ::sync();
+            fresh.push_back(generate(program, board, full));
+            emptySite();
+            ::sync();
+            empty.push_back(generate(program, board, jobs));
+        }
+        const Timed t[4] = {medianOf(nothing), medianOf(one), medianOf(fresh), medianOf(empty)};
+        std::printf("%7u", threads);
+        for (const Timed& timed : t) {
+            std::printf("   %6.3f s %5.3f %6ld KiB", timed.seconds, timed.seconds / copyTime,
+                        timed.maxRssKiB);
+        }
+        std::printf("\n");
+    }
+    writeExtendedList(changed, EntriesPerArea, 50);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "kolvane-gen";
     // --archives: only the timing of descriptions = archive.
     const bool archivesOnly = argc > 1 && std::string_view(argv[argc - 1]) == "--archives";
-    if (archivesOnly) {
+    // --incremental: only the runs of a night against the copy.
+    const bool incrementalOnly = argc > 1 && std::string_view(argv[argc - 1]) == "--incremental";
+    if (archivesOnly || incrementalOnly) {
         --argc;
     }
     fs::path work;
@@ -296,7 +365,17 @@ int main(int argc, char** argv) {
     const double copyTime = median(copies);
     std::printf("cp -r of the site (%.1f MB) into an empty folder: %.3f s, median of %d\n",
                 folderBytes(site) / 1e6, copyTime, Repeats);
+    timeIncremental(program, board, copyTime, cores, emptySite);
+    if (incrementalOnly) {
+        if (argc <= 1) {
+            fs::remove_all(work);
+        }
+        return 0;
+    }
+    // Every page built and compared with the one in place (--full), as before a run
+    // could leave pages alone.
     std::printf(
+        "--full:\n"
         "threads   empty web root      other options       own pages   (targets 0.7, "
         "0.5, 0.25 of the copy)\n");
     std::vector<unsigned> threadCounts = {1, 2, 4};
@@ -304,7 +383,7 @@ int main(int argc, char** argv) {
         threadCounts.push_back(cores);
     }
     for (const unsigned threads : threadCounts) {
-        const std::vector<std::string> jobs = {"--jobs", std::to_string(threads)};
+        const std::vector<std::string> jobs = {"--jobs", std::to_string(threads), "--full"};
         std::vector<std::string> otherColor = jobs;
         otherColor.insert(otherColor.end(), {"--color", "blue"});
         std::vector<double> empty, other, own;
@@ -337,14 +416,16 @@ int main(int argc, char** argv) {
     double plain[2] = {};
     for (const Mode& mode : modes) {
         setReading(board, mode.lenient);
-        generate(program, board, mode.extras);
+        std::vector<std::string> args = mode.extras;
+        args.push_back("--full");
+        generate(program, board, args);
         std::vector<double> freshRuns, ownRuns;
         for (int i = 0; i < Repeats; ++i) {
             emptySite();
             ::sync();
-            freshRuns.push_back(generate(program, board, mode.extras).seconds);
+            freshRuns.push_back(generate(program, board, args).seconds);
             ::sync();
-            ownRuns.push_back(generate(program, board, mode.extras).seconds);
+            ownRuns.push_back(generate(program, board, args).seconds);
         }
         const double fresh = median(freshRuns);
         const double own = median(ownRuns);

@@ -12,7 +12,7 @@ const char* const BatchUsage =
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
     "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
-    "                   [--jobs N]\n"
+    "                   [--jobs N] [--full]\n"
     "       kolvane-gen --check [--app-folder DIR]\n"
     "       kolvane-gen --add-area NAME LIST LAYOUT VPATH [--app-folder DIR]\n"
     "       kolvane-gen --remove-area N | --list-areas [--app-folder DIR]\n";
@@ -22,7 +22,7 @@ const char* const BatchHelp =
     "                   [--no-email] [--no-index] [--no-separators] [--decimal-mark C] "
     "[--preview]\n"
     "                   [--totals] [--new-files DAYS] [--feed] [--search] [--no-wait]\n"
-    "                   [--jobs N]\n"
+    "                   [--jobs N] [--full]\n"
     "       kolvane-gen --check [--app-folder DIR]\n"
     "       kolvane-gen --add-area NAME LIST LAYOUT VPATH [--app-folder DIR]\n"
     "       kolvane-gen --remove-area N | --list-areas [--app-folder DIR]\n"
@@ -54,6 +54,9 @@ const char* const BatchHelp =
     "                     print what the pages would get wrong, LIST:LINE: kind: text\n"
     "  --jobs N           write N area pages at a time (default: one per core); the\n"
     "                     pages are the same for every N\n"
+    "  --full             build every page, as into an empty web root; without it a page\n"
+    "                     whose inputs and file are as the last run left them (the\n"
+    "                     record runrec.dat in the app folder) is left as it is\n"
     "  --add-area NAME LIST LAYOUT VPATH\n"
     "                     add an area to gacfg.dat as the Area Configuration window\n"
     "                     does; LAYOUT is N, E, L or guess (the layout the check\n"
@@ -90,6 +93,7 @@ enum class Flag {
     Search,
     NoWait,
     Jobs,
+    Full,
     Check,
     AddArea,
     RemoveArea,
@@ -120,6 +124,7 @@ constexpr FlagName Flags[] = {
     {"--search", Flag::Search, false},
     {"--no-wait", Flag::NoWait, false},
     {"--jobs", Flag::Jobs, true},
+    {"--full", Flag::Full, false},
     {"--check", Flag::Check, false},
     {"--add-area", Flag::AddArea, false},
     {"--remove-area", Flag::RemoveArea, true},
@@ -363,6 +368,9 @@ private:
                 return;
             case Flag::Search:
                 a.extras.search = true;
+                return;
+            case Flag::Full:
+                a.full = true;
                 return;
             case Flag::NoWait:
                 a.waitForOtherRun = false;

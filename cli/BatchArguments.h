@@ -28,6 +28,7 @@ struct BatchArguments {
     std::optional<char32_t> decimalMark;
     // Worker threads for the area pages; none: one per core.
     std::optional<int> jobs;
+    bool full = false;  // every page built, none left as the last run left it
     bool preview = false;
     bool waitForOtherRun = true;
     bool check = false;  // check the lists instead of writing the pages

@@ -33,6 +33,9 @@ void writeSummary(std::ostream& out, const RunOutcome& outcome,
     for (size_t i = 0; i < outcome.siteFiles.size(); ++i) {
         out << (i == 0 ? ", site files " : ", ") << shownText(outcome.siteFiles[i].string());
     }
+    if (outcome.pagesUnchanged > 0) {
+        out << ", " << pagesText(outcome.pagesUnchanged) << " unchanged";
+    }
     if (!outcome.failures.empty()) {
         out << ", " << pagesText(static_cast<int>(outcome.failures.size()))
             << " could not be written";
@@ -123,6 +126,7 @@ int runCommand(const std::vector<std::string>& args, const std::filesystem::path
     setup.extras = arguments.extras;
     setup.waitForOtherRun = arguments.waitForOtherRun;
     setup.jobs = arguments.jobs.value_or(0);
+    setup.full = arguments.full;
     if (Status dated = dateFromEnvironment(setup.today); !dated.isOk()) {
         writeBatchMessage(err, shownText(dated.message()));
         return BatchUsageError;

@@ -2,8 +2,8 @@
 # Installs what building and testing need on Debian 12, as root. Installs only what is
 # missing, so it is quick on a machine that has everything.
 #   install-deps.sh build   compiler, CMake, GoogleTest, Qt 6 Widgets, the INI library, the
-#                           archive library, the JSON and XML parsers the site_extras fuzz
-#                           test reads the site's files with
+#                           archive library, the hash library, the JSON and XML parsers
+#                           the site_extras fuzz test reads the site's files with
 #   install-deps.sh test    build, plus the browser test's server and browser, clang for fuzzing,
 #                           locale sources for the number-settings tests, the feed parser
 #                           of the browser test, the tools the install checks use (man,
@@ -13,7 +13,7 @@ set -euo pipefail
 
 what="${1:-build}"
 # qt6-base-dev brings the OpenGL headers its CMake files look for (libgl-dev).
-packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev libuchardet-dev libarchive-dev qt6-base-dev clang-format
+packages=(build-essential cmake g++ pkg-config libgtest-dev libinih-dev libuchardet-dev libarchive-dev libxxhash-dev qt6-base-dev clang-format
           libjansson-dev libexpat1-dev
           fonts-liberation)
 if [[ "$what" == test ]]; then

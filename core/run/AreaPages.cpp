@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/base/DiscardedFile.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
@@ -174,6 +175,15 @@ AreaResult AreaPages::writeAlone(size_t area) {
 AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     const AreaWork& area = areas_[index];
     AreaResult result;
+    // The site's extras take every area's entries, so an unchanged page's list is still
+    // read for them, into no file.
+    if (area.unchanged && !setup_.extras->extras().any()) {
+        queue_.pageCreated(index, area.nameAfter.has_value());
+        result.unchanged = true;
+        result.nameAfter = area.nameAfter;
+        return result;
+    }
+    result.unchanged = area.unchanged;
     // First: the area's parts of the site's files end with it, whatever stops its page.
     AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record);
     if (area.refused) {
@@ -182,24 +192,10 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         return result;
     }
     AreaListing listing = listingOf(area);
-    // Before the page is made: a folder that cannot be read (an unmounted disk) would
-    // leave out or unlink every entry, and the old page is kept instead.
     AreaFiles files;
-    if (listing.reading.needsFilesFolder()) {
-        if (Status read =
-                AreaFiles::read(area.filesFolder, listing.reading.needsFileDetails(), files);
-            !read.isOk()) {
-            queue_.pageCreated(index, false);
-            result.failure = Status::failure(area.page.string(), unreadableFolderText(read));
-            return result;
-        }
-        listing.files = &files;
-    }
-    // Before the page is made, as for the folder: the old page is kept.
-    if (Status found = findConverter(listing.reading.encoding); !found.isOk()) {
+    if (Status ready = prepareListing(area, listing, files); !ready.isOk()) {
         queue_.pageCreated(index, false);
-        result.failure =
-            Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
+        result.failure = ready;
         return result;
     }
     ArchiveTexts archiveTexts;
@@ -209,17 +205,34 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     if (area.samePageBefore) {
         queue_.waitFinished(*area.samePageBefore);
     }
+    // An unchanged page begins with the separator it was left with, or is written. Its
+    // page is there either way: the areas after it need not wait for this one's.
+    if (area.unchanged) {
+        queue_.pageCreated(index, true);
+    }
+    std::optional<std::u32string> before;
+    if (listing.separateArchives) {
+        before = nameBefore(index);
+        result.unchanged = result.unchanged && *before == area.nameBefore;
+    }
     std::unique_ptr<WritableFile> file;
-    Status created = createPage(*setup_.fileSystem, area.page, file);
-    queue_.pageCreated(index, created.isOk());
+    Status created = Status::ok();
+    if (result.unchanged) {
+        file = std::make_unique<DiscardedFile>();
+    } else {
+        created = createPage(*setup_.fileSystem, area.page, file);
+    }
+    if (!area.unchanged) {
+        queue_.pageCreated(index, created.isOk());
+    }
     if (!created.isOk()) {
         result.outOfRoom = isOutOfRoom(created);
         result.failure = extras.pageFailure(created);
         return result;
     }
 
-    if (listing.separateArchives) {
-        reader.continueAfter(nameBefore(index));
+    if (before) {
+        reader.continueAfter(std::move(*before));
     }
     if (listKind(area.list) == ListKind::Other) {
         // Read once, and in the order the areas come.
@@ -235,6 +248,24 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         result.failure = extras.pageFailure(finished);
     }
     return result;
+}
+
+// What must hold before the page is made, or the old page is kept: a files folder that
+// cannot be read (an unmounted disk) would leave out or unlink every entry, and a list
+// without its converter cannot be read at all.
+Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files) {
+    if (listing.reading.needsFilesFolder()) {
+        if (Status read =
+                AreaFiles::read(area.filesFolder, listing.reading.needsFileDetails(), files);
+            !read.isOk()) {
+            return Status::failure(area.page.string(), unreadableFolderText(read));
+        }
+        listing.files = &files;
+    }
+    if (Status found = findConverter(listing.reading.encoding); !found.isOk()) {
+        return Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
+    }
+    return Status::ok();
 }
 
 // The heading and the entries; a list that cannot be opened gives a page of the foot

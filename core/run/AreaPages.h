@@ -43,6 +43,13 @@ struct AreaWork {
     // The nearest area before this one that writes the same page: this one's page
     // must replace that one's, as it would one after the other.
     std::optional<size_t> samePageBefore;
+    // Left as it is on disk, neither built nor compared: it hands `nameAfter` on to
+    // the next area's separator, as its result would. With the site's extras its list
+    // is still read for them, and the page written after all where the name the areas
+    // before hand on is not `nameBefore`, the one it was left with.
+    bool unchanged = false;
+    std::optional<std::u32string> nameAfter;
+    std::u32string nameBefore;
 };
 
 // The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists
@@ -80,6 +87,7 @@ private:
     // writePage(), with what it throws in the result.
     AreaResult tryWritePage(size_t area, AreaPage& reader);
     AreaResult writePage(size_t area, AreaPage& reader);
+    Status prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files);
     int writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
                   AreaListing& listing, AreaPage& reader);
     AreaTotals countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,

@@ -20,6 +20,7 @@ struct AreaResult {
     // The name of the entry shown last after this area; none when the page
     // could not even be created, so that the area carries the one before it.
     std::optional<std::u32string> nameAfter;
+    bool unchanged = false;    // the page was left as it was on disk
     std::exception_ptr error;  // what the worker threw instead of finishing
 };
 

@@ -57,19 +57,27 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     if (!lockWebRoot(webRoot, lock, outcome)) {
         return outcome;
     }
-    const std::vector<AreaWork> areas =
+    std::vector<AreaWork> areas =
         planAreas(plan.areaBaseFile, plan.webRoot, setup_.appFolder, plan.readings);
     removeLeftovers(plan, areas);
+    const CalendarDate today = setup_.today.value_or(localToday());
+    UnchangedPages unchanged(
+        setup_.full ? RunRecord{}
+                    : readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder),
+        RunInputs{&plan.frame, options.separateArchives, setup_.decimalMark, setup_.extras, today,
+                  nullptr, DigestValue{}});
+    unchanged.markAreas(areas, jobCount());
     // Only now: files.json and the search index are begun here, and what this process
     // writes is no leftover.
     plan.extras = std::make_shared<SiteExtrasRun>(
-        setup_.extras, setup_.today.value_or(localToday()), settings,
+        setup_.extras, today, settings,
         [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem);
-    writeAreaPages(plan, areas, outcome);
+    writeAreaPages(plan, areas, unchanged, outcome);
     if (options.createIndex) {
-        writeIndex(plan, outcome);
+        writeIndex(plan, unchanged, outcome);
     }
     writeSiteFiles(plan, outcome);
+    writeRecord(areas, unchanged, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     setup_.fileSystem->finish();
     lock.release();
@@ -180,21 +188,59 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
     }
 }
 
-void GenerationRun::writeAreaPages(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                                   RunOutcome& outcome) {
+void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
+                                   UnchangedPages& unchanged, RunOutcome& outcome) {
+    std::vector<AreaWritten> written(areas.size());
+    const auto note = [&written](const AreaWork& area, const AreaResult& result) {
+        AreaWritten& noted = written[static_cast<size_t>(area.number - 1)];
+        const bool counted = noted.counted || !result.unchanged;
+        noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged};
+        noted.counted = counted;
+    };
+    writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
+        note(area, result);
+        takeAreaResult(area, result, outcome);
+    });
+    while (unchanged.takeResults(areas, written)) {
+        writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
+            if (result.unchanged) {
+                // As this run left it, written or failed.
+                written[static_cast<size_t>(area.number - 1)].unchanged = true;
+                return;
+            }
+            // Told once: a page left unchanged before is told as written now; one
+            // written before is told again only where it fails this time.
+            const size_t at = static_cast<size_t>(area.number - 1);
+            if (written[at].counted) {
+                if (result.failure) {
+                    --outcome.pagesWritten;
+                    outcome.failures.push_back(*result.failure);
+                }
+            } else {
+                --outcome.pagesUnchanged;
+                takeAreaResult(area, result, outcome);
+            }
+            note(area, result);
+        });
+    }
+}
+
+size_t GenerationRun::jobCount() const {
+    return setup_.jobs > 0 ? static_cast<size_t>(setup_.jobs)
+                           : std::max(1u, std::thread::hardware_concurrency());
+}
+
+void GenerationRun::writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                                  const AreaPages::TakeResult& take) {
     AreaPagesSetup pagesSetup;
     pagesSetup.frame = &plan.frame;
     pagesSetup.listing = plan.listing;
     pagesSetup.extras = plan.extras.get();
     pagesSetup.fileSystem = setup_.fileSystem;
-    pagesSetup.jobs = setup_.jobs > 0 ? static_cast<size_t>(setup_.jobs)
-                                      : std::max(1u, std::thread::hardware_concurrency());
-    AreaPages(areas, pagesSetup)
-        .write([&](const AreaWork& area,
-                   const AreaResult& result) { takeAreaResult(area, result, outcome); },
-               [this](size_t finished, size_t all) {
-                   operator_.areasFinished(static_cast<int>(finished), static_cast<int>(all));
-               });
+    pagesSetup.jobs = jobCount();
+    AreaPages(areas, pagesSetup).write(take, [this](size_t finished, size_t all) {
+        operator_.areasFinished(static_cast<int>(finished), static_cast<int>(all));
+    });
 }
 
 // Everything the operator sees of an area, in area order.
@@ -204,14 +250,34 @@ void GenerationRun::takeAreaResult(const AreaWork& area, const AreaResult& resul
         outcome.failures.push_back(*result.failure);
         return;
     }
+    if (result.unchanged) {
+        ++outcome.pagesUnchanged;
+        return;
+    }
     ++outcome.pagesWritten;
     operator_.pageWritten(WrittenPage{area.number, area.record.name, result.entryCount, area.page});
 }
 
-void GenerationRun::writeIndex(const RunPlan& plan, RunOutcome& outcome) {
+void GenerationRun::writeIndex(const RunPlan& plan, UnchangedPages& unchanged,
+                               RunOutcome& outcome) {
+    if (unchanged.indexUnchanged(plan.webRoot / IndexPageFileName, plan.areaBaseFile)) {
+        outcome.indexWritten = true;
+        ++outcome.pagesUnchanged;
+        return;
+    }
     Status written = writeIndexPage(plan.webRoot / IndexPageFileName, plan.frame, plan.areaBaseFile,
                                     *setup_.fileSystem, plan.extras->indexExtras());
     outcome.indexWritten = written.isOk();
+    if (!written.isOk()) {
+        outcome.failures.push_back(std::move(written));
+    }
+}
+
+void GenerationRun::writeRecord(const std::vector<AreaWork>& areas, const UnchangedPages& unchanged,
+                                RunOutcome& outcome) {
+    Status written =
+        writeRunRecord(*setup_.fileSystem, setup_.appFolder / RunRecordFileName, setup_.appFolder,
+                       unchanged.record(areas, outcome.indexWritten));
     if (!written.isOk()) {
         outcome.failures.push_back(std::move(written));
     }
@@ -234,6 +300,9 @@ void GenerationRun::finish(const PageOptions& options, const ProgramSettings& se
                            const RunPlan& plan, const RunOutcome& outcome) {
     if (!outcome.failures.empty()) {
         operator_.showMessage(pagesFailedMessage(outcome.failures));
+    }
+    if (outcome.pagesUnchanged > 0) {
+        operator_.showMessage(pagesUnchangedMessage(outcome.pagesUnchanged));
     }
     if (!options.createIndex) {
         if (outcome.failures.empty()) {

@@ -14,6 +14,7 @@
 #include "core/base/Status.h"
 #include "core/run/AreaPages.h"
 #include "core/run/OperatorInterface.h"
+#include "core/run/UnchangedPages.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListReadings.h"
 #include "core/settings/ProgramSettings.h"
@@ -37,6 +38,9 @@ struct RunSetup {
     // Worker threads that write the area pages; 0: one per core. The pages, messages
     // and outcome are the same for every number.
     int jobs = 0;
+    // Every page built, as into an empty web root; else a page whose inputs and file
+    // are as the last run left them stays as it is.
+    bool full = false;
 };
 
 struct RunOutcome {
@@ -52,7 +56,9 @@ struct RunOutcome {
     End end = End::Finished;
     Status setupProblem = Status::ok();  // with SetupMissing: what is missing, and where
     int pagesWritten = 0;
-    bool indexWritten = false;
+    // Pages left as the last run left them, the index page among them; not written.
+    int pagesUnchanged = 0;
+    bool indexWritten = false;                     // written, or left unchanged
     std::vector<Status> failures;                  // pages, the index page included, not written
     std::filesystem::path indexPage;               // where the index page goes, once the run writes
     std::vector<std::filesystem::path> siteFiles;  // the files of the site's extras written
@@ -91,11 +97,19 @@ private:
     // The temporary files that a killed run left of the files this one writes: its
     // pages, the index page and every file of the site's extras.
     void removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
-    // A failed page is reported in `outcome`, the run goes on.
-    void writeAreaPages(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                        RunOutcome& outcome);
+    // A failed page is reported in `outcome`, the run goes on. Pages that came out
+    // otherwise than `unchanged` assumed are written once more.
+    void writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
+                        UnchangedPages& unchanged, RunOutcome& outcome);
+    void writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                       const AreaPages::TakeResult& take);
+    // Threads for the area pages, and for reading what they are made of.
+    size_t jobCount() const;
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);
-    void writeIndex(const RunPlan& plan, RunOutcome& outcome);
+    void writeIndex(const RunPlan& plan, UnchangedPages& unchanged, RunOutcome& outcome);
+    // For the next run; a record that cannot be written is a failure of this one.
+    void writeRecord(const std::vector<AreaWork>& areas, const UnchangedPages& unchanged,
+                     RunOutcome& outcome);
     // The files of the site's extras; those written are named in `outcome`.
     void writeSiteFiles(const RunPlan& plan, RunOutcome& outcome);
     // The closing messages and, with an index page, the preview.

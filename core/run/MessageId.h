@@ -16,6 +16,7 @@ enum class MessageId {
     PreviewQuestion,
     BrowserMissing,
     PagesFailed,
+    PagesUnchanged,
     ListReadingsInvalid,
     WebRootIsFileSystemRoot,
     WebRootLockedWaiting,

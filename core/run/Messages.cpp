@@ -33,6 +33,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::BrowserMissing, BrowserMissingText, nullptr, Ok, None, MessageAnswer::Ok, nullptr,
      0},
     {MessageId::PagesFailed, PagesFailedText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::PagesUnchanged, PagesUnchangedText, nullptr, Ok, None, MessageAnswer::Ok, nullptr,
+     0},
     {MessageId::ListReadingsInvalid, ListReadingsInvalidText, nullptr, Ok, Stop, MessageAnswer::Ok,
      nullptr, 0},
     {MessageId::WebRootIsFileSystemRoot, WebRootIsFileSystemRootText, nullptr, Ok, Stop,
@@ -109,6 +111,12 @@ MessageBox previewQuestion() {
 
 MessageBox browserMissingMessage() {
     return messageBox(MessageId::BrowserMissing);
+}
+
+MessageBox pagesUnchangedMessage(int pages) {
+    MessageBox box = messageBox(MessageId::PagesUnchanged);
+    box.text += " " + std::to_string(pages);
+    return box;
 }
 
 MessageBox pagesFailedMessage(const std::vector<Status>& failures) {

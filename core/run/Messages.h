@@ -25,6 +25,9 @@ inline constexpr const char* BrowserMissingText =
     "Can't find your Web-browser, Check the Program Configuration!";
 inline constexpr const char* PagesFailedText = "Some pages could not be written:";
 inline constexpr int PagesFailedListLimit = 20;
+// Followed by the number of pages.
+inline constexpr const char* PagesUnchangedText =
+    "Pages left as they were, since nothing they are made of has changed:";
 inline constexpr const char* ListReadingsInvalidText =
     "The reading file lists.ini has an error; no page was written:";
 inline constexpr const char* WebRootIsFileSystemRootText =
@@ -62,6 +65,7 @@ MessageBox browserMissingMessage();
 // One line per failed page ("path: reason"), at most PagesFailedListLimit, then
 // "and N more".
 MessageBox pagesFailedMessage(const std::vector<Status>& failures);
+MessageBox pagesUnchangedMessage(int pages);
 // The line of lists.ini that stops the run, and why.
 MessageBox listReadingsInvalidMessage(const Status& failure);
 // Each names the web root on a line of its own.

@@ -184,6 +184,20 @@ double sizeValueOf(std::basic_string_view<Char> sizeField) {
     return parseSize(std::string_view(ascii, length));
 }
 
+// numerator / divisor, halves rounded up.
+uint64_t roundedQuotient(uint64_t numerator, uint32_t divisor) {
+    uint64_t quotient = numerator / divisor;
+    if (2 * (numerator % divisor) >= divisor) {
+        ++quotient;
+    }
+    return quotient;
+}
+
+template <uint32_t Divisor>
+uint64_t roundedQuotient(uint64_t numerator) {
+    return roundedQuotient(numerator, Divisor);
+}
+
 }  // namespace
 
 double sizeValue(std::u32string_view sizeField) {
@@ -202,11 +216,21 @@ std::optional<uint64_t> downloadTenths(double size, uint32_t bytesPerMinute) {
     // Nearly every size is a whole number of bytes, whose ten times fits 64 bits.
     if (magnitude == std::trunc(magnitude)) {
         const uint64_t numerator = static_cast<uint64_t>(magnitude) * 10;
-        uint64_t tenths = numerator / bytesPerMinute;
-        if (2 * (numerator % bytesPerMinute) >= bytesPerMinute) {
-            ++tenths;
+        // By the line speeds' divisors as constants, which the compiler divides by with
+        // a multiplication: a division each would cost a page's entries more than
+        // writing their bytes.
+        switch (bytesPerMinute) {
+            case LineSpeeds[0].bytesPerMinute:
+                return roundedQuotient<LineSpeeds[0].bytesPerMinute>(numerator);
+            case LineSpeeds[1].bytesPerMinute:
+                return roundedQuotient<LineSpeeds[1].bytesPerMinute>(numerator);
+            case LineSpeeds[2].bytesPerMinute:
+                return roundedQuotient<LineSpeeds[2].bytesPerMinute>(numerator);
+            case LineSpeeds[3].bytesPerMinute:
+                return roundedQuotient<LineSpeeds[3].bytesPerMinute>(numerator);
+            default:
+                return roundedQuotient(numerator, bytesPerMinute);
         }
-        return tenths;
     }
     // magnitude = mantissa * 2^exponent exactly, with a whole mantissa below 2^53.
     int exponent = 0;

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](BatchArguments& a) { a.extras.newFilesDays = 36600; }},
         AcceptedCase{"OneJob", {"--jobs", "1"}, [](BatchArguments& a) { a.jobs = 1; }},
         AcceptedCase{"MostJobs", {"--jobs=1024"}, [](BatchArguments& a) { a.jobs = 1024; }},
+        AcceptedCase{"Full", {"--full"}, [](BatchArguments& a) { a.full = true; }},
         AcceptedCase{"Help", {"--help"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"ShortHelp", {"-h"}, [](BatchArguments& a) { a.help = true; }},
         AcceptedCase{"Version", {"--version"}, [](BatchArguments& a) { a.version = true; }}),

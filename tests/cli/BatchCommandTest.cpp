@@ -91,6 +91,27 @@ TEST_F(BatchCommandTest, WritesEveryPageAndReportsEach) {
               "kolvane-gen: Do You Want To Preview The Created Pages ? No\n");
 }
 
+// A second run leaves the pages whose inputs are unchanged and says so; --full
+// writes them all.
+TEST_F(BatchCommandTest, ASecondRunLeavesUnchangedPagesAndFullWritesThem) {
+    ASSERT_EQ(run({}), BatchSuccess);
+    board.write("lists/games.bbs", crlfLines({"DOOM.ZIP     Doom shareware"}));
+    EXPECT_EQ(run({}), BatchSuccess);
+    EXPECT_EQ(out.str(), "001 Games: 1 entry, " + sitePath("001.html") +
+                             "\n"
+                             "1 area page written, index page " +
+                             sitePath("idxfilebase.html") + ", 2 pages unchanged\n");
+    EXPECT_EQ(err.str(),
+              "kolvane-gen: Creating HTML Pages can Take some time! hit <OK> to Continue!\n"
+              "kolvane-gen: Pages left as they were, since nothing they are made of has "
+              "changed: 2\n"
+              "kolvane-gen: Do You Want To Preview The Created Pages ? No\n");
+    EXPECT_EQ(run({"--full"}), BatchSuccess);
+    EXPECT_TRUE(out.str().ends_with("2 area pages written, index page " +
+                                    sitePath("idxfilebase.html") + "\n"))
+        << out.str();
+}
+
 // Whether `text` holds a byte that steers a terminal, but the line ends of its lines.
 bool holdsControls(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {

@@ -97,6 +97,7 @@ protected:
         setup.fileSystem = fileSystem;
         setup.extras = extras;
         setup.jobs = jobs;
+        setup.full = full;
         return GenerationRun(*recorder, setup).run(options, settings);
     }
 
@@ -110,6 +111,7 @@ protected:
     FileSystem* fileSystem = &FileSystem::system();
     SiteExtras extras;
     int jobs = 0;
+    bool full = false;
     std::unique_ptr<RecordingOperator> recorder;
 };
 
@@ -798,6 +800,7 @@ TEST_F(GenerationRunTest, FilesFolderThatCannotBeReadFailsThePageAndKeepsTheOldO
     areas({{"Games", "lists\\games.bbs", "N", "001.html"},
            {"More", "lists\\more.bbs", "N", "002.html"},
            {"Last", "lists\\last.bbs", "N", "003.html"}});
+    full = true;  // each time all three are built
     app.write("lists/games.bbs", crlfLines({"projx_1.zip  disk 1"}));
     app.write("lists/more.bbs", crlfLines({"other_2.zip  disk 2"}));
     app.write("lists/last.bbs", crlfLines({"projx_3.zip  disk 3"}));

@@ -107,6 +107,8 @@ protected:
         setup.appFolder = app.path();
         setup.fileSystem = &fileSystem;
         setup.jobs = jobs;
+        // Every page built, as the runs compared build them.
+        setup.full = true;
         const RunOutcome outcome = GenerationRun(recorder, setup).run(options, settings);
         Site site;
         for (const auto& item : std::filesystem::directory_iterator(app / "www")) {

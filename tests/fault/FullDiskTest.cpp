@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/run/Messages.h"
+#include "core/run/RunRecord.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/ProgramSettings.h"
 #include "tests/fault/FaultBoard.h"
@@ -93,6 +94,10 @@ TEST_P(PagesOnAFullDisk, OldPagesStayAndTheRunNamesThem) {
         }
     }
     EXPECT_EQ(folderNames(board.site()), oldNames) << "a temporary file was left";
+    // The run's record for the next run is written last, where every file fails too.
+    if (std::string(param.fileName).empty()) {
+        failedPaths.push_back((board.appFolder() / RunRecordFileName).string());
+    }
 
     ASSERT_EQ(run.outcome.failures.size(), failedPaths.size());
     std::string expectedBox = PagesFailedText;

@@ -254,7 +254,9 @@ void RunFromWindowsTest::nextRunStartsFromTheSameChoices() {
 
     QVERIFY(folder.read("site/001.html").find("<body background=\"/img/tile.gif\">") !=
             std::string::npos);
-    QCOMPARE(program.ui().shown.size(), size_t(4));
+    // The second Start says that it left the other area page and the index page alone.
+    QCOMPARE(program.ui().shown.size(), size_t(5));
+    QCOMPARE(program.ui().shown[3].text, pagesUnchangedMessage(2).text);
 }
 
 void RunFromWindowsTest::downloadTimesUseTheSystemDecimalMark_data() {

@@ -1,0 +1,155 @@
+#include "core/run/PageInputs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/base/ProgramVersion.h"
+#include "core/lists/AreaFiles.h"
+#include "core/run/RunRecord.h"
+
+namespace kolvane {
+namespace {
+
+void addRun(Digest& digest, std::string_view page, const RunInputs& run) {
+    const PageFrame& frame = *run.frame;
+    digest.add(page).add(ProgramVersion).add(run.program);
+    digest.add(frame.bodyTag).add(frame.pageHeading).add(frame.siteName).add(frame.webmasterEmail);
+    digest.add(std::uint64_t{frame.emailLink}).add(std::uint64_t{frame.createIndex});
+    digest.add(std::uint64_t{run.separateArchives}).add(std::uint64_t{run.decimalMark});
+    const SiteExtras& extras = run.extras;
+    digest.add(std::uint64_t{extras.totals}).add(std::uint64_t{extras.feed});
+    digest.add(std::uint64_t{extras.search});
+    digest.add(static_cast<std::uint64_t>(extras.newFilesDays.value_or(-1)));
+    if (extras.any()) {
+        digest.add(static_cast<std::uint64_t>(
+            std::chrono::sys_days(run.today).time_since_epoch().count()));
+    }
+}
+
+void addReading(Digest& digest, const ListReading& reading) {
+    for (const auto value :
+         {static_cast<std::uint64_t>(reading.read), static_cast<std::uint64_t>(reading.encoding),
+          static_cast<std::uint64_t>(reading.letterCase), static_cast<std::uint64_t>(reading.links),
+          static_cast<std::uint64_t>(reading.details), static_cast<std::uint64_t>(reading.missing),
+          static_cast<std::uint64_t>(reading.descriptions),
+          static_cast<std::uint64_t>(reading.unlisted)}) {
+        digest.add(value);
+    }
+    digest.add(reading.filesFolder);
+}
+
+// What the reading takes from the files folder: names, and sizes and dates where it
+// uses them; with archive descriptions, each file as the system shows it, since a
+// description comes from the file's bytes.
+bool addFilesFolder(Digest& digest, const AreaWork& area) {
+    const ListReading& reading = area.reading;
+    if (!reading.needsFilesFolder()) {
+        return true;
+    }
+    AreaFiles files;
+    if (!AreaFiles::read(area.filesFolder, reading.needsFileDetails(), files).isOk()) {
+        return false;
+    }
+    std::vector<const AreaFile*> sorted;
+    sorted.reserve(files.size());
+    files.forEach([&sorted](const AreaFile& file) { sorted.push_back(&file); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const AreaFile* a, const AreaFile* b) { return a->diskName < b->diskName; });
+    digest.add(static_cast<std::uint64_t>(sorted.size()));
+    for (const AreaFile* file : sorted) {
+        digest.add(file->diskName).add(file->name).add(static_cast<std::uint64_t>(file->size));
+        digest.add(file->date).add(std::uint64_t{file->folder});
+        if (reading.descriptions == DescriptionSource::Archive) {
+            const std::optional<PageOnDisk> onDisk = pageOnDisk(files.pathOf(*file));
+            digest.add(std::uint64_t{onDisk.has_value()});
+            if (onDisk) {
+                digest.add(onDisk->size).add(onDisk->modifiedNs).add(onDisk->changedNs);
+                digest.add(onDisk->inode);
+                digest.add(onDisk->device);
+            }
+        }
+    }
+    return true;
+}
+
+std::uint64_t nowNs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
+}
+
+}  // namespace
+
+bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value) {
+    const std::optional<PageOnDisk> before = pageOnDisk(file);
+    const auto last = last_.find(file.string());
+    if (before && last != last_.end() && last->second.onDisk == *before &&
+        before->changedNs + FileSettleNs < last->second.readNs) {
+        value = last->second.bytes;
+        const std::lock_guard lock(mutex_);
+        taken_[file.string()] = last->second;
+        return true;
+    }
+    const std::uint64_t readNs = nowNs();
+    if (!digestOfFile(file, value)) {
+        return false;
+    }
+    // A file that changed while it was read is read again by the next run.
+    if (before && pageOnDisk(file) == before) {
+        const std::lock_guard lock(mutex_);
+        taken_[file.string()] = FileRecord{value, *before, readNs};
+    }
+    return true;
+}
+
+std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run) {
+    Digest digest;
+    addRun(digest, "area", run);
+    const AreaRecord& record = area.record;
+    digest.add(record.name).add(record.listPath).add(record.format).add(record.virtualPath);
+    digest.add(record.pageFile);
+    digest.add(static_cast<std::uint64_t>(area.format ? static_cast<int>(*area.format) + 1 : 0));
+    digest.addPath(area.page).addPath(area.list).addPath(area.filesFolder);
+    addReading(digest, area.reading);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(area.list, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        digest.add("no list");  // a page of the foot alone
+    } else {
+        DigestValue list;
+        if (error || !std::filesystem::is_regular_file(status) ||
+            !(run.files != nullptr ? run.files->digestOf(area.list, list)
+                                   : digestOfFile(area.list, list))) {
+            return std::nullopt;
+        }
+        digest.add(list);
+    }
+    if (!addFilesFolder(digest, area)) {
+        return std::nullopt;
+    }
+    return digest.value();
+}
+
+DigestValue withNameBefore(const DigestValue& inputs, const RunInputs& run,
+                           std::u32string_view nameBefore) {
+    if (!run.separateArchives) {
+        return inputs;
+    }
+    Digest digest;
+    digest.add(inputs).add(nameBefore);
+    return digest.value();
+}
+
+std::optional<DigestValue> indexPageInputs(const std::filesystem::path& areaBaseFile,
+                                           const RunInputs& run) {
+    Digest digest;
+    addRun(digest, "index", run);
+    DigestValue areaBase;
+    if (!digestOfFile(areaBaseFile, areaBase)) {
+        return std::nullopt;
+    }
+    digest.addPath(areaBaseFile).add(areaBase);
+    return digest.value();
+}
+
+}  // namespace kolvane

@@ -1,0 +1,213 @@
+#include "core/run/RunRecord.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/base/ProgramVersion.h"
+
+namespace kolvane {
+namespace {
+
+constexpr std::string_view Magic = "kolvane run record 4";
+// Far beyond a record of the largest area base: a file larger is no record.
+constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
+
+std::string hexOf(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += Hex[byte >> 4];
+        text += Hex[byte & 15];
+    }
+    return text;
+}
+
+bool bytesOfHex(std::string_view text, std::string& bytes) {
+    if (text.size() % 2 != 0) {
+        return false;
+    }
+    bytes.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
+        if (error != std::errc() || end != text.data() + i + 2) {
+            return false;
+        }
+        bytes += static_cast<char>(value);
+    }
+    return true;
+}
+
+std::string hexOf(std::u32string_view text) {
+    std::string bytes;
+    for (const char32_t c : text) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((static_cast<std::uint32_t>(c) >> shift) & 0xFF);
+        }
+    }
+    return hexOf(std::string_view(bytes));
+}
+
+bool textOfHex(std::string_view hex, std::u32string& text) {
+    std::string bytes;
+    if (!bytesOfHex(hex, bytes) || bytes.size() % 4 != 0) {
+        return false;
+    }
+    text.clear();
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        std::uint32_t c = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            c = (c << 8) | static_cast<unsigned char>(bytes[i + k]);
+        }
+        text += static_cast<char32_t>(c);
+    }
+    return true;
+}
+
+bool numberOf(std::string_view text, std::uint64_t& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t start = 0;
+    while (start <= line.size()) {
+        const size_t space = line.find(' ', start);
+        const size_t end = space == std::string_view::npos ? line.size() : space;
+        words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// The folder as one spelling: a record of the same folder named otherwise still counts.
+std::string folderKey(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
+    return (error ? folder.lexically_normal() : canonical).string();
+}
+
+std::string headOf(const std::filesystem::path& appFolder) {
+    std::string head(Magic);
+    head += "\nversion ";
+    head += hexOf(ProgramVersion);
+    head += "\nfolder ";
+    head += hexOf(folderKey(appFolder));
+    head += '\n';
+    return head;
+}
+
+bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
+    FileRecord list;
+    std::string path;
+    if (words.size() != 9 || !digestFromText(words[1], list.bytes) ||
+        !numberOf(words[2], list.onDisk.size) || !numberOf(words[3], list.onDisk.modifiedNs) ||
+        !numberOf(words[4], list.onDisk.changedNs) || !numberOf(words[5], list.onDisk.inode) ||
+        !numberOf(words[6], list.onDisk.device) || !numberOf(words[7], list.readNs) ||
+        !bytesOfHex(words[8], path) || path.empty()) {
+        return false;
+    }
+    return record.files.emplace(std::move(path), list).second;
+}
+
+bool readPageLine(std::string_view line, RunRecord& record) {
+    const std::vector<std::string_view> words = wordsOf(line);
+    if (!words.empty() && words[0] == "file") {
+        return readFileLine(words, record);
+    }
+    if (words.size() != 9 || words[0] != "page") {
+        return false;
+    }
+    PageRecord page;
+    std::string path;
+    if (!digestFromText(words[1], page.inputs) || !numberOf(words[2], page.onDisk.size) ||
+        !numberOf(words[3], page.onDisk.modifiedNs) || !numberOf(words[4], page.onDisk.changedNs) ||
+        !numberOf(words[5], page.onDisk.inode) || !numberOf(words[6], page.onDisk.device) ||
+        !textOfHex(words[7], page.nameAfter) || !bytesOfHex(words[8], path) || path.empty()) {
+        return false;
+    }
+    return record.pages.emplace(std::move(path), std::move(page)).second;
+}
+
+}  // namespace
+
+std::optional<PageOnDisk> pageOnDisk(const std::filesystem::path& page) {
+    struct stat status {};
+    if (::lstat(page.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
+               static_cast<std::uint64_t>(time.tv_nsec);
+    };
+    return PageOnDisk{static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
+                      nanoseconds(status.st_ctim), static_cast<std::uint64_t>(status.st_ino),
+                      static_cast<std::uint64_t>(status.st_dev)};
+}
+
+RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem::path& appFolder) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > MostRecordBytes) {
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        return {};
+    }
+    // The last line is the digest of everything before it: a record cut short or
+    // changed reads as none.
+    const std::string head = headOf(appFolder);
+    const size_t last = text.rfind("\nend ");
+    if (text.compare(0, head.size(), head) != 0 || last == std::string::npos ||
+        text.back() != '\n') {
+        return {};
+    }
+    const std::string_view body(text.data(), last + 1);
+    DigestValue sealed;
+    if (!digestFromText(std::string_view(text).substr(last + 5, text.size() - last - 6), sealed) ||
+        !(Digest().add(body).value() == sealed)) {
+        return {};
+    }
+    RunRecord record;
+    std::string_view lines = body.substr(head.size());
+    while (!lines.empty()) {
+        const size_t end = lines.find('\n');
+        if (!readPageLine(lines.substr(0, end), record)) {
+            return {};
+        }
+        lines.remove_prefix(end + 1);
+    }
+    return record;
+}
+
+Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
+                      const std::filesystem::path& appFolder, const RunRecord& record) {
+    std::string text = headOf(appFolder);
+    for (const auto& [path, page] : record.pages) {
+        text += "page " + digestText(page.inputs) + ' ' + std::to_string(page.onDisk.size) + ' ' +
+                std::to_string(page.onDisk.modifiedNs) + ' ' +
+                std::to_string(page.onDisk.changedNs) + ' ' + std::to_string(page.onDisk.inode) +
+                ' ' + std::to_string(page.onDisk.device) + ' ' + hexOf(page.nameAfter) + ' ' +
+                hexOf(path) + '\n';
+    }
+    for (const auto& [path, list] : record.files) {
+        text += "file " + digestText(list.bytes) + ' ' + std::to_string(list.onDisk.size) + ' ' +
+                std::to_string(list.onDisk.modifiedNs) + ' ' +
+                std::to_string(list.onDisk.changedNs) + ' ' + std::to_string(list.onDisk.inode) +
+                ' ' + std::to_string(list.onDisk.device) + ' ' + std::to_string(list.readNs) + ' ' +
+                hexOf(path) + '\n';
+    }
+    text += "end " + digestText(Digest().add(text).value()) + '\n';
+    return writeWholeFile(fileSystem, file, Durability::Synced, text);
+}
+
+}  // namespace kolvane

@@ -1,0 +1,67 @@
+// What the last run wrote, kept in the app folder beside the settings (never in the
+// web root, where the web server would offer it): for each page the digest of its
+// inputs and the page as that run left it on disk, so that the next run can leave a
+// page alone whose inputs and file are both unchanged. A record that is missing,
+// unreadable, damaged or of another app folder or program version reads as empty:
+// the run then writes every page.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/base/Digest.h"
+#include "core/base/FileSystem.h"
+#include "core/base/Status.h"
+
+namespace kolvane {
+
+inline constexpr const char* RunRecordFileName = "runrec.dat";
+
+// A file as the system shows it: any write or replacement changes one of these, even
+// one that puts the old size and modification time back (not the change time).
+struct PageOnDisk {
+    std::uint64_t size = 0;
+    std::uint64_t modifiedNs = 0;
+    std::uint64_t changedNs = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t device = 0;
+
+    bool operator==(const PageOnDisk&) const = default;
+};
+
+// Of a regular file only; none for anything else or nothing.
+std::optional<PageOnDisk> pageOnDisk(const std::filesystem::path& page);
+
+struct PageRecord {
+    DigestValue inputs;
+    PageOnDisk onDisk;
+    // Of an area page: the name its last entry leaves for the separator of the next
+    // area, as the list reader held it after the area.
+    std::u32string nameAfter;
+};
+
+// The digest of a file's bytes (a list, the program), kept for a file that has not
+// changed since: a file changed in the same instant as it was read would show the same
+// times, so one whose change time lies within FileSettleNs before `readNs` is read
+// again the next time.
+struct FileRecord {
+    DigestValue bytes;
+    PageOnDisk onDisk;
+    std::uint64_t readNs = 0;  // when it was read, on the system's clock
+};
+inline constexpr std::uint64_t FileSettleNs = 2'000'000'000;
+
+struct RunRecord {
+    std::map<std::string, PageRecord> pages;  // by the page's path
+    std::map<std::string, FileRecord> files;  // by the file's path
+};
+
+// Empty, without a failure, whenever the file cannot be trusted.
+RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem::path& appFolder);
+Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
+                      const std::filesystem::path& appFolder, const RunRecord& record);
+
+}  // namespace kolvane

@@ -1,0 +1,71 @@
+// Which pages of a run stay as the last run left them, and the record this run leaves
+// for the next. A page stays when the digest of its inputs is the recorded one and its
+// file is the one the last run left (not removed, not edited, not replaced); it is then
+// neither built nor compared. The site's extras are made from the parts of every area,
+// which are not kept between runs: with any of them chosen, the list of an unchanged
+// page is read again for them (its page is not written), and the index page is built.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Digest.h"
+#include "core/run/AreaPages.h"
+#include "core/run/PageInputs.h"
+#include "core/run/RunRecord.h"
+
+namespace kolvane {
+
+// What writing an area's page left, as the run takes it in area order.
+struct AreaWritten {
+    bool written = false;                     // built and in place, or left unchanged
+    std::optional<std::u32string> nameAfter;  // as AreaResult::nameAfter
+    bool unchanged = false;                   // not written by the last pass
+    bool counted = false;                     // told as written or failed
+};
+
+class UnchangedPages {
+public:
+    // `last` is the record of the run before; an empty one leaves nothing unchanged.
+    UnchangedPages(RunRecord last, RunInputs run);
+
+    // Reads every area's inputs and marks the areas whose page stays. The separator
+    // an area's page begins with depends on the areas before, so a page stays on the
+    // assumption that they hand on what they handed on last time; takeResults() checks it.
+    // The inputs are read on `jobs` threads.
+    void markAreas(std::vector<AreaWork>& areas, size_t jobs);
+    // After the areas are written, each area's outcome in area order. Unmarks the areas
+    // whose page stayed though what came in from the areas before changed after all;
+    // returns whether there are any, which are then to be written once more.
+    bool takeResults(std::vector<AreaWork>& areas, const std::vector<AreaWritten>& results);
+
+    bool indexUnchanged(const std::filesystem::path& indexPage,
+                        const std::filesystem::path& areaBaseFile);
+    // The record of this run, of the pages as they are on disk now; pages that failed
+    // are left out, so that the next run builds them.
+    RunRecord record(const std::vector<AreaWork>& areas, bool indexInPlace) const;
+
+private:
+    struct AreaState {
+        std::optional<DigestValue> inputs;  // none: never left unchanged
+        std::u32string nameBefore;          // as taken when it was marked, else as written
+        bool written = false;
+        std::u32string nameAfter;
+    };
+
+    bool mayStay() const;
+    void readInputs(const std::vector<AreaWork>& areas, size_t jobs);
+
+    RunRecord last_;
+    FileDigests files_;
+    RunInputs run_;
+    bool programKnown_ = false;
+    std::vector<AreaState> areas_;
+    std::filesystem::path indexPage_;
+    std::optional<DigestValue> indexInputs_;
+};
+
+}  // namespace kolvane

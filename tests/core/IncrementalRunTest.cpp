@@ -1,0 +1,572 @@
+// Runs that leave unchanged pages alone: whatever changed between two runs, the site
+// after a run over the last one's pages is the site of a full run into an empty web
+// root, byte for byte; and a record that cannot be trusted gives a full run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/run/GenerationRun.h"
+#include "core/run/RunRecord.h"
+#include "core/site/SiteFiles.h"
+#include "tests/core/RecordingOperator.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestArchive.h"
+
+namespace kolvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::crlfLines;
+using test::TempFolder;
+
+using Site = std::map<std::string, std::string>;
+
+// A file system that stops creating files after the first `creates`: the pages of a
+// run killed half-way, with the record of the run before still in place.
+class StoppingFileSystem final : public FileSystem {
+public:
+    explicit StoppingFileSystem(int creates) : creates_(creates) {}
+
+    Status createReplacing(const std::filesystem::path& target, Durability durability,
+                           std::unique_ptr<WritableFile>& file) override {
+        if (creates_-- <= 0) {
+            return Status::fromErrno(target.string(), EIO);
+        }
+        return FileSystem::system().createReplacing(target, durability, file);
+    }
+
+private:
+    int creates_;
+};
+
+struct Area {
+    std::string list;  // the list's stem: lists/STEM.bbs, files/STEM/
+    std::string format;
+    std::string page;
+};
+
+// Entry names alike in their first five letters across areas, so that separators
+// depend on the areas before.
+const char* const Prefixes[] = {"PROJX", "PROJY", "TOOLS", "GAMEA"};
+
+const char* const Readings[] = {"links = disk",   "details = disk",        "missing = hide",
+                                "missing = mark", "unlisted = show",       "case = keep",
+                                "read = lenient", "descriptions = archive"};
+
+class IncrementalRun : public testing::Test {
+protected:
+    void SetUp() override {
+        writeSettings();
+        for (int i = 0; i < 5; ++i) {
+            addArea(areas.size());
+        }
+        writeBoard();
+    }
+
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+
+    std::string newName() {
+        return std::string(Prefixes[pick(4)]) + std::to_string(pick(900) + 1) + ".ZIP";
+    }
+
+    const std::string& anyOf(const std::vector<std::string>& names) {
+        return names[static_cast<size_t>(pick(static_cast<int>(names.size())))];
+    }
+
+    void writeSettings() {
+        app.write("pcfg.dat", crlfLines({siteName, "http://board.example", "sysop@board.example",
+                                         "www", "true"}));
+    }
+
+    void addArea(size_t at) {
+        const std::string stem = "l" + std::to_string(nextList++);
+        static const char* const Formats[] = {"N", "E", "N"};
+        areas.insert(areas.begin() + static_cast<long>(at),
+                     Area{stem, Formats[pick(3)], stem + ".html"});
+        std::vector<std::string>& names = entries[stem];
+        const int count = 1 + pick(6);
+        for (int i = 0; i < count; ++i) {
+            names.push_back(newName());
+        }
+        std::filesystem::create_directories(app / "files" / stem);
+        for (int reading = pick(3); reading > 0; --reading) {
+            toggleReading(chosenReadings[stem], Readings[pick(8)]);
+        }
+    }
+
+    std::string listText(const Area& area) const {
+        std::string text;
+        int n = 0;
+        for (const std::string& name : entries.at(area.list)) {
+            std::string line = name;
+            line.resize(13, ' ');
+            if (area.format == "E") {
+                line +=
+                    "  " + std::to_string(1000 + 37 * n) + " 12-2" + std::to_string(n % 10) + "-26";
+            }
+            // Every third entry has no description of its own: an archive may give one.
+            if (n % 3 != 1) {
+                line += "  File number " + std::to_string(n);
+            }
+            text += line + "\r\n";
+            if (n % 4 == 3) {
+                text += std::string(31, ' ') + "| a second line\r\n";
+            }
+            ++n;
+        }
+        return text;
+    }
+
+    void writeList(const Area& area) { app.write("lists/" + area.list + ".bbs", listText(area)); }
+
+    void writeBoard() {
+        std::string base;
+        for (const Area& area : areas) {
+            base += crlfLines({"Area " + area.list, "lists\\" + area.list + ".bbs", area.format,
+                               "/files/" + area.list + "/", area.page});
+            writeList(area);
+        }
+        app.write("gacfg.dat", base);
+        writeReadings();
+    }
+
+    // A key of lists.ini takes one value: another value of it goes.
+    static void toggleReading(std::set<std::string>& chosen, const std::string& reading) {
+        if (chosen.erase(reading)) {
+            return;
+        }
+        const std::string key = reading.substr(0, reading.find(' '));
+        std::erase_if(chosen, [&key](const std::string& other) {
+            return other.substr(0, other.find(' ')) == key;
+        });
+        chosen.insert(reading);
+    }
+
+    void writeReadings() {
+        std::string ini;
+        for (const auto& [stem, chosen] : chosenReadings) {
+            if (chosen.empty()) {
+                continue;
+            }
+            ini += "[lists\\" + stem + ".bbs]\r\nfiles = files\\" + stem + "\r\n";
+            for (const std::string& reading : chosen) {
+                ini += reading + "\r\n";
+            }
+        }
+        app.write("lists.ini", ini);
+    }
+
+    // A file of the area's files folder: an archive with a description, or a plain one.
+    void addFile(const std::string& stem, const std::string& name) {
+        const std::filesystem::path file = app / "files" / stem / name;
+        if (chosenReadings[stem].contains("descriptions = archive") || pick(2) == 0) {
+            test::TestArchive archive(file, test::ArchiveKind::Zip);
+            archive.add("FILE_ID.DIZ", "From the archive " + std::to_string(pick(1000)) + "\r\n");
+        } else {
+            app.write("files/" + stem + "/" + name,
+                      std::string(static_cast<size_t>(pick(5000)), 'x'));
+        }
+    }
+
+    RunOutcome run(bool full, FileSystem& fileSystem = FileSystem::system()) {
+        test::RecordingOperator recorder({MessageAnswer::No});
+        RunSetup setup;
+        setup.appFolder = app.path();
+        setup.fileSystem = &fileSystem;
+        setup.extras = extras;
+        setup.today = today;
+        setup.full = full;
+        setup.jobs = 1 + 3 * pick(2);
+        return GenerationRun(recorder, setup).run(options, readProgramSettings(app / "pcfg.dat"));
+    }
+
+    Site siteIn(const std::filesystem::path& folder) const {
+        Site site;
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            site[item.path().filename().string()] = test::readFile(item.path());
+        }
+        return site;
+    }
+
+    // What a full run of the same inputs writes into an empty web root. The web root
+    // and the record of the run over the old pages are put back as they were.
+    Site fullRunSite() {
+        const std::filesystem::path www = app / "www";
+        const std::filesystem::path kept = app / "www-kept";
+        const std::string record = app.read(RunRecordFileName);
+        std::filesystem::rename(www, kept);
+        std::filesystem::create_directory(www);
+        const RunOutcome outcome = run(true);
+        EXPECT_EQ(outcome.end, RunOutcome::End::Finished);
+        EXPECT_TRUE(outcome.allWritten());
+        Site site = siteIn(www);
+        std::filesystem::remove_all(www);
+        std::filesystem::rename(kept, www);
+        app.write(RunRecordFileName, record);
+        return site;
+    }
+
+    // Pages of areas since removed stay, as they always did, and so do the files of
+    // site extras no longer chosen; every page the full run writes is there with the
+    // same bytes.
+    void expectSiteOfFullRun() {
+        const Site site = siteIn(app / "www");
+        const Site full = fullRunSite();
+        for (const auto& [name, bytes] : full) {
+            const auto found = site.find(name);
+            ASSERT_NE(found, site.end()) << name << " is missing";
+            EXPECT_TRUE(found->second == bytes) << name << " differs from a full run's";
+        }
+        std::set<std::string> current;
+        for (const Area& area : areas) {
+            current.insert(area.page);
+        }
+        for (const auto& [name, bytes] : site) {
+            if (!full.contains(name)) {
+                EXPECT_FALSE(current.contains(name)) << name << " written by no full run";
+                // Else a file of site extras no longer chosen, also left as always.
+                EXPECT_TRUE(name.ends_with(".html") ||
+                            std::find(std::begin(SiteFileNames), std::end(SiteFileNames), name) !=
+                                std::end(SiteFileNames))
+                    << name;
+            }
+        }
+    }
+
+    // One random change of the inputs, the web root or the run; says what it was.
+    std::string change() {
+        Area& area = areas[static_cast<size_t>(pick(static_cast<int>(areas.size())))];
+        std::vector<std::string>& names = entries[area.list];
+        switch (pick(16)) {
+            case 0:
+                names.push_back(newName());
+                writeList(area);
+                return "an entry added to " + area.list;
+            case 1:
+                if (!names.empty()) {
+                    names.back() = newName();
+                }
+                writeList(area);
+                return "the last entry of " + area.list + " renamed";
+            case 2:
+                if (!names.empty()) {
+                    names.erase(names.begin());
+                }
+                writeList(area);
+                return "the first entry of " + area.list + " removed";
+            case 3: {
+                const std::string reading = Readings[pick(8)];
+                toggleReading(chosenReadings[area.list], reading);
+                writeReadings();
+                return "lists.ini: " + reading + " toggled for " + area.list;
+            }
+            case 4:
+                siteName = "Board " + std::to_string(pick(100));
+                writeSettings();
+                return "pcfg.dat: the site name";
+            case 5:
+                switch (pick(3)) {
+                    case 0:
+                        options.separateArchives = !options.separateArchives;
+                        return "page options: separators";
+                    case 1:
+                        options.backgroundColor = options.backgroundColor == PageColor::Gray
+                                                      ? PageColor::Blue
+                                                      : PageColor::Gray;
+                        return "page options: colour";
+                    default:
+                        options.emailLink = !options.emailLink;
+                        return "page options: mail link";
+                }
+            case 6:
+                addArea(static_cast<size_t>(pick(static_cast<int>(areas.size()) + 1)));
+                writeBoard();
+                return "an area added";
+            case 7:
+                if (areas.size() > 1) {
+                    areas.erase(areas.begin() + pick(static_cast<int>(areas.size())));
+                    writeBoard();
+                }
+                return "an area removed";
+            case 8: {
+                const size_t one = static_cast<size_t>(pick(static_cast<int>(areas.size())));
+                const size_t other = static_cast<size_t>(pick(static_cast<int>(areas.size())));
+                std::swap(areas[one], areas[other]);
+                writeBoard();
+                return "two areas renumbered";
+            }
+            case 9: {
+                // Mostly a file an entry names, else one no entry names.
+                const std::string name = !names.empty() && pick(3) != 0 ? anyOf(names) : newName();
+                if (std::filesystem::remove(app / "files" / area.list / name)) {
+                    return "a file removed from the files folder of " + area.list;
+                }
+                addFile(area.list, name);
+                return "a file added to the files folder of " + area.list;
+            }
+            case 10:
+                if (pick(2) == 0) {
+                    extras.newFilesDays =
+                        extras.newFilesDays ? std::nullopt : std::optional<int>(3);
+                    extras.totals = pick(2) == 0;
+                    extras.feed = pick(2) == 0;
+                    extras.search = pick(2) == 0;
+                    return "site extras";
+                }
+                today = std::chrono::sys_days(today) + std::chrono::days(1);
+                return "the date crosses into a new day";
+            case 11:
+                std::filesystem::remove(app / "www" / area.page);
+                return "page " + area.page + " deleted";
+            case 12: {
+                const std::filesystem::path page = app / "www" / area.page;
+                if (std::filesystem::exists(page)) {
+                    std::string text = app.read("www/" + area.page);
+                    char& byte = text[text.size() / 2];
+                    byte = byte == '#' ? '%' : '#';
+                    app.write("www/" + area.page, text);
+                }
+                return "page " + area.page + " edited by hand";
+            }
+            case 13: {
+                const int creates = pick(static_cast<int>(areas.size()) + 2);
+                StoppingFileSystem stopping(creates);
+                run(false, stopping);
+                return "a run killed after " + std::to_string(creates) + " files";
+            }
+            case 14:
+                return "nothing";
+            default: {
+                // Of an entry the list names, most often one whose description its
+                // archive may give.
+                std::string name = names.empty() ? newName() : anyOf(names);
+                if (names.size() > 1 && pick(3) != 0) {
+                    name = names[1];
+                }
+                addFile(area.list, name);
+                return "the file " + name + " written to the files folder of " + area.list;
+            }
+        }
+    }
+
+    TempFolder app;
+    std::mt19937 random{20261226};
+    std::vector<Area> areas;
+    std::map<std::string, std::vector<std::string>> entries;
+    std::map<std::string, std::set<std::string>> chosenReadings;
+    int nextList = 1;
+    std::string siteName = "Board";
+    PageOptions options;
+    SiteExtras extras;
+    CalendarDate today{2026y / 12 / 24};
+};
+
+TEST_F(IncrementalRun, EveryChangeGivesTheSiteOfAFullRun) {
+    ASSERT_TRUE(run(false).allWritten());
+    int unchangedPages = 0;
+    for (int step = 0; step < 300; ++step) {
+        const std::string what = change();
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        const RunOutcome outcome = run(false);
+        ASSERT_EQ(outcome.end, RunOutcome::End::Finished);
+        ASSERT_TRUE(outcome.allWritten()) << outcome.failures.front().message();
+        unchangedPages += outcome.pagesUnchanged;
+        expectSiteOfFullRun();
+        if (HasFailure()) {
+            return;
+        }
+        // Each area page told once, written or left; the index page among those left
+        // only without site extras.
+        const int told = outcome.pagesWritten + outcome.pagesUnchanged;
+        EXPECT_TRUE(told == static_cast<int>(areas.size()) ||
+                    told == static_cast<int>(areas.size()) + 1)
+            << told;
+        // Once a run has written everything, the next one has no area page to write;
+        // with site extras it reads their lists for the site's files all the same.
+        const RunOutcome again = run(false);
+        EXPECT_EQ(again.pagesWritten, 0);
+        EXPECT_EQ(again.pagesUnchanged, static_cast<int>(areas.size()) + (extras.any() ? 0 : 1));
+        if (extras.any()) {
+            expectSiteOfFullRun();
+        }
+    }
+    EXPECT_GT(unchangedPages, 0);
+}
+
+// A record that cannot be trusted leaves nothing unchanged, and the site is right.
+TEST_F(IncrementalRun, ARecordThatCannotBeTrustedGivesAFullRun) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder& app)> spoil;
+    };
+    const auto editRecord = [](const TempFolder& app, auto&& edit) {
+        std::string text = app.read(RunRecordFileName);
+        edit(text);
+        app.write(RunRecordFileName, text);
+    };
+    const Case cases[] = {
+        {"missing",
+         [](const TempFolder& app) { std::filesystem::remove(app / RunRecordFileName); }},
+        {"empty", [](const TempFolder& app) { app.write(RunRecordFileName, ""); }},
+        {"cut short",
+         [&](const TempFolder& app) {
+             editRecord(app, [](std::string& text) { text.resize(text.size() / 2); });
+         }},
+        {"a digit changed",
+         [&](const TempFolder& app) {
+             editRecord(app, [](std::string& text) {
+                 const size_t digest = text.find("page ") + 5;
+                 text[digest] = text[digest] == '0' ? '1' : '0';
+             });
+         }},
+        {"a folder",
+         [](const TempFolder& app) {
+             std::filesystem::remove(app / RunRecordFileName);
+             std::filesystem::create_directory(app / RunRecordFileName);
+         }},
+        {"not a record", [](const TempFolder& app) { app.write(RunRecordFileName, "Board\r\n"); }},
+    };
+    for (const Case& spoilt : cases) {
+        SCOPED_TRACE(spoilt.name);
+        std::filesystem::remove_all(app / RunRecordFileName);
+        ASSERT_TRUE(run(false).allWritten());
+        ASSERT_EQ(run(false).pagesUnchanged, static_cast<int>(areas.size()) + 1);
+        spoilt.spoil(app);
+        const RunOutcome outcome = run(false);
+        EXPECT_EQ(outcome.pagesUnchanged, 0);
+        if (std::filesystem::is_directory(app / RunRecordFileName)) {
+            // It cannot be replaced: the run says so, and the pages are still right.
+            ASSERT_EQ(outcome.failures.size(), 1u);
+            EXPECT_EQ(outcome.failures[0].what(), (app / RunRecordFileName).string());
+            std::filesystem::remove_all(app / RunRecordFileName);
+        } else {
+            EXPECT_TRUE(outcome.allWritten());
+        }
+        expectSiteOfFullRun();
+    }
+}
+
+// A record that another app folder's run left, even one whose pages are these, is
+// not this board's.
+TEST_F(IncrementalRun, ARecordOfAnotherAppFolderGivesAFullRun) {
+    ASSERT_TRUE(run(false).allWritten());
+    const std::filesystem::path file = app / RunRecordFileName;
+    const RunRecord record = readRunRecord(file, app.path());
+    ASSERT_EQ(record.pages.size(), areas.size() + 1);
+    TempFolder other;
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, other.path(), record).isOk());
+    const RunOutcome outcome = run(false);
+    EXPECT_TRUE(outcome.allWritten());
+    EXPECT_EQ(outcome.pagesUnchanged, 0);
+    EXPECT_EQ(outcome.pagesWritten, static_cast<int>(areas.size()));
+    expectSiteOfFullRun();
+}
+
+// A description comes from the archive's bytes: an archive written anew under its
+// old name, size and date still gives the page its new description.
+TEST_F(IncrementalRun, AnArchiveWrittenAnewGivesItsNewDescription) {
+    areas = {Area{"game", "N", "game.html"}};
+    app.write("gacfg.dat", crlfLines({"Games", "lists\\game.bbs", "N", "/files/", "game.html"}));
+    app.write("lists/game.bbs", crlfLines({"GAME.ZIP"}));
+    app.write("lists.ini",
+              crlfLines({"[lists\\game.bbs]", "files = files", "descriptions = archive"}));
+    const auto writeArchive = [&](std::string_view text) {
+        test::TestArchive archive(app / "files" / "GAME.ZIP", test::ArchiveKind::StoredZip);
+        archive.add("FILE_ID.DIZ", text);
+    };
+    writeArchive("Version one\r\n");
+    ASSERT_TRUE(run(false).allWritten());
+    const auto before = std::filesystem::last_write_time(app / "files" / "GAME.ZIP");
+    const auto size = std::filesystem::file_size(app / "files" / "GAME.ZIP");
+    writeArchive("Version two\r\n");
+    std::filesystem::last_write_time(app / "files" / "GAME.ZIP", before);
+    ASSERT_EQ(std::filesystem::file_size(app / "files" / "GAME.ZIP"), size);
+
+    const RunOutcome outcome = run(false);
+    EXPECT_EQ(outcome.pagesWritten, 1);
+    // Lower-cased, as case = lower reads it.
+    EXPECT_NE(app.read("www/game.html").find("version two"), std::string::npos);
+    expectSiteOfFullRun();
+}
+
+// A list's digest is kept with its file's times: a list changed since is read again,
+// and so is one the last run read in the instant it changed, whose times a change in
+// that same instant would not have moved.
+TEST_F(IncrementalRun, AListIsReadAgainUnlessItIsAsTheLastRunReadItLongAfterItChanged) {
+    const std::filesystem::path file = app / RunRecordFileName;
+    const std::filesystem::path list = app / "lists" / (areas[0].list + ".bbs");
+    enum class Kept { AsBefore, AsNow };
+    struct Case {
+        const char* name;
+        Kept onDisk;
+        std::uint64_t readAfterChange;
+    };
+    const Case cases[] = {
+        {"changed since it was read", Kept::AsBefore, 10 * FileSettleNs},
+        {"read as it changed", Kept::AsNow, FileSettleNs / 2},
+    };
+    int version = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(false).allWritten());
+        RunRecord record = readRunRecord(file, app.path());
+        ASSERT_TRUE(record.files.contains(list.string()));
+        entries[areas[0].list].front() = "PROJX99" + std::to_string(version++) + ".ZIP";
+        writeList(areas[0]);
+        FileRecord& kept = record.files[list.string()];
+        const PageOnDisk now = *pageOnDisk(list);
+        if (c.onDisk == Kept::AsNow) {
+            kept.onDisk = now;
+        }
+        kept.readNs = now.changedNs + c.readAfterChange;
+        ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+        EXPECT_GE(run(false).pagesWritten, 1);
+        expectSiteOfFullRun();
+    }
+    // As the last run read it long after it changed, the list is not read: the digest
+    // kept for it is taken, here one of other bytes.
+    EXPECT_EQ(run(false).pagesWritten, 0);
+    RunRecord record = readRunRecord(file, app.path());
+    FileRecord& kept = record.files.at(list.string());
+    kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
+    kept.bytes.low ^= 1;
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    EXPECT_EQ(run(false).pagesWritten, 1);
+}
+
+// Another build of the program under the same version number may write other bytes.
+TEST_F(IncrementalRun, AnotherBuildOfTheProgramWritesEveryPage) {
+    ASSERT_TRUE(run(false).allWritten());
+    const std::filesystem::path file = app / RunRecordFileName;
+    RunRecord record = readRunRecord(file, app.path());
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    ASSERT_TRUE(record.files.contains(program));
+    // As if the last run's program had other bytes, read long after it was built.
+    FileRecord& kept = record.files[program];
+    kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
+    kept.bytes.high ^= 1;
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    EXPECT_EQ(run(false).pagesUnchanged, 0);
+}
+
+TEST_F(IncrementalRun, FullBuildsEveryPageAndTheRecordStaysOutOfTheWebRoot) {
+    ASSERT_TRUE(run(false).allWritten());
+    const RunOutcome full = run(true);
+    EXPECT_EQ(full.pagesUnchanged, 0);
+    EXPECT_EQ(full.pagesWritten, static_cast<int>(areas.size()));
+    EXPECT_TRUE(app.exists(RunRecordFileName));
+    EXPECT_FALSE(app.exists(std::string("www/") + RunRecordFileName));
+    EXPECT_EQ(run(false).pagesWritten, 0);
+}
+
+}  // namespace
+}  // namespace kolvane
