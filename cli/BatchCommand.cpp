@@ -90,36 +90,9 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
     return outcome.findings() == 0 ? BatchSuccess : BatchFindings;
 }
 
-int runCommand(const std::vector<std::string>& args, const std::filesystem::path& defaultAppFolder,
-               std::ostream& out, std::ostream& err) {
-    const ParsedArguments parsed = parseBatchArguments(args);
-    if (!parsed.ok()) {
-        writeBatchMessage(err, shownText(parsed.error));
-        err << BatchUsage;
-        return BatchUsageError;
-    }
-    const BatchArguments& arguments = parsed.arguments;
-    if (arguments.help) {
-        out << BatchHelp;
-        return BatchSuccess;
-    }
-    if (arguments.version) {
-        out << "kolvane-gen " << ProgramVersion << '\n';
-        return BatchSuccess;
-    }
-
-    const std::filesystem::path appFolder = appFolderOf(arguments, defaultAppFolder, err);
-    if (appFolder.empty()) {
-        return BatchUsageError;
-    }
-
-    if (arguments.check) {
-        return runCheck(appFolder, out, err);
-    }
-    if (arguments.areaCommand) {
-        return runAreaCommand(*arguments.areaCommand, appFolder, out, err);
-    }
-
+// The run that writes the pages, and the exit status of how it ended.
+int runPages(const BatchArguments& arguments, const std::filesystem::path& appFolder,
+             std::ostream& out, std::ostream& err) {
     RunSetup setup;
     setup.appFolder = appFolder;
     setup.decimalMark = arguments.decimalMark.value_or(systemDecimalMark());
@@ -157,6 +130,39 @@ int runCommand(const std::vector<std::string>& args, const std::filesystem::path
     }
     writeSummary(out, outcome, outcome.indexPage);
     return outcome.allWritten() ? BatchSuccess : BatchPagesFailed;
+}
+
+int runCommand(const std::vector<std::string>& args, const std::filesystem::path& defaultAppFolder,
+               std::ostream& out, std::ostream& err) {
+    const ParsedArguments parsed = parseBatchArguments(args);
+    if (!parsed.ok()) {
+        writeBatchMessage(err, shownText(parsed.error));
+        err << BatchUsage;
+        return BatchUsageError;
+    }
+    const BatchArguments& arguments = parsed.arguments;
+    if (arguments.help) {
+        out << BatchHelp;
+        return BatchSuccess;
+    }
+    if (arguments.version) {
+        out << "kolvane-gen " << ProgramVersion << '\n';
+        return BatchSuccess;
+    }
+
+    const std::filesystem::path appFolder = appFolderOf(arguments, defaultAppFolder, err);
+    if (appFolder.empty()) {
+        return BatchUsageError;
+    }
+
+    if (arguments.check) {
+        return runCheck(appFolder, out, err);
+    }
+    if (arguments.areaCommand) {
+        return runAreaCommand(*arguments.areaCommand, appFolder, out, err);
+    }
+
+    return runPages(arguments, appFolder, out, err);
 }
 
 }  // namespace

@@ -178,10 +178,7 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     // The site's extras take every area's entries, so an unchanged page's list is still
     // read for them, into no file.
     if (area.unchanged && !setup_.extras->extras().any()) {
-        queue_.pageCreated(index, area.nameAfter.has_value());
-        result.unchanged = true;
-        result.nameAfter = area.nameAfter;
-        return result;
+        return leftAsItWas(index);
     }
     result.unchanged = area.unchanged;
     // First: the area's parts of the site's files end with it, whatever stops its page.
@@ -193,14 +190,11 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     }
     AreaListing listing = listingOf(area);
     AreaFiles files;
-    if (Status ready = prepareListing(area, listing, files); !ready.isOk()) {
+    ArchiveTexts archiveTexts;
+    if (Status ready = prepareListing(area, listing, files, archiveTexts); !ready.isOk()) {
         queue_.pageCreated(index, false);
         result.failure = ready;
         return result;
-    }
-    ArchiveTexts archiveTexts;
-    if (listing.reading.descriptions == DescriptionSource::Archive) {
-        readArchivesAhead(area, listing, archiveTexts);
     }
     if (area.samePageBefore) {
         queue_.waitFinished(*area.samePageBefore);
@@ -216,21 +210,10 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         result.unchanged = result.unchanged && *before == area.nameBefore;
     }
     std::unique_ptr<WritableFile> file;
-    Status created = Status::ok();
-    if (result.unchanged) {
-        file = std::make_unique<DiscardedFile>();
-    } else {
-        created = createPage(*setup_.fileSystem, area.page, file);
-    }
-    if (!area.unchanged) {
-        queue_.pageCreated(index, created.isOk());
-    }
-    if (!created.isOk()) {
-        result.outOfRoom = isOutOfRoom(created);
-        result.failure = extras.pageFailure(created);
+    if (Status created = openPage(index, result.unchanged, file); !created.isOk()) {
+        failWrite(result, extras, created);
         return result;
     }
-
     if (before) {
         reader.continueAfter(std::move(*before));
     }
@@ -244,16 +227,47 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     result.nameAfter = reader.lastEntryName();
 
     if (Status finished = finishPage(area.page, page.flush(), *file); !finished.isOk()) {
-        result.outOfRoom = isOutOfRoom(finished);
-        result.failure = extras.pageFailure(finished);
+        failWrite(result, extras, finished);
     }
     return result;
 }
 
+AreaResult AreaPages::leftAsItWas(size_t index) {
+    const AreaWork& area = areas_[index];
+    queue_.pageCreated(index, area.nameAfter.has_value());
+    AreaResult result;
+    result.unchanged = true;
+    result.nameAfter = area.nameAfter;
+    return result;
+}
+
+// A page as the last run left it goes to a file that keeps nothing (its list is read for
+// the site's files alone); any other to a new page.
+Status AreaPages::openPage(size_t index, bool unchanged, std::unique_ptr<WritableFile>& file) {
+    const AreaWork& area = areas_[index];
+    if (unchanged) {
+        file = std::make_unique<DiscardedFile>();
+        return Status::ok();
+    }
+    Status created = createPage(*setup_.fileSystem, area.page, file);
+    // An unchanged area told the areas after it of its page before it knew it differs.
+    if (!area.unchanged) {
+        queue_.pageCreated(index, created.isOk());
+    }
+    return created;
+}
+
+void AreaPages::failWrite(AreaResult& result, const AreaPageExtras& extras, const Status& failure) {
+    result.outOfRoom = isOutOfRoom(failure);
+    result.failure = extras.pageFailure(failure);
+}
+
 // What must hold before the page is made, or the old page is kept: a files folder that
 // cannot be read (an unmounted disk) would leave out or unlink every entry, and a list
-// without its converter cannot be read at all.
-Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files) {
+// without its converter cannot be read at all. With descriptions = archive, the
+// archives are read ahead into `archiveTexts`.
+Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files,
+                                 ArchiveTexts& archiveTexts) {
     if (listing.reading.needsFilesFolder()) {
         if (Status read =
                 AreaFiles::read(area.filesFolder, listing.reading.needsFileDetails(), files);
@@ -264,6 +278,9 @@ Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, Are
     }
     if (Status found = findConverter(listing.reading.encoding); !found.isOk()) {
         return Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
+    }
+    if (listing.reading.descriptions == DescriptionSource::Archive) {
+        readArchivesAhead(area, listing, archiveTexts);
     }
     return Status::ok();
 }

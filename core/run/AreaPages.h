@@ -87,7 +87,12 @@ private:
     // writePage(), with what it throws in the result.
     AreaResult tryWritePage(size_t area, AreaPage& reader);
     AreaResult writePage(size_t area, AreaPage& reader);
-    Status prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files);
+    // A page as the last run left it, of a run without extras: nothing written.
+    AreaResult leftAsItWas(size_t area);
+    Status openPage(size_t area, bool unchanged, std::unique_ptr<WritableFile>& file);
+    static void failWrite(AreaResult& result, const AreaPageExtras& extras, const Status& failure);
+    Status prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files,
+                          ArchiveTexts& archiveTexts);
     int writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
                   AreaListing& listing, AreaPage& reader);
     AreaTotals countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,
