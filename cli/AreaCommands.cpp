@@ -7,7 +7,7 @@
 #include "core/base/FolderHold.h"
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListFormat.h"
-#include "core/run/ListsCheck.h"
+#include "core/run/BoardCheck.h"
 #include "core/run/Messages.h"
 #include "core/run/NewArea.h"
 #include "core/settings/AppFolder.h"

@@ -7,8 +7,8 @@
 #include "cli/BatchOperator.h"
 #include "core/base/ProgramVersion.h"
 #include "core/base/SystemDecimalMark.h"
+#include "core/run/BoardCheck.h"
 #include "core/run/GenerationRun.h"
-#include "core/run/ListsCheck.h"
 #include "core/run/Messages.h"
 #include "core/run/RunDate.h"
 #include "core/settings/AppFolder.h"
@@ -71,7 +71,7 @@ int runCheck(const std::filesystem::path& appFolder, std::ostream& out, std::ost
         writeBatchMessage(err, setUp.message());
         return BatchUsageError;
     }
-    const ListsCheckOutcome outcome = checkLists(
+    const BoardCheckOutcome outcome = checkLists(
         appFolder, [&out](const std::filesystem::path& list, const ListFinding& finding) {
             out << findingLine(list, finding) << '\n';
         });

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/run/ListsCheck.h"
+#include "core/run/BoardCheck.h"
 #include "core/text/ShownText.h"
 #include "ui/WindowFrame.h"
 #include "ui/WindowLook.h"
@@ -62,7 +62,7 @@ QString CheckListsWindow::findingsText() const {
 
 void CheckListsWindow::check() {
     QStringList lines;
-    const ListsCheckOutcome outcome =
+    const BoardCheckOutcome outcome =
         checkLists(appFolder_, [&lines](const std::filesystem::path& list, const ListFinding& f) {
             lines.append(qtText(findingLine(list, f)));
         });

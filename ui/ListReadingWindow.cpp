@@ -8,8 +8,8 @@
 
 #include "core/lists/ListReading.h"
 #include "core/run/Messages.h"
-#include "core/settings/ListReadings.h"
 #include "core/settings/ListSection.h"
+#include "core/settings/ListsFile.h"
 #include "core/settings/ListsFileLine.h"
 #include "core/settings/ListsFileText.h"
 #include "core/settings/ReadingOptions.h"
@@ -216,8 +216,8 @@ void ListReadingWindow::save() {
         return;
     }
     // The sections this window leaves alone may still hold what a run refuses.
-    ListReadings readings;
-    if (Status read = readListReadings(readingsFile_, readings); !read.isOk()) {
+    ListsFile readings;
+    if (Status read = readListsFile(readingsFile_, readings); !read.isOk()) {
         operator_.showMessage(messageBox(MessageId::ListReadingsUnreadable, read));
     }
 }

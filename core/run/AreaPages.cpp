@@ -61,8 +61,7 @@ ListKind listKind(const std::filesystem::path& list) {
 
 std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                 const std::filesystem::path& webRoot,
-                                const std::filesystem::path& appFolder,
-                                const ListReadings& readings) {
+                                const std::filesystem::path& appFolder, const ListsFile& readings) {
     std::vector<AreaWork> areas;
     std::map<std::filesystem::path, size_t> lastAreaOfPage;
     std::optional<ListFormat> format;

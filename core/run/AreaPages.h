@@ -20,7 +20,7 @@
 #include "core/run/AreaQueue.h"
 #include "core/run/AreaResult.h"
 #include "core/settings/AreaRecord.h"
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "core/site/AreaPage.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtrasRun.h"
@@ -56,8 +56,7 @@ struct AreaWork {
 // and files folders, taken from `appFolder` when relative, and their lists' readings.
 std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                 const std::filesystem::path& webRoot,
-                                const std::filesystem::path& appFolder,
-                                const ListReadings& readings);
+                                const std::filesystem::path& appFolder, const ListsFile& readings);
 
 struct AreaPagesSetup {
     const PageFrame* frame = nullptr;

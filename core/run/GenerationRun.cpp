@@ -37,7 +37,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     appFolderHold.hold(setup_.appFolder);
     RunOutcome outcome;
     const std::filesystem::path webRoot = webRootFolder(settings.webRoot, setup_.appFolder);
-    ListReadings readings;
+    ListsFile readings;
     if (!readyToWrite(options, settings, webRoot, readings, outcome)) {
         return outcome;
     }
@@ -86,7 +86,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
 }
 
 bool GenerationRun::readyToWrite(const PageOptions& options, const ProgramSettings& settings,
-                                 const std::filesystem::path& webRoot, ListReadings& readings,
+                                 const std::filesystem::path& webRoot, ListsFile& readings,
                                  RunOutcome& outcome) {
     if (Status setUp = setupCheck(setup_.appFolder, settings); !setUp.isOk()) {
         operator_.showMessage(setupFirstMessage());
@@ -102,7 +102,7 @@ bool GenerationRun::readyToWrite(const PageOptions& options, const ProgramSettin
     if (webRootMissing(webRoot, outcome)) {
         return false;
     }
-    if (const Status read = readListReadings(setup_.appFolder / ListReadingsFileName, readings);
+    if (const Status read = readListsFile(setup_.appFolder / ListReadingsFileName, readings);
         !read.isOk()) {
         operator_.showMessage(listReadingsInvalidMessage(read));
         outcome.end = RunOutcome::End::ReadingsInvalid;

@@ -16,7 +16,7 @@
 #include "core/run/OperatorInterface.h"
 #include "core/run/UnchangedPages.h"
 #include "core/settings/AreaRecord.h"
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/site/AreaPage.h"
 #include "core/site/PageFrame.h"
@@ -80,13 +80,13 @@ private:
         std::filesystem::path webRoot;  // in the system's form
         AreaListing listing;
         std::shared_ptr<SiteExtrasRun> extras;
-        ListReadings readings;
+        ListsFile readings;
     };
 
     // The setup check and the questions before any page is written; false when the
     // run ends there.
     bool readyToWrite(const PageOptions& options, const ProgramSettings& settings,
-                      const std::filesystem::path& webRoot, ListReadings& readings,
+                      const std::filesystem::path& webRoot, ListsFile& readings,
                       RunOutcome& outcome);
     // A web root that is not there yet is made where the folder it lies in is; where
     // that is missing too, the run ends.

@@ -1,6 +1,6 @@
 #include "core/settings/ReadingOptions.h"
 
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "core/settings/ListsFileLine.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/TextCodec.h"

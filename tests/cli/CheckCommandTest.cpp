@@ -10,7 +10,7 @@
 
 #include "cli/BatchCommand.h"
 #include "core/lists/ListFinding.h"
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/lists/ListCheck.h"
-#include "core/run/ListsCheck.h"
+#include "core/run/BoardCheck.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestArchive.h"

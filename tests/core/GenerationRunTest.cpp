@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "core/run/ListsCheck.h"
+#include "core/run/BoardCheck.h"
 #include "core/run/Messages.h"
 #include "core/settings/StoredPath.h"
 #include "tests/core/RecordingOperator.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "core/settings/ListsFileLine.h"
 #include "core/settings/ListsFileText.h"
 #include "core/text/TextCodec.h"
@@ -59,7 +59,7 @@ void dropEmpty(Options& options) {
     });
 }
 
-Options optionsOf(const ListReadings& readings) {
+Options optionsOf(const ListsFile& readings) {
     Options options;
     options[AllListsSection] = keysOf(readings.allLists);
     for (const auto& [path, section] : readings.lists) {
@@ -185,10 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path file = folder.write("lists.ini", bytes);
     const ListsFileText text = ListsFileText::fromText(bytes);
 
-    ListReadings readings;
+    ListsFile readings;
     readings.lists["lists\\before.bbs"].read = ReadMode::Lenient;
     const Options before = optionsOf(readings);
-    const Status read = readListReadings(file, readings);
+    const Status read = readListsFile(file, readings);
     if (!read.isOk()) {
         const std::string prefix = file.string() + ":";
         FUZZ_CHECK(read.what().starts_with(prefix), "a failure naming no line: " + read.message());
@@ -218,8 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The bytes save() writes, without its wait for the disk.
     folder.write("saved.ini", edited.text());
-    ListReadings again;
-    const Status reread = readListReadings(folder / "saved.ini", again);
+    ListsFile again;
+    const Status reread = readListsFile(folder / "saved.ini", again);
     FUZZ_CHECK(reread.isOk(), "the edited file cannot be read: " + reread.message());
     FUZZ_CHECK(optionsOf(again) == expected, "the edited file reads other options");
     return 0;

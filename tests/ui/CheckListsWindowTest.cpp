@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "core/settings/AreaBase.h"
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/TestProgram.h"

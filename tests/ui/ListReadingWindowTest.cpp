@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/settings/AreaBase.h"
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
@@ -202,8 +202,8 @@ void ListReadingWindowTest::savesOnlyTheShownSection() {
                            "[lists\\c.bbs]",
                            "case = keep",
                        }));
-    ListReadings readings;
-    QVERIFY(readListReadings(w.folder / ListReadingsFileName, readings).isOk());
+    ListsFile readings;
+    QVERIFY(readListsFile(w.folder / ListReadingsFileName, readings).isOk());
     const ListReading b = readings.readingFor("lists\\b.bbs", w.folder.path());
     QCOMPARE(b.read, ReadMode::Lenient);
     QCOMPARE(b.letterCase, LetterCase::Keep);

@@ -29,7 +29,7 @@ struct AreaCheckSummary {
     int unlisted = 0;      // entries of files no entry names (unlisted = show)
 };
 
-struct ListsCheckOutcome {
+struct BoardCheckOutcome {
     Status settings = Status::ok();  // lists.ini could not be read: nothing was checked
     std::vector<AreaCheckSummary> areas;
     // "gacfg.dat:LINE: page-name: text" for each page file name that leads out of the
@@ -45,7 +45,7 @@ struct ListsCheckOutcome {
 using ReportFinding = std::function<void(const std::filesystem::path& list, const ListFinding&)>;
 
 // Checks the areas of gacfg.dat in `appFolder`.
-ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report);
+BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report);
 
 // The layout the check finds that the list stored as `listPath` keeps to best, read
 // as lists.ini in `appFolder` says; none when no layout fits half its entry lines.

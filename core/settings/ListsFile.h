@@ -34,7 +34,7 @@ struct ReadingOverrides {
     bool operator==(const ReadingOverrides&) const = default;
 };
 
-struct ListReadings {
+struct ListsFile {
     ReadingOverrides allLists;                                   // [*]
     std::map<std::string, ReadingOverrides, std::less<>> lists;  // by list path
 
@@ -47,6 +47,6 @@ struct ListReadings {
 // read, an unknown key or value, or a key given twice in a section fails with
 // "FILE:LINE" as what failed and the problem as the reason; `readings` is then
 // unchanged.
-Status readListReadings(const std::filesystem::path& file, ListReadings& readings);
+Status readListsFile(const std::filesystem::path& file, ListsFile& readings);
 
 }  // namespace kolvane

@@ -1,4 +1,4 @@
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,19 @@ using test::crlfLines;
 using test::PrintTo;
 using test::TempFolder;
 
-ListReadings readText(const TempFolder& folder, std::string_view text) {
+ListsFile readText(const TempFolder& folder, std::string_view text) {
     folder.write("lists.ini", text);
-    ListReadings readings;
-    const Status read = readListReadings(folder / "lists.ini", readings);
+    ListsFile readings;
+    const Status read = readListsFile(folder / "lists.ini", readings);
     EXPECT_TRUE(read.isOk()) << read.message();
     return readings;
 }
 
-TEST(ListReadings, MissingOrEmptyFileReadsEveryListWithTheDefaults) {
+TEST(ListsFile, MissingOrEmptyFileReadsEveryListWithTheDefaults) {
     TempFolder folder;
-    ListReadings readings;
+    ListsFile readings;
     readings.allLists.read = ReadMode::Lenient;  // replaced by what the file says
-    ASSERT_TRUE(readListReadings(folder / "lists.ini", readings).isOk());
+    ASSERT_TRUE(readListsFile(folder / "lists.ini", readings).isOk());
     EXPECT_EQ(readings.readingFor("lists\\a.bbs", folder.path()), ListReading{});
 
     for (std::string_view text : {"", "\r\n", "# only a comment\r\n; and another\r\n", "[*]\n"}) {
@@ -35,21 +35,21 @@ TEST(ListReadings, MissingOrEmptyFileReadsEveryListWithTheDefaults) {
     }
 }
 
-TEST(ListReadings, ListSectionOverridesTheDefaultsKeyByKey) {
+TEST(ListsFile, ListSectionOverridesTheDefaultsKeyByKey) {
     TempFolder folder;
-    const ListReadings readings = readText(folder, crlfLines({
-                                                       "# every list",
-                                                       "[*]",
-                                                       "read = lenient",
-                                                       "links = disk",
-                                                       "case = keep",
-                                                       "",
-                                                       "; one list, as gacfg.dat names it",
-                                                       "[lists\\russian\\files.bbs]",
-                                                       "encoding = cp866",
-                                                       "case = lower",
-                                                       "files = /srv/bbs/files/russian",
-                                                   }));
+    const ListsFile readings = readText(folder, crlfLines({
+                                                    "# every list",
+                                                    "[*]",
+                                                    "read = lenient",
+                                                    "links = disk",
+                                                    "case = keep",
+                                                    "",
+                                                    "; one list, as gacfg.dat names it",
+                                                    "[lists\\russian\\files.bbs]",
+                                                    "encoding = cp866",
+                                                    "case = lower",
+                                                    "files = /srv/bbs/files/russian",
+                                                }));
     ListReading russian;
     russian.read = ReadMode::Lenient;
     russian.links = LinkTarget::Disk;
@@ -68,7 +68,7 @@ TEST(ListReadings, ListSectionOverridesTheDefaultsKeyByKey) {
 }
 
 // A section names the file the run opens for a list path, whatever the spelling.
-TEST(ListReadings, SectionMatchesTheListWhereBothLeadToOneFile) {
+TEST(ListsFile, SectionMatchesTheListWhereBothLeadToOneFile) {
     TempFolder folder;
     struct Case {
         const char* name;
@@ -88,7 +88,7 @@ TEST(ListReadings, SectionMatchesTheListWhereBothLeadToOneFile) {
         {"another folder", "other/a.lst", "lists\\a.lst", false},
     };
     for (const Case& c : cases) {
-        const ListReadings readings =
+        const ListsFile readings =
             readText(folder, std::string("[") + c.section + "]\nread = lenient\n");
         EXPECT_EQ(readings.readingFor(c.listPath, folder.path()).read,
                   c.matches ? ReadMode::Lenient : ReadMode::Exact)
@@ -96,7 +96,7 @@ TEST(ListReadings, SectionMatchesTheListWhereBothLeadToOneFile) {
     }
 
     // Two sections for one list: the one spelt as gacfg.dat stores it wins.
-    const ListReadings both = readText(
+    const ListsFile both = readText(
         folder, crlfLines({"[lists/a.lst]", "case = lower", "[lists\\a.lst]", "case = keep"}));
     EXPECT_EQ(both.readingFor("lists\\a.lst", folder.path()).letterCase, LetterCase::Keep);
 }
@@ -108,7 +108,7 @@ struct WordCase {
     void (*expect)(ListReading&);
 };
 
-TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
+TEST(ListsFile, EveryValueOfEveryKeyIsRead) {
     TempFolder folder;
     auto readingOf = [&](std::string_view key, std::string_view value) {
         std::string text = "[a.bbs]\n";
@@ -158,7 +158,7 @@ TEST(ListReadings, EveryValueOfEveryKeyIsRead) {
     }
 }
 
-TEST(ListReadings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+TEST(ListsFile, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     TempFolder folder;
     for (std::string_view text : {"\xEF\xBB\xBF[*]\r\nread = lenient\r\n",
                                   "\xEF\xBB\xBF# as a Windows editor saves it\r\n[*]\r\n"
@@ -168,19 +168,18 @@ TEST(ListReadings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     }
 }
 
-TEST(ListReadings, ALongListPathNamesItsSectionWhole) {
+TEST(ListsFile, ALongListPathNamesItsSectionWhole) {
     TempFolder folder;
     const std::string path = "real\\temperature-system_farmanager-style-cp866-pipe.files.bbs";
-    const ListReadings readings =
-        readText(folder, "[" + path + "]\nencoding = cp866\n[" + path.substr(0, 50) +
-                             "]\nencoding = koi8-r\n");
+    const ListsFile readings = readText(folder, "[" + path + "]\nencoding = cp866\n[" +
+                                                    path.substr(0, 50) + "]\nencoding = koi8-r\n");
     EXPECT_EQ(readings.readingFor(path, folder.path()).encoding, ListEncoding::Cp866);
     EXPECT_EQ(readings.readingFor(path.substr(0, 50), folder.path()).encoding, ListEncoding::Koi8R);
 }
 
-TEST(ListReadings, SectionNamesAndFoldersInWindows1252AreReadAsTheAreaBaseReadsThem) {
+TEST(ListsFile, SectionNamesAndFoldersInWindows1252AreReadAsTheAreaBaseReadsThem) {
     TempFolder folder;
-    const ListReadings readings = readText(folder, "[lists\\caf\xe9.bbs]\nfiles = d\xe9p\xf4t\n");
+    const ListsFile readings = readText(folder, "[lists\\caf\xe9.bbs]\nfiles = d\xe9p\xf4t\n");
     EXPECT_EQ(readings.readingFor("lists\\caf\xc3\xa9.bbs", folder.path()).filesFolder,
               "d\xc3\xa9p\xc3\xb4t");
 }
@@ -197,11 +196,11 @@ class ListReadingsBadFile : public testing::TestWithParam<BadFile> {};
 TEST_P(ListReadingsBadFile, NamesFileLineAndProblemAndKeepsWhatWasRead) {
     TempFolder folder;
     folder.write("lists.ini", GetParam().text);
-    ListReadings readings;
+    ListsFile readings;
     readings.allLists.read = ReadMode::Lenient;
-    const ListReadings before = readings;
+    const ListsFile before = readings;
 
-    const Status read = readListReadings(folder / "lists.ini", readings);
+    const Status read = readListsFile(folder / "lists.ini", readings);
     ASSERT_FALSE(read.isOk());
     EXPECT_EQ(read.what(), (folder / "lists.ini").string() + ":" + std::to_string(GetParam().line));
     EXPECT_NE(read.reason().find(GetParam().reason), std::string::npos) << read.reason();
@@ -241,11 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "line longer than"}),
     test::CaseName());
 
-TEST(ListReadings, AFolderInPlaceOfTheFileIsAnError) {
+TEST(ListsFile, AFolderInPlaceOfTheFileIsAnError) {
     TempFolder folder;
     folder.write("lists.ini/x", "");
-    ListReadings readings;
-    const Status read = readListReadings(folder / "lists.ini", readings);
+    ListsFile readings;
+    const Status read = readListsFile(folder / "lists.ini", readings);
     EXPECT_FALSE(read.isOk());
     EXPECT_EQ(read.what(), (folder / "lists.ini").string());
 }

@@ -1,4 +1,4 @@
-#include "core/settings/ListReadings.h"
+#include "core/settings/ListsFile.h"
 
 #include <ini.h>
 
@@ -22,8 +22,8 @@ void ReadingOverrides::applyTo(ListReading& reading) const {
     }
 }
 
-ListReading ListReadings::readingFor(std::string_view listPath,
-                                     const std::filesystem::path& appFolder) const {
+ListReading ListsFile::readingFor(std::string_view listPath,
+                                  const std::filesystem::path& appFolder) const {
     ListReading reading;
     allLists.applyTo(reading);
     auto own = lists.find(listPath);
@@ -64,7 +64,7 @@ std::optional<std::string> setKey(ReadingOverrides& section, std::string_view ke
 struct Parse {
     std::vector<std::string> lines;
     size_t served = 0;  // lines handed to the parser; the current one is lines[served - 1]
-    ListReadings readings;
+    ListsFile readings;
     std::vector<Problem> problems;
     // The parser cuts section names at 50 bytes, shorter than many list paths; the
     // name is taken whole from the line instead.
@@ -139,12 +139,12 @@ std::string syntaxProblem(std::string_view line) {
 
 }  // namespace
 
-Status readListReadings(const std::filesystem::path& file, ListReadings& readings) {
+Status readListsFile(const std::filesystem::path& file, ListsFile& readings) {
     std::error_code error;
     // Only a missing file is no error; a dangling link fails to open below.
     if (std::filesystem::symlink_status(file, error).type() ==
         std::filesystem::file_type::not_found) {
-        readings = ListReadings{};
+        readings = ListsFile{};
         return Status::ok();
     }
     LineSource source;

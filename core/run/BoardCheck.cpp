@@ -1,4 +1,4 @@
-#include "core/run/ListsCheck.h"
+#include "core/run/BoardCheck.h"
 
 #include <algorithm>
 #include <map>
@@ -12,8 +12,8 @@
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/AreaNumbers.h"
-#include "core/settings/ListReadings.h"
 #include "core/settings/ListSection.h"
+#include "core/settings/ListsFile.h"
 #include "core/settings/ListsFileText.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/ProgramSettings.h"
@@ -57,7 +57,7 @@ std::vector<std::string> listsIn(const std::filesystem::path& folder,
 }
 
 // `lists`: every area's list, without "." steps.
-void checkArea(const AreaRecord& record, const ListReadings& readings,
+void checkArea(const AreaRecord& record, const ListsFile& readings,
                const std::filesystem::path& appFolder,
                const std::vector<std::filesystem::path>& lists, AreaCheckSummary& summary,
                const ReportFinding& report) {
@@ -185,7 +185,7 @@ std::vector<std::string> unusedSections(const std::filesystem::path& appFolder,
 
 }  // namespace
 
-int ListsCheckOutcome::findings() const {
+int BoardCheckOutcome::findings() const {
     int count = static_cast<int>(pageNames.size() + sections.size());
     for (const AreaCheckSummary& area : areas) {
         count += area.findings;
@@ -193,10 +193,10 @@ int ListsCheckOutcome::findings() const {
     return count;
 }
 
-ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report) {
-    ListsCheckOutcome outcome;
-    ListReadings readings;
-    outcome.settings = readListReadings(appFolder / ListReadingsFileName, readings);
+BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const ReportFinding& report) {
+    BoardCheckOutcome outcome;
+    ListsFile readings;
+    outcome.settings = readListsFile(appFolder / ListReadingsFileName, readings);
     if (!outcome.settings.isOk()) {
         return outcome;
     }
@@ -230,8 +230,8 @@ ListsCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
 Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& listPath,
                     std::optional<ListFormat>& layout) {
     layout.reset();
-    ListReadings readings;
-    if (Status read = readListReadings(appFolder / ListReadingsFileName, readings); !read.isOk()) {
+    ListsFile readings;
+    if (Status read = readListsFile(appFolder / ListReadingsFileName, readings); !read.isOk()) {
         return read;
     }
     const std::filesystem::path list = resolveStoredPath(listPath, appFolder);
