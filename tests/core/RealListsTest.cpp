@@ -12,15 +12,15 @@
 
 #include "core/run/GenerationRun.h"
 #include "core/text/TextCodec.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
-using test::RecordingOperator;
+using test::ScriptedOperator;
 using test::TempFolder;
 
 struct RealList {
@@ -170,13 +170,14 @@ protected:
     }
 
     void run() {
-        RecordingOperator recorder({MessageAnswer::No});
+        ScriptedOperator recorder(test::questionScript({MessageAnswer::No}));
         RunSetup setup;
         setup.appFolder = app.path();
         ProgramSettings settings;
         settings.siteName = "Real boards";
         settings.webRoot = "site\\";
         const RunOutcome outcome = GenerationRun(recorder, setup).run(PageOptions{}, settings);
+        EXPECT_EQ(recorder.record.unscripted, std::vector<std::string>{}) << "unscripted questions";
         ASSERT_EQ(outcome.end, RunOutcome::End::Finished);
         ASSERT_TRUE(outcome.allWritten());
     }

@@ -14,9 +14,9 @@
 
 #include "core/lists/ListReader.h"
 #include "core/run/GenerationRun.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
@@ -101,18 +101,19 @@ protected:
             std::filesystem::remove_all(app / "www");
         }
         std::filesystem::create_directories(app / "www");
-        test::RecordingOperator recorder({MessageAnswer::No});
+        test::ScriptedOperator recorder(test::questionScript({MessageAnswer::No}));
         RunSetup setup;
         setup.appFolder = app.path();
         setup.fileSystem = &fileSystem;
         setup.jobs = jobs;
         const RunOutcome outcome = GenerationRun(recorder, setup).run(options, settings);
+        EXPECT_EQ(recorder.record.unscripted, std::vector<std::string>{}) << "unscripted questions";
         Site site;
         for (const auto& item : std::filesystem::directory_iterator(app / "www")) {
             const std::string name = item.path().filename().string();
             site.pages[name] = app.read("www/" + name);
         }
-        site.events = recorder.events;
+        site.events = recorder.record.events;
         site.pagesWritten = outcome.pagesWritten;
         for (const Status& failure : outcome.failures) {
             site.failures.push_back(failure.message());

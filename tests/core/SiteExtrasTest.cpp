@@ -10,10 +10,10 @@
 #include "core/run/GenerationRun.h"
 #include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ListLine.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
@@ -61,13 +61,17 @@ protected:
     }
 
     RunOutcome run() {
-        recorder = std::make_unique<test::RecordingOperator>(std::deque{MessageAnswer::No});
+        recorder =
+            std::make_unique<test::ScriptedOperator>(test::questionScript({MessageAnswer::No}));
         RunSetup setup;
         setup.appFolder = app.path();
         setup.fileSystem = fileSystem;
         setup.extras = extras;
         setup.today = readIsoDate("2026-12-22");
-        return GenerationRun(*recorder, setup).run(options, settings);
+        const RunOutcome outcome = GenerationRun(*recorder, setup).run(options, settings);
+        EXPECT_EQ(recorder->record.unscripted, std::vector<std::string>{})
+            << "unscripted questions";
+        return outcome;
     }
 
     TempFolder app;
@@ -75,7 +79,7 @@ protected:
     PageOptions options;
     SiteExtras extras;
     FileSystem* fileSystem = &FileSystem::system();
-    std::unique_ptr<test::RecordingOperator> recorder;
+    std::unique_ptr<test::ScriptedOperator> recorder;
 };
 
 TEST_F(SiteExtrasTest, NoneChosenWritesOnlyThePages) {
