@@ -22,6 +22,9 @@ OperatorScript questionScript(std::deque<MessageAnswer> answers, Status browserR
 MessageAnswer answerBox(OperatorScript& script, OperatorRecord& record, const MessageBox& box) {
     record.events.push_back("box: " + box.text);
     record.boxes.push_back(box);
+    if (script.whileShown) {
+        script.whileShown(box);
+    }
     if (const auto standing = script.standing.find(box.id); standing != script.standing.end()) {
         return standing->second;
     }

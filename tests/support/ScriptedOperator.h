@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ struct OperatorScript {
     // prompt beyond them is cancelled.
     std::deque<std::optional<std::string>> texts;
     Status browserResult = Status::failure("browser", "no browser in these tests");
+    // What the test does while a box is up, before it is answered: the run waits on
+    // the operator then.
+    std::function<void(const MessageBox&)> whileShown;
 };
 
 // The script of a run's questions: OK boxes are answered Ok, a question beyond
