@@ -138,9 +138,10 @@ void RunFromWindowsTest::runFromStart() {
     TempFolder folder;
     writeBoard(folder, setUp);
     TestProgram program(folder.path());
-    program.ui().answers.assign(answers.begin(), answers.end());
+    program.ui().script.answers.assign(answers.begin(), answers.end());
     if (browserFails) {
-        program.ui().browserResult = Status::failure("test-browser", "No such file or directory");
+        program.ui().script.browserResult =
+            Status::failure("test-browser", "No such file or directory");
     }
     program.clickToolbar("Start");
     if (!createIndex) {
@@ -149,7 +150,7 @@ void RunFromWindowsTest::runFromStart() {
 
     click(program, "Command1");
 
-    QCOMPARE(program.ui().shownTexts(), boxes);
+    QCOMPARE(program.ui().record.boxTexts(), boxes);
     // The window goes only once the settings check has passed, before any question.
     QCOMPARE(program.ui().pageConfigurationVisible.front(), !setUp);
     QCOMPARE(program.window("Form4")->isVisible(), !setUp);
@@ -167,12 +168,12 @@ void RunFromWindowsTest::runFromStart() {
         QCOMPARE(page.find("idxfilebase.html") != std::string::npos, createIndex);
     }
     if (browserStarted) {
-        QCOMPARE(program.ui().browserStarts.size(), size_t(1));
-        QCOMPARE(program.ui().browserStarts[0].program, std::string("test-browser"));
-        QCOMPARE(program.ui().browserStarts[0].argument,
+        QCOMPARE(program.ui().record.browserStarts.size(), size_t(1));
+        QCOMPARE(program.ui().record.browserStarts[0].program, std::string("test-browser"));
+        QCOMPARE(program.ui().record.browserStarts[0].argument,
                  (folder.path() / "site" / "idxfilebase.html").string());
     } else {
-        QVERIFY(program.ui().browserStarts.empty());
+        QVERIFY(program.ui().record.browserStarts.empty());
     }
 }
 
@@ -185,7 +186,7 @@ void RunFromWindowsTest::readingFileWithAnErrorIsShownAndWritesNothing() {
 
     click(program, "Command1");
 
-    const Texts shown = program.ui().shownTexts();
+    const Texts shown = program.ui().record.boxTexts();
     QCOMPARE(shown.size(), size_t(1));
     QCOMPARE(shown[0], std::string(ListReadingsInvalidText) + "\n" +
                            (folder / "lists.ini").string() +
@@ -254,7 +255,7 @@ void RunFromWindowsTest::nextRunStartsFromTheSameChoices() {
 
     QVERIFY(folder.read("site/001.html").find("<body background=\"/img/tile.gif\">") !=
             std::string::npos);
-    QCOMPARE(program.ui().shown.size(), size_t(4));
+    QCOMPARE(program.ui().record.boxes.size(), size_t(4));
 }
 
 void RunFromWindowsTest::downloadTimesUseTheSystemDecimalMark_data() {
@@ -314,7 +315,7 @@ void RunFromWindowsTest::writesTheSamePagesAsTheBatchCommand() {
     }
 
     TestProgram program(gui.path());
-    program.ui().answers.assign(answers.begin(), answers.end());
+    program.ui().script.answers.assign(answers.begin(), answers.end());
     program.clickToolbar("Start");
     for (const QString& step : steps) {
         if (step.startsWith("type ")) {

@@ -90,7 +90,7 @@ void SiteExtrasWindowTest::everyStartUsesTheChoicesOfThatMoment() {
     writeBoard(folder);
     TestProgram program(folder.path());
     const auto start = [&] {
-        program.ui().answers.assign({MessageAnswer::Ok, MessageAnswer::No});
+        program.ui().script.answers.assign({MessageAnswer::Ok, MessageAnswer::No});
         program.clickToolbar("Start");
         QTest::mouseClick(program.control("Form4", "Command1"), Qt::LeftButton);
     };
