@@ -13,6 +13,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -34,15 +35,23 @@ protected:
         savedLcAll_ = lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
         setenv("LC_ALL", "C", 1);
 
-        writeSettings("/nonexistent/browser");
-        writeAreas({"Games", "lists\\games.bbs", "E", "/files/games/", "001.html",  //
-                    "Tools", "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
-        board.write("lists/games.bbs",
-                    crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
-                               "                               | with two levels",
-                               "DOOM.ZIP         1000 02-Sep-97  Another <game>"}));
-        board.write("lists/tools.bbs", crlfLines({"PKZIP.EXE    Archiver"}));
-        std::filesystem::create_directory(board / "site");
+        test::TestBoard{
+            .settings = {{"Test Board", "bbs.test", "sysop@test", "site\\",
+                          "/nonexistent/browser"}},
+            .areas = {{.name = "Games",
+                       .listPath = "lists\\games.bbs",
+                       .layout = "E",
+                       .virtualPath = "/files/games/",
+                       .page = "001.html",
+                       .list = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
+                                          "                               | with two levels",
+                                          "DOOM.ZIP         1000 02-Sep-97  Another <game>"})},
+                      {.name = "Tools",
+                       .listPath = "lists\\tools.bbs",
+                       .virtualPath = "/files/tools/",
+                       .page = "002.html",
+                       .list = crlfLines({"PKZIP.EXE    Archiver"})}}}
+            .write(board.path());
     }
     void TearDown() override {
         if (savedLcAll_) {
@@ -149,15 +158,16 @@ TEST_F(BatchCommandTest, SummaryNamesTheSiteFilesWritten) {
 }
 
 TEST_F(BatchCommandTest, EveryNumberOfJobsGivesTheSameRun) {
-    std::string areas;
+    std::vector<test::TestArea> areas;
     for (int a = 1; a <= 30; ++a) {
         const std::string n = std::to_string(a);
         // Every third page cannot be written: its folder is missing.
-        areas += crlfLines({"Area " + n, "lists\\" + n + ".bbs", "N", "/files/",
-                            (a % 3 ? "" : "missing\\") + n + ".html"});
-        board.write("lists/" + n + ".bbs", crlfLines({"same_" + n + ".zip  one"}));
+        areas.push_back({.name = "Area " + n,
+                         .listPath = "lists\\" + n + ".bbs",
+                         .page = (a % 3 ? "" : "missing\\") + n + ".html",
+                         .list = crlfLines({"same_" + n + ".zip  one"})});
     }
-    board.write("gacfg.dat", areas);
+    test::writeAreas(board.path(), areas);
     std::string oneOut;
     std::string oneErr;
     for (const char* jobs : {"1", "2", "7"}) {
@@ -462,13 +472,15 @@ TEST_F(BatchCommandTest, IndexPageThatCannotBeWrittenFailsTheRun) {
 
 TEST_F(BatchCommandTest, EveryFailedPageIsNamedEvenPastTheMessageBoxLimit) {
     board.write("site/blocker", "");
-    std::string areas;
+    std::vector<test::TestArea> areas;
     const int count = PagesFailedListLimit + 5;
     for (int i = 1; i <= count; ++i) {
-        areas += crlfLines({"Area", "lists\\tools.bbs", "N", "/f/",
-                            "blocker\\page" + std::to_string(i) + ".html"});
+        areas.push_back({.name = "Area",
+                         .listPath = "lists\\tools.bbs",
+                         .virtualPath = "/f/",
+                         .page = "blocker\\page" + std::to_string(i) + ".html"});
     }
-    board.write("gacfg.dat", areas);
+    test::writeAreas(board.path(), areas);
     EXPECT_EQ(run({"--no-index"}), BatchPagesFailed);
     for (int i = 1; i <= count; ++i) {
         const std::string line =

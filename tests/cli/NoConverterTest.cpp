@@ -8,6 +8,7 @@
 #include "cli/BatchCommand.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -17,14 +18,18 @@ using test::crlfLines;
 class NoConverterTest : public testing::Test {
 protected:
     void SetUp() override {
-        board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
-        board.write("gacfg.dat",
-                    crlfLines({"Russian", "lists\\ru.bbs", "N", "/files/ru/", "001.html",  //
-                               "Games", "lists\\games.bbs", "N", "/files/games/", "002.html"}));
-        board.write("lists/ru.bbs", crlfLines({"README.TXT   \x8f\xe0\xa8\xa2\xa5\xe2"}));
-        board.write("lists/games.bbs", crlfLines({"DOOM.ZIP     A game"}));
-        board.write("lists.ini", crlfLines({"[lists\\ru.bbs]", "encoding = cp866"}));
-        std::filesystem::create_directory(board / "site");
+        test::TestBoard{.areas = {{.name = "Russian",
+                                   .listPath = "lists\\ru.bbs",
+                                   .virtualPath = "/files/ru/",
+                                   .page = "001.html",
+                                   .list = crlfLines({"README.TXT   \x8f\xe0\xa8\xa2\xa5\xe2"})},
+                                  {.name = "Games",
+                                   .listPath = "lists\\games.bbs",
+                                   .virtualPath = "/files/games/",
+                                   .page = "002.html",
+                                   .list = crlfLines({"DOOM.ZIP     A game"})}},
+                        .listsIni = crlfLines({"[lists\\ru.bbs]", "encoding = cp866"})}
+            .write(board.path());
     }
 
     int run(const std::vector<std::string>& args) {

@@ -33,6 +33,18 @@ std::string areaBaseText(const std::vector<TestArea>& areas) {
     return text;
 }
 
+void writeAreas(const std::filesystem::path& appFolder, const std::vector<TestArea>& areas) {
+    writeBytes(appFolder / AreaBaseFileName, areaBaseText(areas));
+    for (const TestArea& area : areas) {
+        if (area.list) {
+            writeBytes(resolveStoredPath(area.listPath, appFolder), *area.list);
+        }
+        for (const std::string& file : area.files) {
+            writeBytes(resolveStoredPath(file, appFolder), "");
+        }
+    }
+}
+
 BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
     BoardPaths paths;
     paths.appFolder = appFolder;
@@ -48,17 +60,11 @@ BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
             }
         }
     }
-    writeBytes(paths.areaBaseFile, areaBaseText(areas));
+    writeAreas(appFolder, areas);
     for (const TestArea& area : areas) {
         paths.lists.push_back(resolveStoredPath(area.listPath, appFolder));
         paths.pages.push_back(paths.webRoot.empty() ? std::filesystem::path()
                                                     : paths.webRoot / area.page);
-        if (area.list) {
-            writeBytes(paths.lists.back(), *area.list);
-        }
-        for (const std::string& file : area.files) {
-            writeBytes(resolveStoredPath(file, appFolder), "");
-        }
     }
     if (listsIni) {
         writeBytes(appFolder / ListReadingsFileName, *listsIni);

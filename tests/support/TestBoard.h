@@ -11,15 +11,16 @@
 namespace kolvane::test {
 
 struct TestArea {
-    std::string name;
-    std::string listPath;  // as gacfg.dat stores it: "\" separators, relative to the app folder
+    std::string name = {};
+    std::string listPath =
+        {};  // as gacfg.dat stores it: "\" separators, relative to the app folder
     std::string layout = "N";
     std::string virtualPath = "/files/";
     std::string page = "001.html";
     // The list's bytes, written where listPath leads; none: no list is written.
-    std::optional<std::string> list;
+    std::optional<std::string> list = {};
     // Files written empty, as the stored paths to them from the app folder.
-    std::vector<std::string> files;
+    std::vector<std::string> files = {};
 };
 
 struct BoardPaths {
@@ -37,9 +38,9 @@ struct TestBoard {
     // The lines of pcfg.dat; none: no pcfg.dat is written.
     std::optional<std::vector<std::string>> settings =
         std::vector<std::string>{"Test Board", "", "", "site\\", ""};
-    std::vector<TestArea> areas;
+    std::vector<TestArea> areas = {};
     // The text of lists.ini; none: no lists.ini is written.
-    std::optional<std::string> listsIni;
+    std::optional<std::string> listsIni = {};
     // Whether the folder the web root leads to is created.
     bool createWebRoot = true;
 
@@ -49,5 +50,8 @@ struct TestBoard {
 
 // The gacfg.dat text of `areas`.
 std::string areaBaseText(const std::vector<TestArea>& areas);
+// Writes gacfg.dat of `areas` into `appFolder`, with their lists and files, and
+// leaves the rest of the board as it is.
+void writeAreas(const std::filesystem::path& appFolder, const std::vector<TestArea>& areas);
 
 }  // namespace kolvane::test
