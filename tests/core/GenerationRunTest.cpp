@@ -17,6 +17,7 @@
 #include "tests/support/NamedCases.h"
 #include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -76,17 +77,22 @@ protected:
         settings.webmasterEmail = "sysop@owl.example";
         settings.webRoot = "www";
         settings.browserPath = "firefox";
-        app.write("pcfg.dat", crlfLines({"Night Owl BBS", "http://owl.example", "sysop@owl.example",
-                                         "www", "firefox"}));
+        test::TestBoard{.settings = {{"Night Owl BBS", "http://owl.example", "sysop@owl.example",
+                                      "www", "firefox"}},
+                        .areaBase = false}
+            .write(app.path());
         app.write("www/.keep", "");
     }
 
     void areas(std::initializer_list<Area> records) {
-        std::string text;
+        std::vector<test::TestArea> written;
         for (const Area& area : records) {
-            text += crlfLines({area.name, area.listPath, area.format, "/files/", area.pageFile});
+            written.push_back({.name = area.name,
+                               .listPath = area.listPath,
+                               .layout = area.format,
+                               .page = area.pageFile});
         }
-        app.write("gacfg.dat", text);
+        test::writeAreas(app.path(), written);
     }
 
     RunOutcome run(Answers answers, Status browserStart = Status::ok()) {

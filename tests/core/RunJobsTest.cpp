@@ -18,6 +18,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -70,8 +71,10 @@ struct BoardArea {
 class RunJobs : public testing::Test {
 protected:
     void SetUp() override {
-        app.write("pcfg.dat", crlfLines({"Board", "http://board.example", "sysop@board.example",
-                                         "www", "true"}));
+        test::TestBoard{
+            .settings = {{"Board", "http://board.example", "sysop@board.example", "www", "true"}},
+            .areaBase = false}
+            .write(app.path());
         settings.siteName = "Board";
         settings.webmasterEmail = "sysop@board.example";
         settings.webRoot = "www";
@@ -79,12 +82,15 @@ protected:
     }
 
     void writeAreaBase(const std::vector<BoardArea>& areas) {
-        std::string text;
+        std::vector<test::TestArea> written;
         for (size_t i = 0; i < areas.size(); ++i) {
-            text += crlfLines({"Area " + std::to_string(i + 1), areas[i].list, areas[i].format,
-                               "/files/" + std::to_string(i + 1) + "/", areas[i].page});
+            written.push_back({.name = "Area " + std::to_string(i + 1),
+                               .listPath = areas[i].list,
+                               .layout = areas[i].format,
+                               .virtualPath = "/files/" + std::to_string(i + 1) + "/",
+                               .page = areas[i].page});
         }
-        app.write("gacfg.dat", text);
+        test::writeAreas(app.path(), written);
     }
 
     // The site after a run into an empty web root, and everything the run said.

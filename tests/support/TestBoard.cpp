@@ -60,7 +60,9 @@ BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
             }
         }
     }
-    writeAreas(appFolder, areas);
+    if (areaBase) {
+        writeAreas(appFolder, areas);
+    }
     for (const TestArea& area : areas) {
         paths.lists.push_back(resolveStoredPath(area.listPath, appFolder));
         paths.pages.push_back(paths.webRoot.empty() ? std::filesystem::path()

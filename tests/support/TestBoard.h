@@ -39,6 +39,8 @@ struct TestBoard {
     std::optional<std::vector<std::string>> settings =
         std::vector<std::string>{"Test Board", "", "", "site\\", ""};
     std::vector<TestArea> areas = {};
+    // Whether gacfg.dat is written; with no areas it is written empty.
+    bool areaBase = true;
     // The text of lists.ini; none: no lists.ini is written.
     std::optional<std::string> listsIni = {};
     // Whether the folder the web root leads to is created.
