@@ -1,46 +1,29 @@
 #include "tests/support/TestBoard.h"
 
-#include <fstream>
-
 #include "core/settings/AreaBase.h"
 #include "core/settings/ListReadings.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/StoredPath.h"
+#include "tests/support/FileText.h"
 
 namespace kolvane::test {
-namespace {
-
-std::string crlfText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-}  // namespace
 
 std::string areaBaseText(const std::vector<TestArea>& areas) {
     std::string text;
     for (const TestArea& area : areas) {
-        text += crlfText({area.name, area.listPath, area.layout, area.virtualPath, area.page});
+        text += crlfLines({area.name, area.listPath, area.layout, area.virtualPath, area.page});
     }
     return text;
 }
 
 void writeAreas(const std::filesystem::path& appFolder, const std::vector<TestArea>& areas) {
-    writeBytes(appFolder / AreaBaseFileName, areaBaseText(areas));
+    writeFile(appFolder / AreaBaseFileName, areaBaseText(areas));
     for (const TestArea& area : areas) {
         if (area.list) {
-            writeBytes(resolveStoredPath(area.listPath, appFolder), *area.list);
+            writeFile(resolveStoredPath(area.listPath, appFolder), *area.list);
         }
         for (const std::string& file : area.files) {
-            writeBytes(resolveStoredPath(file, appFolder), "");
+            writeFile(resolveStoredPath(file, appFolder), "");
         }
     }
 }
@@ -52,7 +35,7 @@ BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
     paths.areaBaseFile = appFolder / AreaBaseFileName;
     std::filesystem::create_directories(appFolder);
     if (settings) {
-        writeBytes(paths.settingsFile, crlfText(*settings));
+        writeFile(paths.settingsFile, crlfLines(*settings));
         if (settings->size() >= 4 && !(*settings)[3].empty()) {
             paths.webRoot = resolveStoredPath((*settings)[3], appFolder);
             if (createWebRoot) {
@@ -69,7 +52,7 @@ BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
                                                     : paths.webRoot / area.page);
     }
     if (listsIni) {
-        writeBytes(appFolder / ListReadingsFileName, *listsIni);
+        writeFile(appFolder / ListReadingsFileName, *listsIni);
     }
     return paths;
 }
