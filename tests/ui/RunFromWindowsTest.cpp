@@ -12,6 +12,7 @@
 #include "core/run/Messages.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 #include "tests/support/TestLocales.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/PageConfigWindow.h"
@@ -22,19 +23,26 @@ using kolvane::test::TempFolder;
 
 namespace {
 
-const std::string Settings =
-    crlfLines({"Test Site", "site.example", "web@site.example", "site\\", "test-browser"});
+const std::vector<std::string> SettingsLines = {"Test Site", "site.example", "web@site.example",
+                                                "site\\", "test-browser"};
+const std::string Settings = crlfLines(SettingsLines);
 
 // Two areas: a Normal list and an Extended list with sizes, for the download times.
 void writeBoard(const TempFolder& folder, bool withSettings = true) {
-    if (withSettings) {
-        folder.write("pcfg.dat", Settings);
-    }
-    folder.write("gacfg.dat",
-                 crlfLines({"Games", "lists\\games.bbs", "N", "/files/games/", "001.html", "Tools",
-                            "lists\\tools.bbs", "E", "/files/tools/", "002.html"}));
-    folder.write("lists/games.bbs", crlfLines({"CHESS.ZIP     A game of chess"}));
-    folder.write("lists/tools.bbs", crlfLines({"PKZ204G.EXE    144000 01-Feb-93  The archiver"}));
+    kolvane::test::TestBoard{
+        .settings = withSettings ? std::optional(SettingsLines) : std::nullopt,
+        .areas = {{.name = "Games",
+                   .listPath = "lists\\games.bbs",
+                   .virtualPath = "/files/games/",
+                   .list = crlfLines({"CHESS.ZIP     A game of chess"})},
+                  {.name = "Tools",
+                   .listPath = "lists\\tools.bbs",
+                   .layout = "E",
+                   .virtualPath = "/files/tools/",
+                   .page = "002.html",
+                   .list = crlfLines({"PKZ204G.EXE    144000 01-Feb-93  The archiver"})}}}
+        .write(folder.path());
+    // The site folder is there whether the settings are or not.
     std::filesystem::create_directories(folder / "site");
 }
 
