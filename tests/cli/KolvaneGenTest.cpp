@@ -122,7 +122,7 @@ TEST_F(KolvaneGen, WritesEveryPageWhenNobodyReadsItsOutput) {
             {.name = "Area " + n, .listPath = "games.bbs", .layout = "E", .page = n + ".html"});
         pages.push_back(n + ".html");
     }
-    board.write("gacfg.dat", test::areaBaseText(areas));
+    test::writeAreas(board.path(), areas);
     std::sort(pages.begin(), pages.end());
     for (const std::vector<int>& closed : {std::vector<int>{1}, {2}, {1, 2}}) {
         SCOPED_TRACE(testing::PrintToString(closed));

@@ -18,18 +18,20 @@ using test::crlfLines;
 class NoConverterTest : public testing::Test {
 protected:
     void SetUp() override {
-        test::TestBoard{.areas = {{.name = "Russian",
-                                   .listPath = "lists\\ru.bbs",
-                                   .virtualPath = "/files/ru/",
-                                   .page = "001.html",
-                                   .list = crlfLines({"README.TXT   \x8f\xe0\xa8\xa2\xa5\xe2"})},
-                                  {.name = "Games",
-                                   .listPath = "lists\\games.bbs",
-                                   .virtualPath = "/files/games/",
-                                   .page = "002.html",
-                                   .list = crlfLines({"DOOM.ZIP     A game"})}},
-                        .listsIni = crlfLines({"[lists\\ru.bbs]", "encoding = cp866"})}
-            .write(board.path());
+        paths =
+            test::TestBoard{
+                .areas = {{.name = "Russian",
+                           .listPath = "lists\\ru.bbs",
+                           .virtualPath = "/files/ru/",
+                           .page = "001.html",
+                           .list = crlfLines({"README.TXT   \x8f\xe0\xa8\xa2\xa5\xe2"})},
+                          {.name = "Games",
+                           .listPath = "lists\\games.bbs",
+                           .virtualPath = "/files/games/",
+                           .page = "002.html",
+                           .list = crlfLines({"DOOM.ZIP     A game"})}},
+                .listsIni = crlfLines({"[lists\\ru.bbs]", "encoding = cp866"})}
+                .write(board.path());
     }
 
     int run(const std::vector<std::string>& args) {
@@ -41,6 +43,7 @@ protected:
     }
 
     test::TempFolder board;
+    test::BoardPaths paths;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -57,8 +60,8 @@ TEST_F(NoConverterTest, RunFailsThatPageAndWritesTheOthers) {
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("ru.bbs"), std::string::npos) << err.str();
-    EXPECT_FALSE(board.exists("site/001.html"));
-    EXPECT_TRUE(board.exists("site/002.html"));
+    EXPECT_FALSE(std::filesystem::exists(paths.pages[0]));
+    EXPECT_TRUE(std::filesystem::exists(paths.pages[1]));
 }
 
 TEST_F(NoConverterTest, CheckNamesTheListAsUnreadable) {

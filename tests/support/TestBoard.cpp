@@ -7,6 +7,7 @@
 #include "tests/support/FileText.h"
 
 namespace kolvane::test {
+namespace {
 
 std::string areaBaseText(const std::vector<TestArea>& areas) {
     std::string text;
@@ -15,6 +16,8 @@ std::string areaBaseText(const std::vector<TestArea>& areas) {
     }
     return text;
 }
+
+}  // namespace
 
 void writeAreas(const std::filesystem::path& appFolder, const std::vector<TestArea>& areas) {
     writeFile(appFolder / AreaBaseFileName, areaBaseText(areas));
@@ -38,6 +41,10 @@ BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
         writeFile(paths.settingsFile, crlfLines(*settings));
         if (settings->size() >= 4 && !(*settings)[3].empty()) {
             paths.webRoot = resolveStoredPath((*settings)[3], appFolder);
+            // "site\\" names the folder site, not a file in it.
+            if (!paths.webRoot.has_filename()) {
+                paths.webRoot = paths.webRoot.parent_path();
+            }
             if (createWebRoot) {
                 std::filesystem::create_directories(paths.webRoot);
             }
@@ -49,7 +56,7 @@ BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
     for (const TestArea& area : areas) {
         paths.lists.push_back(resolveStoredPath(area.listPath, appFolder));
         paths.pages.push_back(paths.webRoot.empty() ? std::filesystem::path()
-                                                    : paths.webRoot / area.page);
+                                                    : resolveStoredPath(area.page, paths.webRoot));
     }
     if (listsIni) {
         writeFile(appFolder / ListReadingsFileName, *listsIni);

@@ -12,8 +12,8 @@ namespace kolvane::test {
 
 struct TestArea {
     std::string name = {};
-    std::string listPath =
-        {};  // as gacfg.dat stores it: "\" separators, relative to the app folder
+    // As gacfg.dat stores it: "\" separators, relative to the app folder.
+    std::string listPath = {};
     std::string layout = "N";
     std::string virtualPath = "/files/";
     std::string page = "001.html";
@@ -50,8 +50,6 @@ struct TestBoard {
     BoardPaths write(const std::filesystem::path& appFolder) const;
 };
 
-// The gacfg.dat text of `areas`.
-std::string areaBaseText(const std::vector<TestArea>& areas);
 // Writes gacfg.dat of `areas` into `appFolder`, with their lists and files, and
 // leaves the rest of the board as it is.
 void writeAreas(const std::filesystem::path& appFolder, const std::vector<TestArea>& areas);
