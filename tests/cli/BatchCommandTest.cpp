@@ -35,23 +35,21 @@ protected:
         savedLcAll_ = lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
         setenv("LC_ALL", "C", 1);
 
-        test::TestBoard{
-            .settings = {{"Test Board", "bbs.test", "sysop@test", "site\\",
-                          "/nonexistent/browser"}},
-            .areas = {{.name = "Games",
-                       .listPath = "lists\\games.bbs",
-                       .layout = "E",
-                       .virtualPath = "/files/games/",
-                       .page = "001.html",
-                       .list = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
-                                          "                               | with two levels",
-                                          "DOOM.ZIP         1000 02-Sep-97  Another <game>"})},
-                      {.name = "Tools",
-                       .listPath = "lists\\tools.bbs",
-                       .virtualPath = "/files/tools/",
-                       .page = "002.html",
-                       .list = crlfLines({"PKZIP.EXE    Archiver"})}}}
-            .write(board.path());
+        writeSettings("/nonexistent/browser");
+        test::writeAreas(board.path(),
+                         {{.name = "Games",
+                           .listPath = "lists\\games.bbs",
+                           .layout = "E",
+                           .virtualPath = "/files/games/",
+                           .page = "001.html",
+                           .list = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
+                                              "                               | with two levels",
+                                              "DOOM.ZIP         1000 02-Sep-97  Another <game>"})},
+                          {.name = "Tools",
+                           .listPath = "lists\\tools.bbs",
+                           .virtualPath = "/files/tools/",
+                           .page = "002.html",
+                           .list = crlfLines({"PKZIP.EXE    Archiver"})}});
     }
     void TearDown() override {
         if (savedLcAll_) {
@@ -61,12 +59,11 @@ protected:
         }
     }
 
+    // pcfg.dat alone, with its web root site/.
     void writeSettings(const std::string& browser) {
-        board.write("pcfg.dat",
-                    crlfLines({"Test Board", "bbs.test", "sysop@test", "site\\", browser}));
-    }
-    void writeAreas(std::initializer_list<std::string_view> lines) {
-        board.write("gacfg.dat", crlfLines(lines));
+        test::TestBoard{.settings = {{"Test Board", "bbs.test", "sysop@test", "site\\", browser}},
+                        .areaBase = false}
+            .write(board.path());
     }
 
     int run(const std::vector<std::string>& args) {
@@ -113,10 +110,15 @@ bool holdsControls(const std::string& text) {
 // pages keep the names as they are.
 TEST_F(BatchCommandTest, NamesAndMessagesShowTheirControlsVisibly) {
     writeSettings("/nonexistent/\x1b[2Jbrowser");
-    writeAreas({"Games\x1b]52;c;eA==\a", "lists\\games.bbs", "E", "/files/games/", "001.html",
-                "Tools\xc2\x85\xc2\x9b"
-                "2J",
-                "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
+    test::writeAreas(board.path(), {{.name = "Games\x1b]52;c;eA==\a",
+                                     .listPath = "lists\\games.bbs",
+                                     .layout = "E",
+                                     .virtualPath = "/files/games/"},
+                                    {.name = "Tools\xc2\x85\xc2\x9b"
+                                             "2J",
+                                     .listPath = "lists\\tools.bbs",
+                                     .virtualPath = "/files/tools/",
+                                     .page = "002.html"}});
     EXPECT_EQ(run({"--preview"}), BatchSuccess);
     EXPECT_TRUE(out.str().starts_with("001 Games\\x1B]52;c;eA==\\x07: 2 entries, " +
                                       sitePath("001.html") +
@@ -439,8 +441,15 @@ TEST_F(BatchCommandTest, AReadingFileWithANulExits2AndWritesNothing) {
 TEST_F(BatchCommandTest, PageThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
     // A folder under a regular file stops root too.
     board.write("site/blocker", "");
-    writeAreas({"Games", "lists\\games.bbs", "E", "/files/games/", "blocker\\001.html",  //
-                "Tools", "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
+    test::writeAreas(board.path(), {{.name = "Games",
+                                     .listPath = "lists\\games.bbs",
+                                     .layout = "E",
+                                     .virtualPath = "/files/games/",
+                                     .page = "blocker\\001.html"},
+                                    {.name = "Tools",
+                                     .listPath = "lists\\tools.bbs",
+                                     .virtualPath = "/files/tools/",
+                                     .page = "002.html"}});
     EXPECT_EQ(run({}), BatchPagesFailed);
     EXPECT_EQ(board.listing("site"), "002.html blocker idxfilebase.html");
     EXPECT_EQ(out.str(), "002 Tools: 1 entry, " + sitePath("002.html") +
