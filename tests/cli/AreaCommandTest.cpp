@@ -15,6 +15,7 @@
 #include "core/settings/AreaBase.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
 
 namespace kolvane {
@@ -142,37 +143,23 @@ TEST_F(AreaCommandTest, RefusedWhileAnotherHoldsTheAppFolder) {
     EXPECT_EQ(board.read(AreaBaseFileName), "");
 }
 
-// Tries an area command at the first box of a run, while the run is under way.
-class CommandDuringTheRun final : public OperatorInterface {
-public:
-    explicit CommandDuringTheRun(std::function<int()> command) : command_(std::move(command)) {}
-
-    MessageAnswer showMessage(const MessageBox& box) override {
-        if (!status) {
-            status = command_();
-        }
-        return box.defaultAnswer;
-    }
-    void hidePageConfiguration() override {}
-    void showCreditsPanel() override {}
-    void showProgramConfiguration() override {}
-    Status startBrowser(const std::string&, const std::string&) override { return Status::ok(); }
-
-    std::optional<int> status;
-
-private:
-    std::function<int()> command_;
-};
-
 TEST_F(AreaCommandTest, ARunHoldsTheAppFolderWhileItWrites) {
     board.write(AreaBaseFileName, crlfLines({"Games", "lists\\games.bbs", "N", "/g/", "001.html"}));
-    CommandDuringTheRun during([this] { return run({"--remove-area", "1"}); });
+    // Tries an area command at the first box of the run, while the run is under way.
+    std::optional<int> status;
+    test::ScriptedOperator during;
+    during.script.browserResult = Status::ok();
+    during.script.whileShown = [&](const MessageBox&) {
+        if (!status) {
+            status = run({"--remove-area", "1"});
+        }
+    };
     RunSetup setup;
     setup.appFolder = board.path();
     const RunOutcome outcome =
         GenerationRun(during, setup).run(PageOptions(), readProgramSettings(board / "pcfg.dat"));
     EXPECT_TRUE(outcome.allWritten());
-    EXPECT_EQ(during.status, BatchPagesFailed);
+    EXPECT_EQ(status, BatchPagesFailed);
     EXPECT_EQ(outcome.pagesWritten, 1);
     EXPECT_EQ(run({"--remove-area", "1"}), BatchSuccess);
 }

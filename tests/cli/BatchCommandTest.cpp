@@ -13,6 +13,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -35,14 +36,20 @@ protected:
         setenv("LC_ALL", "C", 1);
 
         writeSettings("/nonexistent/browser");
-        writeAreas({"Games", "lists\\games.bbs", "E", "/files/games/", "001.html",  //
-                    "Tools", "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
-        board.write("lists/games.bbs",
-                    crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
-                               "                               | with two levels",
-                               "DOOM.ZIP         1000 02-Sep-97  Another <game>"}));
-        board.write("lists/tools.bbs", crlfLines({"PKZIP.EXE    Archiver"}));
-        std::filesystem::create_directory(board / "site");
+        test::writeAreas(board.path(),
+                         {{.name = "Games",
+                           .listPath = "lists\\games.bbs",
+                           .layout = "E",
+                           .virtualPath = "/files/games/",
+                           .page = "001.html",
+                           .list = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game",
+                                              "                               | with two levels",
+                                              "DOOM.ZIP         1000 02-Sep-97  Another <game>"})},
+                          {.name = "Tools",
+                           .listPath = "lists\\tools.bbs",
+                           .virtualPath = "/files/tools/",
+                           .page = "002.html",
+                           .list = crlfLines({"PKZIP.EXE    Archiver"})}});
     }
     void TearDown() override {
         if (savedLcAll_) {
@@ -52,12 +59,11 @@ protected:
         }
     }
 
+    // pcfg.dat alone, with its web root site/.
     void writeSettings(const std::string& browser) {
-        board.write("pcfg.dat",
-                    crlfLines({"Test Board", "bbs.test", "sysop@test", "site\\", browser}));
-    }
-    void writeAreas(std::initializer_list<std::string_view> lines) {
-        board.write("gacfg.dat", crlfLines(lines));
+        test::TestBoard{.settings = {{"Test Board", "bbs.test", "sysop@test", "site\\", browser}},
+                        .areaBase = false}
+            .write(board.path());
     }
 
     int run(const std::vector<std::string>& args) {
@@ -125,10 +131,15 @@ bool holdsControls(const std::string& text) {
 // pages keep the names as they are.
 TEST_F(BatchCommandTest, NamesAndMessagesShowTheirControlsVisibly) {
     writeSettings("/nonexistent/\x1b[2Jbrowser");
-    writeAreas({"Games\x1b]52;c;eA==\a", "lists\\games.bbs", "E", "/files/games/", "001.html",
-                "Tools\xc2\x85\xc2\x9b"
-                "2J",
-                "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
+    test::writeAreas(board.path(), {{.name = "Games\x1b]52;c;eA==\a",
+                                     .listPath = "lists\\games.bbs",
+                                     .layout = "E",
+                                     .virtualPath = "/files/games/"},
+                                    {.name = "Tools\xc2\x85\xc2\x9b"
+                                             "2J",
+                                     .listPath = "lists\\tools.bbs",
+                                     .virtualPath = "/files/tools/",
+                                     .page = "002.html"}});
     EXPECT_EQ(run({"--preview"}), BatchSuccess);
     EXPECT_TRUE(out.str().starts_with("001 Games\\x1B]52;c;eA==\\x07: 2 entries, " +
                                       sitePath("001.html") +
@@ -170,15 +181,16 @@ TEST_F(BatchCommandTest, SummaryNamesTheSiteFilesWritten) {
 }
 
 TEST_F(BatchCommandTest, EveryNumberOfJobsGivesTheSameRun) {
-    std::string areas;
+    std::vector<test::TestArea> areas;
     for (int a = 1; a <= 30; ++a) {
         const std::string n = std::to_string(a);
         // Every third page cannot be written: its folder is missing.
-        areas += crlfLines({"Area " + n, "lists\\" + n + ".bbs", "N", "/files/",
-                            (a % 3 ? "" : "missing\\") + n + ".html"});
-        board.write("lists/" + n + ".bbs", crlfLines({"same_" + n + ".zip  one"}));
+        areas.push_back({.name = "Area " + n,
+                         .listPath = "lists\\" + n + ".bbs",
+                         .page = (a % 3 ? "" : "missing\\") + n + ".html",
+                         .list = crlfLines({"same_" + n + ".zip  one"})});
     }
-    board.write("gacfg.dat", areas);
+    test::writeAreas(board.path(), areas);
     std::string oneOut;
     std::string oneErr;
     for (const char* jobs : {"1", "2", "7"}) {
@@ -450,8 +462,15 @@ TEST_F(BatchCommandTest, AReadingFileWithANulExits2AndWritesNothing) {
 TEST_F(BatchCommandTest, PageThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
     // A folder under a regular file stops root too.
     board.write("site/blocker", "");
-    writeAreas({"Games", "lists\\games.bbs", "E", "/files/games/", "blocker\\001.html",  //
-                "Tools", "lists\\tools.bbs", "N", "/files/tools/", "002.html"});
+    test::writeAreas(board.path(), {{.name = "Games",
+                                     .listPath = "lists\\games.bbs",
+                                     .layout = "E",
+                                     .virtualPath = "/files/games/",
+                                     .page = "blocker\\001.html"},
+                                    {.name = "Tools",
+                                     .listPath = "lists\\tools.bbs",
+                                     .virtualPath = "/files/tools/",
+                                     .page = "002.html"}});
     EXPECT_EQ(run({}), BatchPagesFailed);
     EXPECT_EQ(board.listing("site"), "002.html blocker idxfilebase.html");
     EXPECT_EQ(out.str(), "002 Tools: 1 entry, " + sitePath("002.html") +
@@ -483,13 +502,15 @@ TEST_F(BatchCommandTest, IndexPageThatCannotBeWrittenFailsTheRun) {
 
 TEST_F(BatchCommandTest, EveryFailedPageIsNamedEvenPastTheMessageBoxLimit) {
     board.write("site/blocker", "");
-    std::string areas;
+    std::vector<test::TestArea> areas;
     const int count = PagesFailedListLimit + 5;
     for (int i = 1; i <= count; ++i) {
-        areas += crlfLines({"Area", "lists\\tools.bbs", "N", "/f/",
-                            "blocker\\page" + std::to_string(i) + ".html"});
+        areas.push_back({.name = "Area",
+                         .listPath = "lists\\tools.bbs",
+                         .virtualPath = "/f/",
+                         .page = "blocker\\page" + std::to_string(i) + ".html"});
     }
-    board.write("gacfg.dat", areas);
+    test::writeAreas(board.path(), areas);
     EXPECT_EQ(run({"--no-index"}), BatchPagesFailed);
     for (int i = 1; i <= count; ++i) {
         const std::string line =

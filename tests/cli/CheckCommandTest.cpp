@@ -14,6 +14,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -57,11 +58,6 @@ Checked check(const std::filesystem::path& appFolder, std::vector<std::string> e
     }
     checked.err = err.str();
     return checked;
-}
-
-// The check wants a board that is set up, as a run does.
-void writeSettings(const test::TempFolder& board) {
-    board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
 }
 
 void copyBoard(const std::filesystem::path& to) {
@@ -139,15 +135,16 @@ TEST(CheckCommand, NamesTheProblemOfEveryRealSample) {
         {"TwoLineDiz", "superhackerdocs_nethfaq-2line.file_id.diz", "N", {"not-a-list"}},
     };
     test::TempFolder board;
-    std::string areas;
+    // The check wants a board that is set up, as a run does.
+    test::TestBoard setUp;
     for (size_t i = 0; i < cases.size(); ++i) {
-        std::filesystem::create_directories(board / "lists");
-        std::filesystem::copy_file(samples / cases[i].file, board / "lists" / cases[i].file);
-        areas += crlfLines({cases[i].name, std::string("lists\\") + cases[i].file, cases[i].letter,
-                            "/files/", std::to_string(i + 1) + ".html"});
+        setUp.areas.push_back({.name = cases[i].name,
+                               .listPath = std::string("lists\\") + cases[i].file,
+                               .layout = cases[i].letter,
+                               .page = std::to_string(i + 1) + ".html",
+                               .list = test::readFile(samples / cases[i].file)});
     }
-    board.write("gacfg.dat", areas);
-    writeSettings(board);
+    setUp.write(board.path());
 
     const Checked checked = check(board.path());
     EXPECT_EQ(checked.status, BatchFindings);
@@ -171,7 +168,7 @@ TEST(CheckCommand, FindsNothingInTheRealListsReadAsTheirSysopsWould) {
     }
     test::TempFolder board;
     std::ifstream table(std::filesystem::path(KOLVANE_REAL_LISTS_TABLE));
-    std::string areas;
+    test::TestBoard setUp;
     std::string area;
     int number = 0;
     for (std::string line; std::getline(table, line);) {
@@ -183,18 +180,19 @@ TEST(CheckCommand, FindsNothingInTheRealListsReadAsTheirSysopsWould) {
             std::string letter;
             std::string list;
             fields >> area >> letter >> list;
-            std::filesystem::create_directories(board / "real");
-            std::filesystem::copy_file(samples / list, board / "real" / list);
-            areas += crlfLines({area, "real\\" + list, letter, "/files/" + area + "/",
-                                std::to_string(++number) + ".html"});
+            setUp.areas.push_back({.name = area,
+                                   .listPath = "real\\" + list,
+                                   .layout = letter,
+                                   .virtualPath = "/files/" + area + "/",
+                                   .page = std::to_string(++number) + ".html",
+                                   .list = test::readFile(samples / list)});
         } else {
-            board.write("files/" + area + "/" + line, "");
+            setUp.areas.back().files.push_back("files\\" + area + "\\" + line);
         }
     }
     ASSERT_GT(number, 10);
-    board.write("gacfg.dat", areas);
-    writeSettings(board);
-    std::filesystem::copy_file(KOLVANE_REAL_LISTS_READING, board / ListReadingsFileName);
+    setUp.listsIni = test::readFile(KOLVANE_REAL_LISTS_READING);
+    setUp.write(board.path());
 
     const Checked checked = check(board.path());
     EXPECT_EQ(checked.status, BatchSuccess);
@@ -207,9 +205,9 @@ TEST(CheckCommand, FindsNothingInTheRealListsReadAsTheirSysopsWould) {
 class CheckCommandBoard : public testing::Test {
 protected:
     void SetUp() override {
-        board.write("gacfg.dat",
-                    crlfLines({"Files", "lists\\files.bbs", "N", "/files/", "001.html"}));
-        writeSettings(board);
+        // The check wants a board that is set up, as a run does.
+        test::TestBoard{.areas = {{.name = "Files", .listPath = "lists\\files.bbs"}}}.write(
+            board.path());
     }
     Checked run(std::vector<std::string> extra = {}) { return check(board.path(), extra); }
 
@@ -247,10 +245,18 @@ TEST_F(CheckCommandBoard, TellsAListThatCannotBeOpened) {
 // name is the later one's.
 TEST_F(CheckCommandBoard, TellsPageNamesThatLeaveTheWebRootOrCollide) {
     board.write("lists/files.bbs", crlfLines({"A.ZIP        One"}));
-    board.write("gacfg.dat",
-                crlfLines({"Files", "lists\\files.bbs", "N", "/f/", "files.html",  //
-                           "Out", "lists\\files.bbs", "N", "/f/", "..\\out.html",  //
-                           "Again", "lists\\files.bbs", "N", "/f/", "sub\\..\\files.html"}));
+    test::writeAreas(board.path(), {{.name = "Files",
+                                     .listPath = "lists\\files.bbs",
+                                     .virtualPath = "/f/",
+                                     .page = "files.html"},
+                                    {.name = "Out",
+                                     .listPath = "lists\\files.bbs",
+                                     .virtualPath = "/f/",
+                                     .page = "..\\out.html"},
+                                    {.name = "Again",
+                                     .listPath = "lists\\files.bbs",
+                                     .virtualPath = "/f/",
+                                     .page = "sub\\..\\files.html"}});
     const Checked checked = run();
     EXPECT_EQ(checked.status, BatchFindings);
     const std::string areaBase = "gacfg.dat";
@@ -303,8 +309,7 @@ TEST_F(CheckCommandBoard, LooksIntoTheFilesFolderLinksCannotFind) {
 // sequence in one must not set the clipboard or clear the screen, a line end in one
 // must not start a finding of its own.
 TEST_F(CheckCommandBoard, ShowsTheControlsInNamesVisibly) {
-    board.write("gacfg.dat",
-                crlfLines({"Files\x1b[2J", "lists\\files.bbs", "N", "/files/", "001.html"}));
+    test::writeAreas(board.path(), {{.name = "Files\x1b[2J", .listPath = "lists\\files.bbs"}});
     board.write("lists/files.bbs",
                 crlfLines({"A\x1b]52;c;cm0gLXJmIH4=\aLONG.ZIP One",
                            "\"Q\x1b[2J\x08"
@@ -434,10 +439,14 @@ TEST_F(CheckCommandBoard, TellsAnAreaWhoseEntriesAllMissTheirFiles) {
 
 // A list kept among the files, its own or another area's, is no file an entry should name.
 TEST_F(CheckCommandBoard, TakesListsInTheFilesFolderForNoUnlistedFiles) {
-    board.write("gacfg.dat", crlfLines({"Files", "files\\files.bbs", "N", "/files/", "001.html",
-                                        "More", "files\\more.bbs", "N", "/more/", "002.html"}));
-    board.write("files/files.bbs", crlfLines({"A.ZIP        One"}));
-    board.write("files/more.bbs", crlfLines({"A.ZIP        One again"}));
+    test::writeAreas(
+        board.path(),
+        {{.name = "Files", .listPath = "files\\files.bbs", .list = crlfLines({"A.ZIP        One"})},
+         {.name = "More",
+          .listPath = "files\\more.bbs",
+          .virtualPath = "/more/",
+          .page = "002.html",
+          .list = crlfLines({"A.ZIP        One again"})}});
     board.write("files/a.zip", "x");
     board.write("files/EXTRA.ZIP", "x");
     board.write(ListReadingsFileName, crlfLines({"[*]", "missing = mark", "files = files/"}));
@@ -453,7 +462,7 @@ TEST_F(CheckCommandBoard, TakesListsInTheFilesFolderForNoUnlistedFiles) {
 TEST_F(CheckCommandBoard, NamesListsOutsideTheAppFolderWhole) {
     test::TempFolder elsewhere;
     const std::filesystem::path list = elsewhere.write("files.bbs", crlfLines({"\"A.ZIP\" One"}));
-    board.write("gacfg.dat", crlfLines({"Files", list.string(), "N", "/files/", "001.html"}));
+    test::writeAreas(board.path(), {{.name = "Files", .listPath = list.string()}});
     const Checked checked = run();
     EXPECT_EQ(checked.kindsFor(list), std::vector<std::string>{"quoted-name"});
     EXPECT_NE(checked.lines.back().find("(" + list.string() + ", N"), std::string::npos)

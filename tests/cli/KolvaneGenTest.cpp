@@ -5,6 +5,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 #include "tests/support/TestLocales.h"
 
 namespace kolvane {
@@ -24,10 +25,12 @@ size_t lineCount(const std::string& text) {
 class KolvaneGen : public testing::Test {
 protected:
     void SetUp() override {
-        board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
-        board.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/", "001.html"}));
-        board.write("games.bbs", crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"}));
-        std::filesystem::create_directory(board / "site");
+        test::TestBoard{
+            .areas = {{.name = "Games",
+                       .listPath = "games.bbs",
+                       .layout = "E",
+                       .list = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"})}}}
+            .write(board.path());
     }
 
     test::TempFolder board;
@@ -111,14 +114,15 @@ TEST_F(KolvaneGen, DecimalMarkFromTheNumberSettings) {
 // that its messages were lost.
 TEST_F(KolvaneGen, WritesEveryPageWhenNobodyReadsItsOutput) {
     const int areaCount = 300;  // far more lines than stdout keeps before it writes
-    std::string areas;
+    std::vector<test::TestArea> areas;
     std::vector<std::string> pages{"idxfilebase.html"};
     for (int a = 1; a <= areaCount; ++a) {
         const std::string n = std::to_string(a);
-        areas += crlfLines({"Area " + n, "games.bbs", "E", "/files/", n + ".html"});
+        areas.push_back(
+            {.name = "Area " + n, .listPath = "games.bbs", .layout = "E", .page = n + ".html"});
         pages.push_back(n + ".html");
     }
-    board.write("gacfg.dat", areas);
+    test::writeAreas(board.path(), areas);
     std::sort(pages.begin(), pages.end());
     for (const std::vector<int>& closed : {std::vector<int>{1}, {2}, {1, 2}}) {
         SCOPED_TRACE(testing::PrintToString(closed));

@@ -8,6 +8,7 @@
 #include "cli/BatchCommand.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -17,14 +18,20 @@ using test::crlfLines;
 class NoConverterTest : public testing::Test {
 protected:
     void SetUp() override {
-        board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
-        board.write("gacfg.dat",
-                    crlfLines({"Russian", "lists\\ru.bbs", "N", "/files/ru/", "001.html",  //
-                               "Games", "lists\\games.bbs", "N", "/files/games/", "002.html"}));
-        board.write("lists/ru.bbs", crlfLines({"README.TXT   \x8f\xe0\xa8\xa2\xa5\xe2"}));
-        board.write("lists/games.bbs", crlfLines({"DOOM.ZIP     A game"}));
-        board.write("lists.ini", crlfLines({"[lists\\ru.bbs]", "encoding = cp866"}));
-        std::filesystem::create_directory(board / "site");
+        paths =
+            test::TestBoard{
+                .areas = {{.name = "Russian",
+                           .listPath = "lists\\ru.bbs",
+                           .virtualPath = "/files/ru/",
+                           .page = "001.html",
+                           .list = crlfLines({"README.TXT   \x8f\xe0\xa8\xa2\xa5\xe2"})},
+                          {.name = "Games",
+                           .listPath = "lists\\games.bbs",
+                           .virtualPath = "/files/games/",
+                           .page = "002.html",
+                           .list = crlfLines({"DOOM.ZIP     A game"})}},
+                .listsIni = crlfLines({"[lists\\ru.bbs]", "encoding = cp866"})}
+                .write(board.path());
     }
 
     int run(const std::vector<std::string>& args) {
@@ -36,6 +43,7 @@ protected:
     }
 
     test::TempFolder board;
+    test::BoardPaths paths;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -52,8 +60,8 @@ TEST_F(NoConverterTest, RunFailsThatPageAndWritesTheOthers) {
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("ru.bbs"), std::string::npos) << err.str();
-    EXPECT_FALSE(board.exists("site/001.html"));
-    EXPECT_TRUE(board.exists("site/002.html"));
+    EXPECT_FALSE(std::filesystem::exists(paths.pages[0]));
+    EXPECT_TRUE(std::filesystem::exists(paths.pages[1]));
 }
 
 TEST_F(NoConverterTest, CheckNamesTheListAsUnreadable) {

@@ -12,6 +12,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -34,15 +35,18 @@ class SecondRun : public testing::TestWithParam<LockCase> {};
 TEST_P(SecondRun, WaitsSayingSoOrEndsNamingTheLock) {
     const LockCase& c = GetParam();
     test::TempFolder board;
-    board.write("pcfg.dat", crlfLines({"Test Board", "", "", "site\\", ""}));
-    board.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/", "001.html"}));
-    board.write("games.bbs", crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"}));
-    std::filesystem::create_directory(board / "site");
-    const std::string site = (board / "site").string();
+    const test::BoardPaths paths =
+        test::TestBoard{
+            .areas = {{.name = "Games",
+                       .listPath = "games.bbs",
+                       .layout = "E",
+                       .list = crlfLines({"GAME1.ZIP      123456 01-Sep-97  A nice game"})}}}
+            .write(board.path());
+    const std::string site = paths.webRoot.string();
 
     // This process is the first run.
     FolderLock first;
-    ASSERT_EQ(first.tryLock(board / "site"), FolderLock::Outcome::Held);
+    ASSERT_EQ(first.tryLock(paths.webRoot), FolderLock::Outcome::Held);
     std::vector<std::string> args = {"--app-folder", board.path().string()};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     test::TempFolder output;

@@ -11,12 +11,13 @@
 #include "core/run/BoardCheck.h"
 #include "core/run/Messages.h"
 #include "core/settings/StoredPath.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using test::crlfLines;
 using test::FaultyFileSystem;
 using test::PrintTo;
-using test::RecordingOperator;
+using test::ScriptedOperator;
 using test::TempFolder;
 
 using Answers = std::deque<MessageAnswer>;
@@ -76,21 +77,27 @@ protected:
         settings.webmasterEmail = "sysop@owl.example";
         settings.webRoot = "www";
         settings.browserPath = "firefox";
-        app.write("pcfg.dat", crlfLines({"Night Owl BBS", "http://owl.example", "sysop@owl.example",
-                                         "www", "firefox"}));
+        test::TestBoard{.settings = {{"Night Owl BBS", "http://owl.example", "sysop@owl.example",
+                                      "www", "firefox"}},
+                        .areaBase = false}
+            .write(app.path());
         app.write("www/.keep", "");
     }
 
     void areas(std::initializer_list<Area> records) {
-        std::string text;
+        std::vector<test::TestArea> written;
         for (const Area& area : records) {
-            text += crlfLines({area.name, area.listPath, area.format, "/files/", area.pageFile});
+            written.push_back({.name = area.name,
+                               .listPath = area.listPath,
+                               .layout = area.format,
+                               .page = area.pageFile});
         }
-        app.write("gacfg.dat", text);
+        test::writeAreas(app.path(), written);
     }
 
     RunOutcome run(Answers answers, Status browserStart = Status::ok()) {
-        recorder = std::make_unique<RecordingOperator>(std::move(answers), browserStart);
+        recorder = std::make_unique<ScriptedOperator>(
+            test::questionScript(std::move(answers), browserStart));
         RunSetup setup;
         setup.appFolder = app.path();
         setup.decimalMark = decimalMark;
@@ -98,10 +105,13 @@ protected:
         setup.extras = extras;
         setup.jobs = jobs;
         setup.full = full;
-        return GenerationRun(*recorder, setup).run(options, settings);
+        const RunOutcome outcome = GenerationRun(*recorder, setup).run(options, settings);
+        EXPECT_EQ(recorder->record.unscripted, std::vector<std::string>{})
+            << "unscripted questions";
+        return outcome;
     }
 
-    std::vector<std::string> events() const { return recorder->events; }
+    std::vector<std::string> events() const { return recorder->record.events; }
     std::string indexPath() const { return (app / "www" / "idxfilebase.html").string(); }
 
     TempFolder app;
@@ -112,7 +122,7 @@ protected:
     SiteExtras extras;
     int jobs = 0;
     bool full = false;
-    std::unique_ptr<RecordingOperator> recorder;
+    std::unique_ptr<ScriptedOperator> recorder;
 };
 
 const std::string Hide = "hide page configuration";
@@ -187,10 +197,10 @@ TEST_F(GenerationRunTest, EveryMessageInOrderWithIndexAndNoPreview) {
     MessageBox preview{
         MessageId::PreviewQuestion, PreviewQuestionText, "Creation Ready", MessageButtons::YesNo,
         MessageIcon::Question,      MessageAnswer::Yes,  "kolvane.HLP",    1000};
-    EXPECT_EQ(recorder->boxes, (std::vector<MessageBox>{information, preview}));
-    ASSERT_EQ(recorder->pages.size(), 2u);
-    EXPECT_EQ(recorder->pages[1].path, app / "www" / "002.html");
-    EXPECT_EQ(recorder->pages[1].entryCount, 1);
+    EXPECT_EQ(recorder->record.boxes, (std::vector<MessageBox>{information, preview}));
+    ASSERT_EQ(recorder->record.pages.size(), 2u);
+    EXPECT_EQ(recorder->record.pages[1].path, app / "www" / "002.html");
+    EXPECT_EQ(recorder->record.pages[1].entryCount, 1);
 }
 
 TEST_F(GenerationRunTest, PreviewStartsTheBrowserWithThePathAsOneArgument) {
@@ -234,7 +244,7 @@ TEST_P(GenerationRunSetup, StopsBeforeAnything) {
     RunOutcome outcome = run({});
     EXPECT_EQ(outcome.end, RunOutcome::End::SetupMissing);
     EXPECT_EQ(events(), (std::vector<std::string>{std::string("box: ") + SetupFirstText}));
-    EXPECT_EQ(recorder->boxes[0].title, "Kolvane");
+    EXPECT_EQ(recorder->record.boxes[0].title, "Kolvane");
     EXPECT_EQ(app.listing("www"), ".keep");
 }
 
@@ -269,7 +279,7 @@ TEST_F(GenerationRunTest, WithoutIndexDeclinedWritesNothing) {
                         MessageAnswer::No,
                         "KOLVANE.HLP",
                         1000};
-    EXPECT_EQ(recorder->boxes[0], question);
+    EXPECT_EQ(recorder->record.boxes[0], question);
 }
 
 TEST_F(GenerationRunTest, WithoutIndexConfirmedWritesPagesWithoutBackLink) {
@@ -316,8 +326,8 @@ TEST_P(GenerationRunWebRoot, PagesLandInTheSameFolder) {
     RunOutcome outcome = run({Yes});
     EXPECT_TRUE(outcome.allWritten());
     EXPECT_EQ(app.listing("site/www"), ".keep 001.html idxfilebase.html");
-    EXPECT_EQ(recorder->pages.at(0).path, app / "site" / "www" / "001.html");
-    EXPECT_EQ(recorder->events.back(),
+    EXPECT_EQ(recorder->record.pages.at(0).path, app / "site" / "www" / "001.html");
+    EXPECT_EQ(recorder->record.events.back(),
               "browser: firefox | " + (app / "site" / "www" / "idxfilebase.html").string());
 }
 
@@ -403,8 +413,8 @@ TEST_F(GenerationRunTest, AreaPageThatCannotBeCreatedIsSkippedAndReported) {
         std::string("box: ") + PagesFailedText + "\n" + outcome.failures[0].message();
     EXPECT_EQ(events(), (std::vector<std::string>{Hide, Credits, TakesTime, "page: 2 Two 1", failed,
                                                   Preview}));
-    EXPECT_EQ(recorder->boxes.at(1).icon, MessageIcon::Stop);
-    EXPECT_EQ(recorder->boxes.at(1).title, "Kolvane");
+    EXPECT_EQ(recorder->record.boxes.at(1).icon, MessageIcon::Stop);
+    EXPECT_EQ(recorder->record.boxes.at(1).title, "Kolvane");
 }
 
 TEST_F(GenerationRunTest, MissingOutputFolderFailsEveryPageAndAsksNoPreview) {
@@ -677,11 +687,11 @@ TEST_F(GenerationRunTest, AReadingFileWithAnErrorStopsTheRunBeforeAnyPage) {
     app.write("lists.ini", crlfLines({"[*]", "read = lenient", "links = dsk"}));
     const RunOutcome outcome = run({No});
     EXPECT_EQ(outcome.end, RunOutcome::End::ReadingsInvalid);
-    ASSERT_EQ(recorder->boxes.size(), 1u);
-    EXPECT_EQ(recorder->boxes[0].id, MessageId::ListReadingsInvalid);
-    EXPECT_EQ(recorder->boxes[0].text, std::string(ListReadingsInvalidText) + "\n" +
-                                           (app / "lists.ini").string() +
-                                           ":3: \"dsk\" is no value of links (text, disk)");
+    ASSERT_EQ(recorder->record.boxes.size(), 1u);
+    EXPECT_EQ(recorder->record.boxes[0].id, MessageId::ListReadingsInvalid);
+    EXPECT_EQ(recorder->record.boxes[0].text, std::string(ListReadingsInvalidText) + "\n" +
+                                                  (app / "lists.ini").string() +
+                                                  ":3: \"dsk\" is no value of links (text, disk)");
     EXPECT_EQ(app.listing("www"), ".keep");
 }
 

@@ -16,8 +16,8 @@
 #include "core/run/GenerationRun.h"
 #include "core/run/RunRecord.h"
 #include "core/site/SiteFiles.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestArchive.h"
 
@@ -178,7 +178,7 @@ protected:
     }
 
     RunOutcome run(bool full, FileSystem& fileSystem = FileSystem::system()) {
-        test::RecordingOperator recorder({MessageAnswer::No});
+        test::ScriptedOperator recorder(test::questionScript({MessageAnswer::No}));
         RunSetup setup;
         setup.appFolder = app.path();
         setup.fileSystem = &fileSystem;
@@ -186,7 +186,10 @@ protected:
         setup.today = today;
         setup.full = full;
         setup.jobs = 1 + 3 * pick(2);
-        return GenerationRun(recorder, setup).run(options, readProgramSettings(app / "pcfg.dat"));
+        const RunOutcome outcome =
+            GenerationRun(recorder, setup).run(options, readProgramSettings(app / "pcfg.dat"));
+        EXPECT_EQ(recorder.record.unscripted, std::vector<std::string>{}) << "unscripted questions";
+        return outcome;
     }
 
     Site siteIn(const std::filesystem::path& folder) const {

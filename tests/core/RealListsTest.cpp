@@ -12,15 +12,16 @@
 
 #include "core/run/GenerationRun.h"
 #include "core/text/TextCodec.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
 
 using test::crlfLines;
-using test::RecordingOperator;
+using test::ScriptedOperator;
 using test::TempFolder;
 
 struct RealList {
@@ -151,32 +152,34 @@ protected:
             GTEST_SKIP() << "no real samples at " << samples;
         }
         lists = expectedFiles();
-        std::string areaBase;
+        test::TestBoard board{.settings = {{"Real boards", "http://bbs.example",
+                                            "sysop@bbs.example", "site\\", "none"}}};
         int number = 1;
         for (const RealList& list : lists) {
-            const std::string page = pageFile(number++);
-            areaBase += crlfLines({list.area, "real\\" + list.listFile, list.letter,
-                                   "/files/" + list.area + "/", page});
-            std::filesystem::create_directories(app / "real");
-            std::filesystem::copy_file(samples / list.listFile, app / "real" / list.listFile);
+            test::TestArea& area = board.areas.emplace_back(
+                test::TestArea{.name = list.area,
+                               .listPath = "real\\" + list.listFile,
+                               .layout = list.letter,
+                               .virtualPath = "/files/" + list.area + "/",
+                               .page = pageFile(number++),
+                               .list = test::readFile(samples / list.listFile)});
             for (const std::string& file : list.files) {
-                app.write("files/" + list.area + "/" + file, "");
+                area.files.push_back("files\\" + list.area + "\\" + file);
             }
         }
-        app.write("gacfg.dat", areaBase);
-        app.write("pcfg.dat", crlfLines({"Real boards", "http://bbs.example", "sysop@bbs.example",
-                                         "site\\", "none"}));
+        board.write(app.path());
         app.write("site/.keep", "");
     }
 
     void run() {
-        RecordingOperator recorder({MessageAnswer::No});
+        ScriptedOperator recorder(test::questionScript({MessageAnswer::No}));
         RunSetup setup;
         setup.appFolder = app.path();
         ProgramSettings settings;
         settings.siteName = "Real boards";
         settings.webRoot = "site\\";
         const RunOutcome outcome = GenerationRun(recorder, setup).run(PageOptions{}, settings);
+        EXPECT_EQ(recorder.record.unscripted, std::vector<std::string>{}) << "unscripted questions";
         ASSERT_EQ(outcome.end, RunOutcome::End::Finished);
         ASSERT_TRUE(outcome.allWritten());
     }

@@ -14,11 +14,12 @@
 
 #include "core/run/GenerationRun.h"
 #include "core/site/AreaPage.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FifoWriter.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -71,8 +72,10 @@ struct BoardArea {
 class RunJobs : public testing::Test {
 protected:
     void SetUp() override {
-        app.write("pcfg.dat", crlfLines({"Board", "http://board.example", "sysop@board.example",
-                                         "www", "true"}));
+        test::TestBoard{
+            .settings = {{"Board", "http://board.example", "sysop@board.example", "www", "true"}},
+            .areaBase = false}
+            .write(app.path());
         settings.siteName = "Board";
         settings.webmasterEmail = "sysop@board.example";
         settings.webRoot = "www";
@@ -80,12 +83,15 @@ protected:
     }
 
     void writeAreaBase(const std::vector<BoardArea>& areas) {
-        std::string text;
+        std::vector<test::TestArea> written;
         for (size_t i = 0; i < areas.size(); ++i) {
-            text += crlfLines({"Area " + std::to_string(i + 1), areas[i].list, areas[i].format,
-                               "/files/" + std::to_string(i + 1) + "/", areas[i].page});
+            written.push_back({.name = "Area " + std::to_string(i + 1),
+                               .listPath = areas[i].list,
+                               .layout = areas[i].format,
+                               .virtualPath = "/files/" + std::to_string(i + 1) + "/",
+                               .page = areas[i].page});
         }
-        app.write("gacfg.dat", text);
+        test::writeAreas(app.path(), written);
     }
 
     // The site after a run into an empty web root, and everything the run said.
@@ -102,7 +108,7 @@ protected:
             std::filesystem::remove_all(app / "www");
         }
         std::filesystem::create_directories(app / "www");
-        test::RecordingOperator recorder({MessageAnswer::No});
+        test::ScriptedOperator recorder(test::questionScript({MessageAnswer::No}));
         RunSetup setup;
         setup.appFolder = app.path();
         setup.fileSystem = &fileSystem;
@@ -110,12 +116,13 @@ protected:
         // Every page built, as the runs compared build them.
         setup.full = true;
         const RunOutcome outcome = GenerationRun(recorder, setup).run(options, settings);
+        EXPECT_EQ(recorder.record.unscripted, std::vector<std::string>{}) << "unscripted questions";
         Site site;
         for (const auto& item : std::filesystem::directory_iterator(app / "www")) {
             const std::string name = item.path().filename().string();
             site.pages[name] = app.read("www/" + name);
         }
-        site.events = recorder.events;
+        site.events = recorder.record.events;
         site.pagesWritten = outcome.pagesWritten;
         for (const Status& failure : outcome.failures) {
             site.failures.push_back(failure.message());

@@ -10,12 +10,13 @@
 #include "core/run/GenerationRun.h"
 #include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
-#include "tests/core/RecordingOperator.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FifoWriter.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ListLine.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane {
 namespace {
@@ -38,17 +39,32 @@ protected:
         settings.siteUrl = "";
         settings.webmasterEmail = "sysop@owl.example";
         settings.webRoot = "www";
-        app.write("pcfg.dat", crlfLines({"Night Owl BBS", "", "sysop@owl.example", "www", ""}));
+        test::TestBoard{.settings = {{"Night Owl BBS", "", "sysop@owl.example", "www", ""}},
+                        .areaBase = false}
+            .write(app.path());
         app.write("www/.keep", "");
     }
 
     // The board of most tests; the run's date is 2026-12-22.
     void board() {
-        app.write("gacfg.dat",
-                  crlfLines({"Games", "games.bbs",   "E", "/files/games/", "001.html",  //
-                             "Tools", "tools.bbs",   "N", "/files/tools/", "002.html",  //
-                             "Gone",  "missing.bbs", "E", "/files/gone/",  "003.html",  //
-                             "Docs",  "docs.bbs",    "E", "/files/docs/",  "004.html"}));
+        test::writeAreas(app.path(), {{.name = "Games",
+                                       .listPath = "games.bbs",
+                                       .layout = "E",
+                                       .virtualPath = "/files/games/"},
+                                      {.name = "Tools",
+                                       .listPath = "tools.bbs",
+                                       .virtualPath = "/files/tools/",
+                                       .page = "002.html"},
+                                      {.name = "Gone",
+                                       .listPath = "missing.bbs",
+                                       .layout = "E",
+                                       .virtualPath = "/files/gone/",
+                                       .page = "003.html"},
+                                      {.name = "Docs",
+                                       .listPath = "docs.bbs",
+                                       .layout = "E",
+                                       .virtualPath = "/files/docs/",
+                                       .page = "004.html"}});
         app.write(
             "games.bbs",
             crlfLines({extendedLine("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game <b>"),
@@ -62,13 +78,17 @@ protected:
     }
 
     RunOutcome run() {
-        recorder = std::make_unique<test::RecordingOperator>(std::deque{MessageAnswer::No});
+        recorder =
+            std::make_unique<test::ScriptedOperator>(test::questionScript({MessageAnswer::No}));
         RunSetup setup;
         setup.appFolder = app.path();
         setup.fileSystem = fileSystem;
         setup.extras = extras;
         setup.today = readIsoDate("2026-12-22");
-        return GenerationRun(*recorder, setup).run(options, settings);
+        const RunOutcome outcome = GenerationRun(*recorder, setup).run(options, settings);
+        EXPECT_EQ(recorder->record.unscripted, std::vector<std::string>{})
+            << "unscripted questions";
+        return outcome;
     }
 
     TempFolder app;
@@ -76,7 +96,7 @@ protected:
     PageOptions options;
     SiteExtras extras;
     FileSystem* fileSystem = &FileSystem::system();
-    std::unique_ptr<test::RecordingOperator> recorder;
+    std::unique_ptr<test::ScriptedOperator> recorder;
 };
 
 TEST_F(SiteExtrasTest, NoneChosenWritesOnlyThePages) {
@@ -215,8 +235,10 @@ TEST_F(SiteExtrasTest, NewFilesPageEndsAsTheAreaPagesDo) {
 }
 
 TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
-    app.write("gacfg.dat", crlfLines({"Games \"A\"", "games.bbs", "E", "/files/", "001.html",  //
-                                      "Gone", "missing.bbs", "N", "/gone/", "002.html"}));
+    test::writeAreas(
+        app.path(),
+        {{.name = "Games \"A\"", .listPath = "games.bbs", .layout = "E"},
+         {.name = "Gone", .listPath = "missing.bbs", .virtualPath = "/gone/", .page = "002.html"}});
     app.write("games.bbs",
               crlfLines({extendedLine("NEW1.ZIP", "1000", "12-20-26", "A \"fresh\" game"),
                          Continued, extendedLine("NODATE.ZIP", "", "", "")}));
@@ -240,7 +262,7 @@ TEST_F(SiteExtrasTest, FilesJsonHoldsEveryAreaAndEntry) {
 
 // FILES.LST writes an eight-character date with a blank before it in its field.
 TEST_F(SiteExtrasTest, FilesLstDatesWithTheBlankBeforeThem) {
-    app.write("gacfg.dat", crlfLines({"Games", "games.lst", "L", "/files/", "001.html"}));
+    test::writeAreas(app.path(), {{.name = "Games", .listPath = "games.lst", .layout = "L"}});
     app.write("games.lst", crlfLines({"NEW1.ZIP          1000  12-20-26  A fresh game",
                                       "OLD.ZIP           3000  03-16-94  An old one"}));
     extras.feed = true;
@@ -261,7 +283,10 @@ TEST_F(SiteExtrasTest, FilesLstDatesWithTheBlankBeforeThem) {
 // Names and descriptions beyond ASCII, and ASCII with what markup escapes, are
 // written on the page of new files as on the area page.
 TEST_F(SiteExtrasTest, NewFilesTextsAsTheAreaPageWritesThem) {
-    app.write("gacfg.dat", crlfLines({"Menus", "menus.bbs", "E", "/files/menus/", "001.html"}));
+    test::writeAreas(app.path(), {{.name = "Menus",
+                                   .listPath = "menus.bbs",
+                                   .layout = "E",
+                                   .virtualPath = "/files/menus/"}});
     // The columns count characters: a name of two bytes in one.
     std::string cafe = extendedLine("CAF#.ZIP", "10", "12-20-26", "Men\xc3\xbc f\xc3\xbcr <alle>");
     cafe.replace(cafe.find('#'), 1, "\xc3\x89");
@@ -322,8 +347,10 @@ TEST_F(SiteExtrasTest, FeedOfTheNewFilesNewestFirstOverAllAreas) {
 }
 
 TEST_F(SiteExtrasTest, SearchIndexOfEveryEntryAndTheScriptBeside) {
-    app.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/", "001.html",  //
-                                      "Tools", "tools.bbs", "N", "/tools/", "002.html"}));
+    test::writeAreas(
+        app.path(),
+        {{.name = "Games", .listPath = "games.bbs", .layout = "E"},
+         {.name = "Tools", .listPath = "tools.bbs", .virtualPath = "/tools/", .page = "002.html"}});
     app.write(
         "games.bbs",
         crlfLines({extendedLine("NEW1.ZIP", "1000", "12-20-26", "A\tfresh  game"), Continued}));
@@ -404,8 +431,14 @@ class FeedLimit : public SiteExtrasTest, public testing::WithParamInterface<Feed
 
 TEST_P(FeedLimit, HoldsTheNewestInTheOrderOfAllNewFiles) {
     ASSERT_EQ(NewFilesFeedLimit, 200u);
-    app.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/games/", "001.html",  //
-                                      "Docs", "docs.bbs", "E", "/files/docs/", "002.html"}));
+    test::writeAreas(
+        app.path(),
+        {{.name = "Games", .listPath = "games.bbs", .layout = "E", .virtualPath = "/files/games/"},
+         {.name = "Docs",
+          .listPath = "docs.bbs",
+          .layout = "E",
+          .virtualPath = "/files/docs/",
+          .page = "002.html"}});
     app.write("games.bbs", listOf('A', GetParam().games));
     app.write("docs.bbs", listOf('B', GetParam().docs));
     extras.newFilesDays = 30;
@@ -439,9 +472,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SiteExtrasTest, NewFilesPagePastItsLimitListsTheNewestAndSaysHowManyMore) {
     ASSERT_EQ(NewFilesPageLimit, 2000u);
-    app.write("gacfg.dat", crlfLines({"Games", "games.bbs", "E", "/files/games/", "001.html",  //
-                                      "Tools", "tools.bbs", "E", "/files/tools/", "002.html",  //
-                                      "Docs", "docs.bbs", "E", "/files/docs/", "003.html"}));
+    test::writeAreas(
+        app.path(),
+        {{.name = "Games", .listPath = "games.bbs", .layout = "E", .virtualPath = "/files/games/"},
+         {.name = "Tools",
+          .listPath = "tools.bbs",
+          .layout = "E",
+          .virtualPath = "/files/tools/",
+          .page = "002.html"},
+         {.name = "Docs",
+          .listPath = "docs.bbs",
+          .layout = "E",
+          .virtualPath = "/files/docs/",
+          .page = "003.html"}});
     app.write("games.bbs", listOf('A', {{1990, "12-20-26"}}));
     // All older than the newest 2,000: no section of its own.
     app.write("tools.bbs", listOf('C', {{5, "12-19-26"}}));
@@ -570,7 +613,7 @@ TEST_F(SiteExtrasTest, AnAreaWhosePageFillsTheDiskIsWholeInTheSiteFiles) {
 // One entry's text in the site's files is cut at DescriptionCap, at the start of a
 // character, and marked; its area page and the entry after it stay whole.
 TEST_F(SiteExtrasTest, AnEntrysTextInTheSiteFilesIsCutAtTheCap) {
-    app.write("gacfg.dat", crlfLines({"Big", "big.bbs", "E", "/files/", "001.html"}));
+    test::writeAreas(app.path(), {{.name = "Big", .listPath = "big.bbs", .layout = "E"}});
     const std::string twoBytes = "\xc3\xa9";  // each line 100 bytes, the cut inside one
     std::string line;
     for (int i = 0; i < 50; ++i) {

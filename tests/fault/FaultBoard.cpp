@@ -1,50 +1,47 @@
 #include "tests/fault/FaultBoard.h"
 
-#include "core/settings/AreaBase.h"
 #include "core/settings/AreaNumbers.h"
 #include "tests/support/ListLine.h"
 
 namespace kolvane::test {
 
-FaultBoard::FaultBoard(const std::vector<BoardArea>& areas) : areas_(areas) {
+FaultBoard::FaultBoard(const std::vector<BoardArea>& areas) {
     settings_.siteName = "Example Site";
     settings_.siteUrl = "bbs.example.org";
     settings_.webmasterEmail = "sysop@example.org";
+    settings_.webRoot = "site\\";
     settings_.browserPath = "xdg-open";
-    for (size_t k = 0; k < areas_.size(); ++k) {
-        const std::string name = "lists/" + std::to_string(k + 1) + ".lst";
-        folder_.write(name, areas_[k].list);
-        listPaths_.push_back("lists\\" + std::to_string(k + 1) + ".lst");
+    for (size_t k = 0; k < areas.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        board_.areas.push_back({.name = areas[k].name,
+                                .listPath = "lists\\" + std::to_string(number) + ".lst",
+                                .layout = areas[k].format,
+                                .virtualPath = "/files/" + areaNumberText(number) + "/",
+                                .page = areaPageFileName(number),
+                                .list = areas[k].list});
     }
-    setWebRoot("site\\");
-    writeAreaBase();
+    setWebRoot(settings_.webRoot);
     std::filesystem::create_directories(site());
 }
 
 void FaultBoard::setWebRoot(const std::string& webRoot) {
     settings_.webRoot = webRoot;
-    folder_.write(ProgramSettingsFileName,
-                  crlfLines({settings_.siteName, settings_.siteUrl, settings_.webmasterEmail,
-                             settings_.webRoot, settings_.browserPath}));
+    board_.settings = {settings_.siteName, settings_.siteUrl, settings_.webmasterEmail,
+                       settings_.webRoot, settings_.browserPath};
+    board_.write(folder_.path());
 }
 
 void FaultBoard::setList(int number, const std::string& bytes) {
-    folder_.write("lists/" + std::to_string(number) + ".lst", bytes);
+    board_.areas[static_cast<size_t>(number) - 1].list = bytes;
+    board_.write(folder_.path());
 }
 
 void FaultBoard::setListPath(int number, const std::string& listPath) {
-    listPaths_[static_cast<size_t>(number) - 1] = listPath;
-    writeAreaBase();
-}
-
-void FaultBoard::writeAreaBase() {
-    std::string text;
-    for (size_t k = 0; k < areas_.size(); ++k) {
-        const int number = static_cast<int>(k) + 1;
-        text += crlfLines({areas_[k].name, listPaths_[k], areas_[k].format,
-                           "/files/" + areaNumberText(number) + "/", areaPageFileName(number)});
-    }
-    folder_.write(AreaBaseFileName, text);
+    TestArea& area = board_.areas[static_cast<size_t>(number) - 1];
+    area.listPath = listPath;
+    // The list stays where it was; the area now names another.
+    area.list.reset();
+    board_.write(folder_.path());
 }
 
 std::string extendedList(int count) {

@@ -9,6 +9,7 @@
 #include "core/settings/ProgramSettings.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 
 namespace kolvane::test {
 
@@ -37,12 +38,10 @@ public:
     const ProgramSettings& settings() const { return settings_; }
 
 private:
-    void writeAreaBase();
-
     TempFolder folder_;
     ProgramSettings settings_;
-    std::vector<BoardArea> areas_;
-    std::vector<std::string> listPaths_;
+    // The web roots these tests set may be no folder at all: the board creates none.
+    TestBoard board_{.createWebRoot = false};
 };
 
 // `count` Extended entry lines with descriptions, about 60 bytes each in the list

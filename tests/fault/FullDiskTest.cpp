@@ -106,7 +106,7 @@ TEST_P(PagesOnAFullDisk, OldPagesStayAndTheRunNamesThem) {
         EXPECT_EQ(run.outcome.failures[k].reason(), std::strerror(faultErrno(param.fault)));
         expectedBox += "\n" + failedPaths[k] + ": " + std::strerror(faultErrno(param.fault));
     }
-    const std::vector<std::string> texts = run.texts();
+    const std::vector<std::string> texts = run.record.boxTexts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[1], expectedBox);
     EXPECT_EQ(std::find(texts.begin(), texts.end(), FilesReadyText), texts.end());

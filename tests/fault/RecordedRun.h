@@ -4,32 +4,16 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-#include <vector>
 
 #include "core/base/FileSystem.h"
 #include "core/run/GenerationRun.h"
-#include "core/run/OperatorInterface.h"
+#include "tests/support/ScriptedOperator.h"
 
 namespace kolvane::test {
 
-class MessageLog final : public OperatorInterface {
-public:
-    MessageAnswer showMessage(const MessageBox& box) override;
-    void hidePageConfiguration() override {}
-    void showCreditsPanel() override {}
-    void showProgramConfiguration() override {}
-    Status startBrowser(const std::string& program, const std::string& argument) override;
-
-    std::vector<MessageBox> boxes;
-};
-
 struct RecordedRun {
     RunOutcome outcome;
-    std::vector<MessageBox> boxes;
-
-    // The texts of the boxes shown, in order.
-    std::vector<std::string> texts() const;
+    OperatorRecord record;
 };
 
 RecordedRun runGeneration(const std::filesystem::path& appFolder, const PageOptions& options,

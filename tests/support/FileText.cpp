@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace kolvane::test {
 
@@ -13,6 +14,15 @@ std::string readFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
 }
 
 std::string fileDate(const std::filesystem::path& file) {
@@ -36,13 +46,26 @@ std::vector<std::string> folderNames(const std::filesystem::path& folder) {
     return names;
 }
 
-std::string crlfLines(std::initializer_list<std::string_view> lines) {
+namespace {
+
+template <typename Lines>
+std::string joinCrlf(const Lines& lines) {
     std::string text;
     for (std::string_view line : lines) {
         text += line;
         text += "\r\n";
     }
     return text;
+}
+
+}  // namespace
+
+std::string crlfLines(std::initializer_list<std::string_view> lines) {
+    return joinCrlf(lines);
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+    return joinCrlf(lines);
 }
 
 }  // namespace kolvane::test

@@ -28,12 +28,7 @@ TempFolder::~TempFolder() {
 std::filesystem::path TempFolder::write(std::string_view relativeName,
                                         std::string_view bytes) const {
     std::filesystem::path file = path_ / relativeName;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    writeFile(file, bytes);
     return file;
 }
 

@@ -133,7 +133,7 @@ void AccessKeysTest::unknownKeysLeaveFieldsAlone() {
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(visibleWindows(), windows);
     QCOMPARE(quit.count(), 0);
-    QVERIFY(program.ui().shown.empty());
+    QVERIFY(program.ui().record.boxes.empty());
     // Without Alt the same keys type.
     QTest::keyClicks(QApplication::focusWidget(), keys, modifiers & ~Qt::AltModifier);
     QCOMPARE(line->text(), "typed" + keys);

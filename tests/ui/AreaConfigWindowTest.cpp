@@ -10,9 +10,9 @@
 
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PromptAnswerer.h"
-#include "tests/ui/ScriptedOperator.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/AreaConfigWindow.h"
 
@@ -110,7 +110,7 @@ struct AreaWindow {
 
     void answer(const QStringList& answers) {
         for (auto& answer : scriptOf(answers)) {
-            script.answers.push_back(answer);
+            script.script.texts.push_back(answer);
         }
     }
 
@@ -134,7 +134,7 @@ struct AreaWindow {
     }
 
     TempFolder folder;
-    ScriptedOperator script;
+    test::ScriptedOperator script;
     std::unique_ptr<AreaConfigWindow> window;
 };
 
@@ -228,13 +228,13 @@ void AreaConfigWindowTest::load() {
     QVERIFY(area.option("Option1")->isChecked());
     QVERIFY(!area.list("Combo4")->isVisible());
     QVERIFY(!area.list("Combo5")->isVisible());
-    QVERIFY(area.script.boxes.empty());
+    QVERIFY(area.script.record.boxes.empty());
 }
 
 void AreaConfigWindowTest::loadWithoutFile() {
     AreaWindow area({}, false);
     QCOMPARE(area.list("Combo1")->count(), 0);
-    QVERIFY(area.script.boxes.empty());
+    QVERIFY(area.script.record.boxes.empty());
     QVERIFY(!area.folder.exists(AreaBaseFileName));
 }
 
@@ -330,7 +330,7 @@ void AreaConfigWindowTest::addArea() {
 
     area.click("Command1");
 
-    QTEST(static_cast<int>(area.script.prompts.size()), "promptsAsked");
+    QTEST(static_cast<int>(area.script.record.prompts.size()), "promptsAsked");
     QStringList expectedAreas{"001 - A", "002 - B", "003 - C"};
     std::string expectedFile = HandEditedAbc;
     if (added) {
@@ -350,7 +350,7 @@ void AreaConfigWindowTest::addArea() {
     QCOMPARE(area.list("Combo2")->currentText(), "c:\\b.bbs");
     QCOMPARE(area.list("Combo3")->currentText(), "/b/");
     QVERIFY(area.option("Option3")->isChecked());
-    QVERIFY(area.script.boxes.empty());
+    QVERIFY(area.script.record.boxes.empty());
 }
 
 void AreaConfigWindowTest::addAsksTheFourPrompts() {
@@ -371,12 +371,12 @@ void AreaConfigWindowTest::addAsksTheFourPrompts() {
          "formated Filelist:",
          "Create New Area", "E"},
     };
-    QCOMPARE(area.script.prompts.size(), expected.size());
+    QCOMPARE(area.script.record.prompts.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        QCOMPARE(area.script.prompts[i].id, expected[i].id);
-        QCOMPARE(area.script.prompts[i].text, expected[i].text);
-        QCOMPARE(area.script.prompts[i].title, expected[i].title);
-        QCOMPARE(area.script.prompts[i].defaultAnswer, expected[i].defaultAnswer);
+        QCOMPARE(area.script.record.prompts[i].id, expected[i].id);
+        QCOMPARE(area.script.record.prompts[i].text, expected[i].text);
+        QCOMPARE(area.script.record.prompts[i].title, expected[i].title);
+        QCOMPARE(area.script.record.prompts[i].defaultAnswer, expected[i].defaultAnswer);
     }
 }
 
@@ -399,9 +399,9 @@ void AreaConfigWindowTest::addRefusesThe1000thArea() {
 
     area.click("Command1");
 
-    QVERIFY(area.script.prompts.empty());
-    QCOMPARE(area.script.boxes.size(), size_t{1});
-    QCOMPARE(area.script.boxes[0].text, "The area base is full: 999 areas.");
+    QVERIFY(area.script.record.prompts.empty());
+    QCOMPARE(area.script.record.boxes.size(), size_t{1});
+    QCOMPARE(area.script.record.boxes[0].text, "The area base is full: 999 areas.");
     QCOMPARE(area.list("Combo1")->count(), 999);
     QCOMPARE(area.file(), full);
 }
@@ -462,10 +462,10 @@ void AreaConfigWindowTest::removeArea() {
 
     area.click("Command2");
 
-    QCOMPARE(area.script.prompts.size(), size_t{1});
-    QCOMPARE(area.script.prompts[0].text, "Enter the area NUMBER Between 1 and  3");
-    QCOMPARE(area.script.prompts[0].title, "Remove Area");
-    QCOMPARE(area.script.prompts[0].defaultAnswer, "");
+    QCOMPARE(area.script.record.prompts.size(), size_t{1});
+    QCOMPARE(area.script.record.prompts[0].text, "Enter the area NUMBER Between 1 and  3");
+    QCOMPARE(area.script.record.prompts[0].title, "Remove Area");
+    QCOMPARE(area.script.record.prompts[0].defaultAnswer, "");
     QTEST(itemsOf(area.list("Combo1")), "areas");
     QTEST(QString::fromStdString(area.file()), "file");
     area.verifyListsShowTheFile();
@@ -473,7 +473,7 @@ void AreaConfigWindowTest::removeArea() {
     QCOMPARE(area.list("Combo2")->currentText(), selectionKept ? "c:\\b.bbs" : "");
     QCOMPARE(area.list("Combo3")->currentText(), selectionKept ? "/b/" : "");
     QVERIFY(area.option("Option3")->isChecked());
-    QVERIFY(area.script.boxes.empty());
+    QVERIFY(area.script.record.boxes.empty());
 }
 
 void AreaConfigWindowTest::removeOnEmptyBase() {
@@ -481,8 +481,8 @@ void AreaConfigWindowTest::removeOnEmptyBase() {
     area.answer({"1"});
     area.click("Command2");
 
-    QCOMPARE(area.script.prompts.size(), size_t{1});
-    QCOMPARE(area.script.prompts[0].text, "Enter the area NUMBER Between 1 and  0");
+    QCOMPARE(area.script.record.prompts.size(), size_t{1});
+    QCOMPARE(area.script.record.prompts[0].text, "Enter the area NUMBER Between 1 and  0");
     QCOMPARE(area.list("Combo1")->count(), 0);
     QVERIFY(!area.folder.exists(AreaBaseFileName));
 }
@@ -511,7 +511,7 @@ void AreaConfigWindowTest::closeRewritesTheFileAndKeepsTheWindow() {
     QCOMPARE(area.list("Combo1")->currentIndex(), 2);
     QCOMPARE(area.list("Combo2")->currentText(), "c:\\c.bbs");
     QVERIFY(area.option("Option2")->isChecked());
-    QVERIFY(area.script.boxes.empty());
+    QVERIFY(area.script.record.boxes.empty());
 }
 
 void AreaConfigWindowTest::failedSave_data() {
@@ -540,8 +540,8 @@ void AreaConfigWindowTest::failedSave() {
 
     area.click(button.toLatin1().constData());
 
-    QCOMPARE(area.script.boxes.size(), size_t{1});
-    const MessageBox& box = area.script.boxes[0];
+    QCOMPARE(area.script.record.boxes.size(), size_t{1});
+    const MessageBox& box = area.script.record.boxes[0];
     QCOMPARE(box.text, "Could not save the area base:\n" + area.areaBasePath() + ": " +
                            std::strerror(EISDIR));
     QCOMPARE(box.icon, MessageIcon::Stop);
@@ -565,9 +565,10 @@ void AreaConfigWindowTest::failedRemovalBringsTheAreaBack() {
 
     area.click("Command2");
 
-    QCOMPARE(area.script.boxes.size(), size_t{1});
-    QCOMPARE(area.script.boxes[0].text, "Could not save the area base:\n" + area.areaBasePath() +
-                                            ": " + std::strerror(ENOSPC));
+    QCOMPARE(area.script.record.boxes.size(), size_t{1});
+    QCOMPARE(
+        area.script.record.boxes[0].text,
+        "Could not save the area base:\n" + area.areaBasePath() + ": " + std::strerror(ENOSPC));
     QCOMPARE(itemsOf(area.list("Combo1")), (QStringList{"001 - A", "002 - B", "003 - C"}));
     QCOMPARE(area.file(), HandEditedAbc);
     area.verifyListsShowTheFile();
@@ -601,7 +602,7 @@ void AreaConfigWindowTest::theProgramKeepsTheAppFoldersAreaBase() {
     std::filesystem::remove(folder / AreaBaseFileName);
     folder.write(std::string(AreaBaseFileName) + "/keep", "");
     QTest::mouseClick(program.control<QPushButton>("Form3", "Command3"), Qt::LeftButton);
-    QCOMPARE(program.ui().shownTexts(),
+    QCOMPARE(program.ui().record.boxTexts(),
              std::vector<std::string>{"Could not save the area base:\n" +
                                       (folder / AreaBaseFileName).string() + ": " +
                                       std::strerror(EISDIR)});

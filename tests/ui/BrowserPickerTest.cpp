@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "core/settings/ProgramSettings.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
-#include "tests/ui/ScriptedOperator.h"
 #include "ui/BrowserPicker.h"
 #include "ui/ProgramConfigWindow.h"
 
@@ -362,7 +362,7 @@ void BrowserPickerTest::unreadableDriveLeavesThePickerUsable() {
 void BrowserPickerTest::browseButtonOpensOnePicker() {
     TempFolder appFolder;
     PickerFolders folders;
-    ScriptedOperator boxes;
+    test::ScriptedOperator boxes;
     ProgramConfigWindow window(appFolder / ProgramSettingsFileName, boxes);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

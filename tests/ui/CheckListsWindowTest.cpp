@@ -11,6 +11,7 @@
 #include "core/settings/ListsFile.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/CheckListsWindow.h"
 
@@ -32,12 +33,17 @@ private slots:
 namespace {
 
 void writeBoard(const TempFolder& folder) {
-    folder.write(AreaBaseFileName,
-                 crlfLines({"Clean", "lists\\clean.bbs", "N", "/c/", "001.html", "Long names",
-                            "lists\\long.bbs", "N", "/l/", "002.html"}));
-    folder.write("lists/clean.bbs", crlfLines({"DOOM19S.ZIP  Doom v1.9", "KEEN1.ZIP    Keen 1"}));
-    folder.write("lists/long.bbs",
-                 crlfLines({"TEMPERATURE_SYSTEM.INO Sensors", "SHORT.ZIP    Short"}));
+    kolvane::test::writeAreas(
+        folder.path(),
+        {{.name = "Clean",
+          .listPath = "lists\\clean.bbs",
+          .virtualPath = "/c/",
+          .list = crlfLines({"DOOM19S.ZIP  Doom v1.9", "KEEN1.ZIP    Keen 1"})},
+         {.name = "Long names",
+          .listPath = "lists\\long.bbs",
+          .virtualPath = "/l/",
+          .page = "002.html",
+          .list = crlfLines({"TEMPERATURE_SYSTEM.INO Sensors", "SHORT.ZIP    Short"})}});
 }
 
 QStringList shownLines(TestProgram& program) {

@@ -12,8 +12,8 @@
 #include "core/settings/ListsFile.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
-#include "tests/ui/ScriptedOperator.h"
 #include "ui/AreaConfigWindow.h"
 #include "ui/ListReadingWindow.h"
 
@@ -78,7 +78,7 @@ struct ReadingWindow {
     std::string file() const { return folder.read(ListReadingsFileName); }
 
     TempFolder folder;
-    ScriptedOperator script;
+    test::ScriptedOperator script;
     QString picked;
     QString pickerStart;
     std::unique_ptr<ListReadingWindow> window;
@@ -107,7 +107,7 @@ private slots:
 void ListReadingWindowTest::opensOnTheSelectedAreasList() {
     TempFolder folder;
     folder.write(AreaBaseFileName, TwoAreas);
-    ScriptedOperator script;
+    test::ScriptedOperator script;
     AreaConfigWindow areas(folder.path(), script);
     areas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&areas));
@@ -142,7 +142,7 @@ void ListReadingWindowTest::opensOnTheSelectedAreasList() {
 void ListReadingWindowTest::opensOnAllListsWithoutSelection() {
     TempFolder folder;
     folder.write(AreaBaseFileName, TwoAreas);
-    ScriptedOperator script;
+    test::ScriptedOperator script;
     AreaConfigWindow areas(folder.path(), script);
     areas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&areas));
@@ -161,7 +161,7 @@ void ListReadingWindowTest::showsTheSectionAsTheFileHoldsIt() {
     QCOMPARE(w.chosen("LinksChoice"), QString("disk"));
     QCOMPARE(w.chosen("CaseChoice"), QString());
     QCOMPARE(w.control<QLineEdit>("FilesFolder")->text(), QString());
-    QVERIFY(w.script.boxes.empty());
+    QVERIFY(w.script.record.boxes.empty());
 }
 
 void ListReadingWindowTest::showsAllLists() {
@@ -209,7 +209,7 @@ void ListReadingWindowTest::savesOnlyTheShownSection() {
     QCOMPARE(b.letterCase, LetterCase::Keep);
     QCOMPARE(b.missing, MissingFile::Mark);
     QCOMPARE(b.filesFolder, std::string("/srv/bbs/files/russian"));
-    QVERIFY(w.script.boxes.empty());
+    QVERIFY(w.script.record.boxes.empty());
 }
 
 void ListReadingWindowTest::notSetRemovesTheKey() {
@@ -261,9 +261,9 @@ void ListReadingWindowTest::failedSaveKeepsTheFile() {
     w.choose("ReadChoice", "exact");
     w.click("SaveButton");
     QCOMPARE(w.file(), HandWritten);
-    QCOMPARE(w.script.boxes.size(), size_t(1));
-    QCOMPARE(w.script.boxes[0].id, MessageId::ListReadingsNotSaved);
-    QVERIFY(w.script.boxes[0].text.find("lists.ini") != std::string::npos);
+    QCOMPARE(w.script.record.boxes.size(), size_t(1));
+    QCOMPARE(w.script.record.boxes[0].id, MessageId::ListReadingsNotSaved);
+    QVERIFY(w.script.record.boxes[0].text.find("lists.ini") != std::string::npos);
     QCOMPARE(w.chosen("ReadChoice"), QString("exact"));
 }
 
@@ -274,8 +274,8 @@ void ListReadingWindowTest::refusedFolderChangesNothing() {
     w.control<QLineEdit>("FilesFolder")->setText("/srv/files ; old");
     w.click("SaveButton");
     QCOMPARE(w.file(), HandWritten);
-    QCOMPARE(w.script.boxes.size(), size_t(1));
-    QCOMPARE(w.script.boxes[0].id, MessageId::ListReadingsNotSaved);
+    QCOMPARE(w.script.record.boxes.size(), size_t(1));
+    QCOMPARE(w.script.record.boxes[0].id, MessageId::ListReadingsNotSaved);
 }
 
 // As a run reads the keys: "Read" is read, so a save changes that line and adds none.
@@ -288,7 +288,7 @@ void ListReadingWindowTest::aKeyInCapitalsIsChangedInItsLine() {
     w.choose("CaseChoice", QString());
     w.click("SaveButton");
     QCOMPARE(w.file(), crlfLines({"[*]", "read = exact"}));
-    QVERIFY(w.script.boxes.empty());
+    QVERIFY(w.script.record.boxes.empty());
 }
 
 // A section typed [lists/b.bbs] is the one the run reads for lists\\b.bbs: shown and
@@ -303,7 +303,7 @@ void ListReadingWindowTest::editsTheSectionTypedWithOtherSeparators() {
     w.click("SaveButton");
     QCOMPARE(w.file(), crlfLines({"[lists/b.bbs]", "encoding = cp866", "links = disk",
                                   "[lists/c.bbs]", "case = keep"}));
-    QVERIFY(w.script.boxes.empty());
+    QVERIFY(w.script.record.boxes.empty());
 }
 
 QTEST_MAIN(ListReadingWindowTest)

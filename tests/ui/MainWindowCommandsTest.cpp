@@ -119,7 +119,7 @@ void MainWindowCommandsTest::toolbarDispatchesByExactCaption() {
         QCOMPARE(program.window(name)->isVisible(), window == name);
     }
     QCOMPARE(program.window("AboutWindow"), nullptr);
-    QVERIFY(program.ui().browserStarts.empty());
+    QVERIFY(program.ui().record.browserStarts.empty());
     QCOMPARE(quit.count(), 0);
 }
 
@@ -185,23 +185,24 @@ void MainWindowCommandsTest::helpStartsTheBrowserOnTheHelpPage() {
         program.clickToolbar("Help");
     }
 
-    QTRY_COMPARE(program.ui().browserStarts.size(), size_t(1));
-    QCOMPARE(program.ui().browserStarts[0].program, std::string("edited-browser"));
-    QCOMPARE(program.ui().browserStarts[0].argument, (folder.path() / "help.htm").string());
-    QVERIFY(program.ui().shown.empty());
+    QTRY_COMPARE(program.ui().record.browserStarts.size(), size_t(1));
+    QCOMPARE(program.ui().record.browserStarts[0].program, std::string("edited-browser"));
+    QCOMPARE(program.ui().record.browserStarts[0].argument, (folder.path() / "help.htm").string());
+    QVERIFY(program.ui().record.boxes.empty());
     QVERIFY(!program.window("ProgramConfigWindow")->isVisible());
 }
 
 void MainWindowCommandsTest::helpWithoutBrowserSaysSoAndShowsTheSettings() {
     TempFolder folder;
     TestProgram program(folder.path());
-    program.ui().browserResult = Status::failure("no-such-browser", "No such file or directory");
+    program.ui().script.browserResult =
+        Status::failure("no-such-browser", "No such file or directory");
 
     program.clickToolbar("Help");
 
-    QCOMPARE(program.ui().browserStarts.size(), size_t(1));
-    QCOMPARE(program.ui().shown.size(), size_t(1));
-    QCOMPARE(program.ui().shown[0], browserMissingMessage());
+    QCOMPARE(program.ui().record.browserStarts.size(), size_t(1));
+    QCOMPARE(program.ui().record.boxes.size(), size_t(1));
+    QCOMPARE(program.ui().record.boxes[0], browserMissingMessage());
     QVERIFY(program.window("ProgramConfigWindow")->isVisible());
     QVERIFY(program.main().isVisible());
 }
@@ -232,7 +233,7 @@ void MainWindowCommandsTest::quitEndsWithoutSaving() {
     }
 
     QTRY_COMPARE(quit.count(), 1);
-    QVERIFY(program.ui().shown.empty());
+    QVERIFY(program.ui().record.boxes.empty());
     QCOMPARE(folder.read("pcfg.dat"), settings);
 }
 

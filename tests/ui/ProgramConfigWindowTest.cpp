@@ -7,9 +7,9 @@
 
 #include "core/run/Messages.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/BoxAnswerer.h"
-#include "tests/ui/ScriptedOperator.h"
 #include "ui/ProgramConfigWindow.h"
 #include "ui/QtOperatorInterface.h"
 
@@ -67,7 +67,7 @@ private slots:
 void ProgramConfigWindowTest::fieldsAreTheLiveSettings() {
     TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedOperator asker;
+    test::ScriptedOperator asker;
     ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
 
@@ -100,7 +100,7 @@ void ProgramConfigWindowTest::saveWritesTheFieldsAndHides() {
     QFETCH(QString, savedWebRoot);
     TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedOperator asker;
+    test::ScriptedOperator asker;
     ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
     retype(window, "Text1", "Site");
@@ -112,7 +112,7 @@ void ProgramConfigWindowTest::saveWritesTheFieldsAndHides() {
     click(window, "Command2");
 
     QVERIFY(!window.isVisible());
-    QVERIFY(asker.boxes.empty());
+    QVERIFY(asker.record.boxes.empty());
     QCOMPARE(folder.read("pcfg.dat"), crlfLines({"Site", "site.example", "web@site.example",
                                                  savedWebRoot.toStdString(), "/usr/bin/firefox"}));
     QCOMPARE(field(window, "Text4")->text(), savedWebRoot);
@@ -131,8 +131,8 @@ void ProgramConfigWindowTest::loseChanges() {
     QFETCH(MessageAnswer, answer);
     TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedOperator asker;
-    asker.boxAnswers = {answer};
+    test::ScriptedOperator asker;
+    asker.script.answers = {answer};
     ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
     const QStringList stored = fields(window);
@@ -142,8 +142,8 @@ void ProgramConfigWindowTest::loseChanges() {
 
     click(window, "Command1");
 
-    QCOMPARE(asker.boxes.size(), size_t(1));
-    QCOMPARE(asker.boxes[0], discardChangesQuestion());
+    QCOMPARE(asker.record.boxes.size(), size_t(1));
+    QCOMPARE(asker.record.boxes[0], discardChangesQuestion());
     if (answer == MessageAnswer::Yes) {
         QVERIFY(!window.isVisible());
         QCOMPARE(fields(window), stored);
@@ -157,8 +157,8 @@ void ProgramConfigWindowTest::loseChanges() {
 void ProgramConfigWindowTest::loseChangesAfterSaveGoesBackToTheSavedValues() {
     TempFolder folder;
     folder.write("pcfg.dat", StoredFile);
-    ScriptedOperator asker;
-    asker.boxAnswers = {MessageAnswer::Yes};
+    test::ScriptedOperator asker;
+    asker.script.answers = {MessageAnswer::Yes};
     ProgramConfigWindow window(folder / "pcfg.dat", asker);
     window.show();
     retype(window, "Text1", "Saved Site");
@@ -179,8 +179,8 @@ void ProgramConfigWindowTest::failedSaveKeepsTheWindowAndTheStoredValues() {
     TempFolder folder;
     folder.write("blocker", "a regular file, so no folder can be made below it");
     const std::filesystem::path settingsFile = folder.path() / "blocker" / "sub" / "pcfg.dat";
-    ScriptedOperator asker;
-    asker.boxAnswers = {MessageAnswer::Ok, MessageAnswer::Yes};
+    test::ScriptedOperator asker;
+    asker.script.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
     ProgramConfigWindow window(settingsFile, asker);
     window.show();
     const ProgramSettings stored = window.storedSettings();
@@ -193,8 +193,8 @@ void ProgramConfigWindowTest::failedSaveKeepsTheWindowAndTheStoredValues() {
     QVERIFY(window.isVisible());
     QCOMPARE(fields(window), edited);
     QCOMPARE(window.storedSettings(), stored);
-    QCOMPARE(asker.boxes.size(), size_t(1));
-    const MessageBox& box = asker.boxes[0];
+    QCOMPARE(asker.record.boxes.size(), size_t(1));
+    const MessageBox& box = asker.record.boxes[0];
     QCOMPARE(box.text, "Could not save the program settings:\n" + settingsFile.string() + ": " +
                            std::strerror(ENOTDIR));
     QCOMPARE(box.icon, MessageIcon::Stop);

@@ -10,6 +10,7 @@
 #include "core/run/Messages.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 #include "tests/ui/BoxAnswerer.h"
 #include "ui/CreditsPanel.h"
 #include "ui/QtOperatorInterface.h"
@@ -213,10 +214,12 @@ void QtOperatorInterfaceTest::showsTheRunsProgressAndKeepsDrawing() {
 
 void QtOperatorInterfaceTest::runAnsweredInTheRealBoxes() {
     TempFolder folder;
-    folder.write("pcfg.dat", crlfLines({"Real Boxes", "url", "mail", "site\\", "browser"}));
-    folder.write("gacfg.dat", crlfLines({"Games", "games.bbs", "N", "/games/", "001.html"}));
-    folder.write("games.bbs", crlfLines({"CHESS.ZIP     A game of chess"}));
-    std::filesystem::create_directories(folder / "site");
+    kolvane::test::TestBoard{.settings = {{"Real Boxes", "url", "mail", "site\\", "browser"}},
+                             .areas = {{.name = "Games",
+                                        .listPath = "games.bbs",
+                                        .virtualPath = "/games/",
+                                        .list = crlfLines({"CHESS.ZIP     A game of chess"})}}}
+        .write(folder.path());
     MainWindow main(folder.path(), [](const RunWindows& windows) {
         return std::make_unique<QtOperatorInterface>(windows);
     });

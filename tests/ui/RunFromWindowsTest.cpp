@@ -12,6 +12,7 @@
 #include "core/run/Messages.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 #include "tests/support/TestLocales.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/PageConfigWindow.h"
@@ -22,19 +23,26 @@ using kolvane::test::TempFolder;
 
 namespace {
 
-const std::string Settings =
-    crlfLines({"Test Site", "site.example", "web@site.example", "site\\", "test-browser"});
+const std::vector<std::string> SettingsLines = {"Test Site", "site.example", "web@site.example",
+                                                "site\\", "test-browser"};
+const std::string Settings = crlfLines(SettingsLines);
 
 // Two areas: a Normal list and an Extended list with sizes, for the download times.
 void writeBoard(const TempFolder& folder, bool withSettings = true) {
-    if (withSettings) {
-        folder.write("pcfg.dat", Settings);
-    }
-    folder.write("gacfg.dat",
-                 crlfLines({"Games", "lists\\games.bbs", "N", "/files/games/", "001.html", "Tools",
-                            "lists\\tools.bbs", "E", "/files/tools/", "002.html"}));
-    folder.write("lists/games.bbs", crlfLines({"CHESS.ZIP     A game of chess"}));
-    folder.write("lists/tools.bbs", crlfLines({"PKZ204G.EXE    144000 01-Feb-93  The archiver"}));
+    kolvane::test::TestBoard{
+        .settings = withSettings ? std::optional(SettingsLines) : std::nullopt,
+        .areas = {{.name = "Games",
+                   .listPath = "lists\\games.bbs",
+                   .virtualPath = "/files/games/",
+                   .list = crlfLines({"CHESS.ZIP     A game of chess"})},
+                  {.name = "Tools",
+                   .listPath = "lists\\tools.bbs",
+                   .layout = "E",
+                   .virtualPath = "/files/tools/",
+                   .page = "002.html",
+                   .list = crlfLines({"PKZ204G.EXE    144000 01-Feb-93  The archiver"})}}}
+        .write(folder.path());
+    // The site folder is there whether the settings are or not.
     std::filesystem::create_directories(folder / "site");
 }
 
@@ -138,9 +146,10 @@ void RunFromWindowsTest::runFromStart() {
     TempFolder folder;
     writeBoard(folder, setUp);
     TestProgram program(folder.path());
-    program.ui().answers.assign(answers.begin(), answers.end());
+    program.ui().script.answers.assign(answers.begin(), answers.end());
     if (browserFails) {
-        program.ui().browserResult = Status::failure("test-browser", "No such file or directory");
+        program.ui().script.browserResult =
+            Status::failure("test-browser", "No such file or directory");
     }
     program.clickToolbar("Start");
     if (!createIndex) {
@@ -149,7 +158,7 @@ void RunFromWindowsTest::runFromStart() {
 
     click(program, "Command1");
 
-    QCOMPARE(program.ui().shownTexts(), boxes);
+    QCOMPARE(program.ui().record.boxTexts(), boxes);
     // The window goes only once the settings check has passed, before any question.
     QCOMPARE(program.ui().pageConfigurationVisible.front(), !setUp);
     QCOMPARE(program.window("Form4")->isVisible(), !setUp);
@@ -167,12 +176,12 @@ void RunFromWindowsTest::runFromStart() {
         QCOMPARE(page.find("idxfilebase.html") != std::string::npos, createIndex);
     }
     if (browserStarted) {
-        QCOMPARE(program.ui().browserStarts.size(), size_t(1));
-        QCOMPARE(program.ui().browserStarts[0].program, std::string("test-browser"));
-        QCOMPARE(program.ui().browserStarts[0].argument,
+        QCOMPARE(program.ui().record.browserStarts.size(), size_t(1));
+        QCOMPARE(program.ui().record.browserStarts[0].program, std::string("test-browser"));
+        QCOMPARE(program.ui().record.browserStarts[0].argument,
                  (folder.path() / "site" / "idxfilebase.html").string());
     } else {
-        QVERIFY(program.ui().browserStarts.empty());
+        QVERIFY(program.ui().record.browserStarts.empty());
     }
 }
 
@@ -185,7 +194,7 @@ void RunFromWindowsTest::readingFileWithAnErrorIsShownAndWritesNothing() {
 
     click(program, "Command1");
 
-    const Texts shown = program.ui().shownTexts();
+    const Texts shown = program.ui().record.boxTexts();
     QCOMPARE(shown.size(), size_t(1));
     QCOMPARE(shown[0], std::string(ListReadingsInvalidText) + "\n" +
                            (folder / "lists.ini").string() +
@@ -255,8 +264,8 @@ void RunFromWindowsTest::nextRunStartsFromTheSameChoices() {
     QVERIFY(folder.read("site/001.html").find("<body background=\"/img/tile.gif\">") !=
             std::string::npos);
     // The second Start says that it left the other area page and the index page alone.
-    QCOMPARE(program.ui().shown.size(), size_t(5));
-    QCOMPARE(program.ui().shown[3].text, pagesUnchangedMessage(2).text);
+    QCOMPARE(program.ui().record.boxes.size(), size_t(5));
+    QCOMPARE(program.ui().record.boxes[3].text, pagesUnchangedMessage(2).text);
 }
 
 void RunFromWindowsTest::downloadTimesUseTheSystemDecimalMark_data() {
@@ -316,7 +325,7 @@ void RunFromWindowsTest::writesTheSamePagesAsTheBatchCommand() {
     }
 
     TestProgram program(gui.path());
-    program.ui().answers.assign(answers.begin(), answers.end());
+    program.ui().script.answers.assign(answers.begin(), answers.end());
     program.clickToolbar("Start");
     for (const QString& step : steps) {
         if (step.startsWith("type ")) {

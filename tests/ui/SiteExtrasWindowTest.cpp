@@ -6,6 +6,7 @@
 
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/PageConfigWindow.h"
 #include "ui/SiteExtrasWindow.h"
@@ -17,10 +18,13 @@ using kolvane::test::TempFolder;
 namespace {
 
 void writeBoard(const TempFolder& folder) {
-    folder.write("pcfg.dat", crlfLines({"Test Site", "", "web@site.example", "site\\", ""}));
-    folder.write("gacfg.dat", crlfLines({"Tools", "tools.bbs", "E", "/files/", "001.html"}));
-    folder.write("tools.bbs", crlfLines({"PKZ204G.EXE    144000 01-Feb-93  The archiver"}));
-    std::filesystem::create_directories(folder / "site");
+    kolvane::test::TestBoard{
+        .settings = {{"Test Site", "", "web@site.example", "site\\", ""}},
+        .areas = {{.name = "Tools",
+                   .listPath = "tools.bbs",
+                   .layout = "E",
+                   .list = crlfLines({"PKZ204G.EXE    144000 01-Feb-93  The archiver"})}}}
+        .write(folder.path());
 }
 
 void click(TestProgram& program, const char* control) {
@@ -90,7 +94,7 @@ void SiteExtrasWindowTest::everyStartUsesTheChoicesOfThatMoment() {
     writeBoard(folder);
     TestProgram program(folder.path());
     const auto start = [&] {
-        program.ui().answers.assign({MessageAnswer::Ok, MessageAnswer::No});
+        program.ui().script.answers.assign({MessageAnswer::Ok, MessageAnswer::No});
         program.clickToolbar("Start");
         QTest::mouseClick(program.control("Form4", "Command1"), Qt::LeftButton);
     };

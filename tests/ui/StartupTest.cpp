@@ -38,7 +38,7 @@ void StartupTest::showsOnlyTheMainWindowAndTheCreditsPanel() {
     QVERIFY(!program.window("ProgramConfigWindow")->isVisible());
     QVERIFY(!program.window("Form4")->isVisible());
     QCOMPARE(program.window("AboutWindow"), nullptr);
-    QVERIFY(program.ui().shown.empty());
+    QVERIFY(program.ui().record.boxes.empty());
     QVERIFY(!folder.exists("pcfg.dat"));
 }
 

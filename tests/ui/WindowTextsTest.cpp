@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestBoard.h"
 #include "tests/ui/TestProgram.h"
 
 using namespace kolvane;
@@ -207,9 +208,10 @@ void WindowTextsTest::promptsShowTheirTitleAndShortQuestionsOnOneLine() {
     QFETCH(QString, button);
     QFETCH(QString, title);
     TempFolder folder;
-    folder.write("gacfg.dat",
-                 "A\r\na.bbs\r\nN\r\n/a/\r\n001.html\r\n"
-                 "B\r\nb.bbs\r\nN\r\n/b/\r\n002.html\r\n");
+    kolvane::test::writeAreas(
+        folder.path(),
+        {{.name = "A", .listPath = "a.bbs", .virtualPath = "/a/"},
+         {.name = "B", .listPath = "b.bbs", .virtualPath = "/b/", .page = "002.html"}});
     TestProgram program(folder.path());
     program.clickToolbar("Area");
     SeenDialog seen;
