@@ -78,7 +78,12 @@ struct ListCheck::LineReadings {
 ListCheck::LineReadings ListCheck::readLine(std::u32string_view line) {
     LineReadings readings;
     readings.exact = classifyLine(line).kind;
-    readings.lenient = readLenientLine(line, setup_.format, lenientEntrySeen_);
+    readings.lenient = readLenientLine(line, setup_.format, lenientEntrySeen_, entries_.shape());
+    // Off the list's shape and no file of the folder: text, as the stream took it.
+    if (readings.lenient.kind == LineKind::Entry && readings.lenient.entry.offShape &&
+        taken_.kind == LineKind::Text) {
+        readings.lenient = {LineKind::Text, line, {}};
+    }
     if (readings.lenient.kind == LineKind::Text) {
         readings.text = line.empty() || isBlank(line[0]) ? TextLine::Header
                         : line[0] == U'-'                ? TextLine::Comment

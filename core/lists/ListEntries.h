@@ -141,6 +141,9 @@ public:
     void resumeChunk(const ListChunk& chunk) { state_ = chunk.before; }
 
     int entryCount() const { return state_.entryCount; }
+    // What the entries of the list read last share, learned from its start (lenient
+    // reading of a list file only).
+    const ListShape& shape() const { return shape_; }
     // The name shown last (empty before the first entry of the run).
     const std::u32string& lastEntryName() const { return state_.lastEntryName; }
     // Goes on as if an earlier area had ended with `name`.
@@ -167,7 +170,12 @@ private:
     std::basic_string_view<Char> spelled(std::basic_string_view<Char> name) const;
     std::vector<const AreaFile*> unlistedFiles(const AreaListing& area) const;
 
+    // Reads the start of the area's list for its shape, once a list.
+    void learnShape(const AreaListing& area);
+
     ListLineState state_;
+    ListShape shape_;
+    std::filesystem::path shapeOf_;  // the list the shape was learned from
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;
