@@ -368,7 +368,7 @@ LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat>
     }
     read.entry.withExtension = hasExtension(read.entry.colonForm ? colon.name : read.entry.name);
     read.entry.offShape =
-        shape.namesHaveExtensions && !read.entry.quoted && !read.entry.withExtension;
+        shape.namesHaveExtensions && format && !read.entry.quoted && !read.entry.withExtension;
     return read;
 }
 

@@ -207,6 +207,75 @@ TEST_F(ListReadingPage, LenientReadingGoesOnPastACtrlZ) {
     EXPECT_EQ(page.text.find('\x1a'), std::string::npos);
 }
 
+// Prose, titles, menu lines and rules in column 1 above and between entries whose
+// names all carry an extension: text of the page, learned from the list itself.
+std::string proseAndFiles() {
+    std::string lines = crlfLines({
+        "Welcome to the Example files site.",
+        "These files are in: ftp://ftp.example/pub",
+        "EXAMPLE BOARD",
+        "=============",
+        "10:Utilities",
+        "X-=-=-=-=-=-=-X",
+        "TOOL1A.ZIP   Tools one",
+        "TOOL1B.ZIP   Tools two",
+        "Games follow.",
+        "GAME.EXE     A game",
+        "DISK.001     Part one",
+        "MUSIC.MOD    Tune",
+    });
+    // Lists have many more entries than lines of prose.
+    for (int i = 0; i < 8; ++i) {
+        lines += crlfLines({"PART" + std::to_string(i) + ".ZIP    Part"});
+    }
+    return lines;
+}
+
+TEST_F(ListReadingPage, LenientReadingTakesLinesOffTheListsShapeAsText) {
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    const std::string list = proseAndFiles();
+    const Page page = read(list, ListFormat::Normal);
+    EXPECT_EQ(page.count, 13);
+    const std::vector<std::string> names = entriesOf(page.text).names;
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"tool1a.zip", "tool1b.zip", "game.exe", "disk.001",
+                                        "music.mod"}));
+    EXPECT_TRUE(
+        page.text.starts_with("welcome to the example files site.\r\n"
+                              "these files are in: ftp://ftp.example/pub\r\n"
+                              "example board\r\n=============\r\n10:utilities\r\n"
+                              "x-=-=-=-=-=-=-x\r\n" +
+                              Closer))
+        << page.text;
+    EXPECT_NE(page.text.find("games follow.\r\n"), std::string::npos);
+
+    // Without the list's path there is nothing to learn the shape from.
+    area.list.clear();
+    EXPECT_EQ(read(list, ListFormat::Normal).count, 19);
+    // Read by the columns every line stays an entry, as it always was.
+    area.list = folder / "list.bbs";
+    area.reading.read = ReadMode::Exact;
+    EXPECT_EQ(read(list, ListFormat::Normal).count, 20);
+}
+
+// A list of "name: size: text" lines, names of twelve characters with the colon stuck
+// to them among shorter ones padded to the colon.
+TEST_F(ListReadingPage, LenientReadingCutsNamesAtTheColonOfTheListsLayout) {
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    const Page page = read(crlfLines({
+                               "LongMacName1: 1297k: A Mac tool",
+                               "Short       :   12k: Short one",
+                               "OtherMacApp2:  300k: Another",
+                               "Tiny        :    1k: Tiny",
+                           }),
+                           ListFormat::Normal);
+    EXPECT_EQ(entriesOf(page.text).names,
+              (std::vector<std::string>{"longmacname1", "short", "othermacapp2", "tiny"}));
+    EXPECT_NE(page.text.find("<center>\r\n1297k: a mac tool\r\n"), std::string::npos) << page.text;
+}
+
 // An area's files folder, with the files the list names and one it does not.
 class ListReadingFiles : public ListReadingPage {
 protected:
@@ -230,6 +299,22 @@ protected:
         crlfLines({"GAME1.ZIP    A game", " +two levels", "tools.zip    Tools",
                    "GONE.ZIP     Not there", " +its second line", "LAST.ZIP     Gone too"});
 };
+
+// A name without an extension in a list whose names have one is an entry still when
+// the files folder holds that file.
+TEST_F(ListReadingFiles, NameOffTheShapeIsAnEntryWhenItsFileIsThere) {
+    folder.write("files/README", "");
+    files(false);
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    const Page page =
+        read(crlfLines({"Welcome here", "README       Read me first", "GAME1.ZIP    A game",
+                        "TOOLS.ZIP    Tools", "OTHER.TXT    Other", "MORE.ZIP     More"}),
+             ListFormat::Normal);
+    EXPECT_EQ(
+        entriesOf(page.text).names,
+        (std::vector<std::string>{"readme", "game1.zip", "tools.zip", "other.txt", "more.zip"}));
+}
 
 TEST_F(ListReadingFiles, FolderIsReadOnceAndMatchedIgnoringCase) {
     EXPECT_EQ(files(false).size(), 3u);
