@@ -15,7 +15,9 @@
 #include "core/lists/ArchiveTexts.h"
 #include "core/lists/AreaFiles.h"
 #include "core/lists/EntrySink.h"
+#include "core/lists/HeldLine.h"
 #include "core/lists/ListChunk.h"
+#include "core/lists/ListEntry.h"
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListLines.h"
 #include "core/lists/ListReading.h"
@@ -45,49 +47,6 @@ struct AreaListing {
 // read to their end.
 Status openList(LineSource& source, const std::filesystem::path& list, const ListReading& reading);
 
-// Where a size or a date comes from.
-enum class FieldOrigin { None, List, Disk };
-
-// A size or date field: the list's text or the file's on disk.
-template <typename Char>
-struct EntryDetail {
-    FieldOrigin from = FieldOrigin::None;
-    std::basic_string_view<Char> listed;  // the list's field, wherever the value comes from
-    std::string_view disk;                // from the file on disk
-};
-
-// One line of a list as the reading takes it. Texts are views into the line (or into
-// the stream's buffers) and valid until the next line is read.
-template <typename Char>
-struct ListEntry {
-    LineKind kind = LineKind::Text;
-    // Continuation and Text: the text the page writes.
-    std::basic_string_view<Char> text;
-    // Entry: whether the page shows it (missing = hide leaves it out); Continuation:
-    // whether it belongs to an entry the page shows.
-    bool shown = true;
-    // Continuation: it continues the entry before it (not text after a blank line or a
-    // title), so the site hears it with that entry.
-    bool ofEntry = false;
-    // Entry, as far as it is shown:
-    int number = 0;                       // of its anchor on the page
-    bool separated = false;               // a separator goes before it
-    bool unlisted = false;                // no list names it: unlisted = show gave it its entry
-    std::basic_string_view<Char> name;    // as the page shows it, in the page's case
-    std::basic_string_view<Char> listed;  // as the list spells it
-    const AreaFile* file = nullptr;       // its file in the files folder, if any
-    bool offline = false;                 // missing = mark: shown without links
-    // The link names this file as it is on disk; none: the name as shown.
-    const AreaFile* linkFile = nullptr;
-    bool detailCells = false;    // the page has the date, size and download cells
-    EntryDetail<Char> size;      // as the page shows it and the site counts it
-    EntryDetail<Char> date;      // as the page shows it
-    EntryDetail<Char> siteDate;  // as the site extras read it, with a YYYY-MM-DD's last digit
-    std::basic_string_view<Char> description;  // of the list
-    // The list gives no description, and the file's archive is asked for one.
-    bool describedFromArchive = false;
-};
-
 class ListEntries {
 public:
     // Resets what the stream holds of the area before; keeps the last name.
@@ -95,12 +54,21 @@ public:
 
     // Reads every line of `list` (a LineSource or a ListChunk) and hands `visit` its
     // record, as ListEntry<char> for a line of ASCII and ListEntry<char32_t> else.
+    // Read leniently, names alone on their lines that one paragraph follows each get
+    // that paragraph.
     template <typename Lines, typename Visit>
     void read(Lines& list, const AreaListing& area, Visit&& visit) {
         beginLines(area);
-        while (list.next(raw_)) {
-            readLine(raw_, area, visit);
+        if (area.reading.read != ReadMode::Lenient) {
+            while (list.next(raw_)) {
+                readLine(raw_, area, visit);
+            }
+            return;
         }
+        while (list.next(raw_)) {
+            readLine(raw_, area, [&](const auto& line) { shareParagraph(line, visit); });
+        }
+        handOutHeld(visit, false);
     }
     // One line of bytes as it came from the list; beginLines() first.
     template <typename Visit>
@@ -150,6 +118,68 @@ public:
     void continueAfter(std::u32string name) { state_.lastEntryName = std::move(name); }
 
 private:
+    // Holds names alone and the continuations after them until the paragraph ends.
+    template <typename Char, typename Visit>
+    void shareParagraph(const ListEntry<Char>& line, Visit& visit) {
+        const bool alone = line.kind == LineKind::Entry && line.shown &&
+                           isBlankText(line.description) && isBlankText(line.size.listed) &&
+                           isBlankText(line.date.listed);
+        if (alone) {
+            if (heldLines_ > heldEntries_ || heldEntries_ == MostHeld) {
+                handOutHeld(visit, true);
+            }
+            hold(line);
+            ++heldEntries_;
+            return;
+        }
+        if (line.kind == LineKind::Continuation && heldEntries_ > 0) {
+            if (heldLines_ - heldEntries_ < MostHeld) {
+                hold(line);
+                return;
+            }
+            // A paragraph this long is the last name's alone.
+            handOutHeld(visit, false);
+        } else {
+            handOutHeld(visit, true);
+        }
+        visit(line);
+    }
+    // The names held, each with the paragraph when `shared`, else the paragraph after
+    // the last of them as the list has it.
+    template <typename Visit>
+    void handOutHeld(Visit& visit, bool shared) {
+        shared = shared && heldEntries_ > 1;
+        for (size_t i = 0; i < heldEntries_; ++i) {
+            const ListEntry<char32_t> entry = held_[i].record();
+            visit(entry);
+            if (!shared && i + 1 < heldEntries_) {
+                continue;
+            }
+            for (size_t c = heldEntries_; c < heldLines_; ++c) {
+                ListEntry<char32_t> continuation = held_[c].record();
+                continuation.shown = entry.shown;
+                continuation.ofEntry = continuation.ofEntry || shared;
+                visit(continuation);
+            }
+        }
+        heldEntries_ = 0;
+        heldLines_ = 0;
+    }
+    template <typename Char>
+    void hold(const ListEntry<Char>& line) {
+        if (heldLines_ == held_.size()) {
+            held_.emplace_back();
+        }
+        held_[heldLines_++].hold(line);
+    }
+    template <typename Char>
+    static bool isBlankText(std::basic_string_view<Char> text) {
+        return text.find_first_not_of(std::basic_string_view<Char>(BlankChars<Char>)) ==
+               std::basic_string_view<Char>::npos;
+    }
+    template <typename Char>
+    static constexpr Char BlankChars[] = {Char(' '), Char('\t'), Char(0)};
+
     // Colour codes, decoding and letter case; true: the line is ASCII, in raw_.
     bool decodeLine(std::string_view bytes, const AreaListing& area);
     template <typename Char>
@@ -189,6 +219,12 @@ private:
     std::unique_ptr<ListLineDecoder> decoder_;
     ListEncoding decoderEncoding_ = ListEncoding::Auto;
     std::vector<std::u32string> archiveLines_;
+    // Names alone and the lines after them, held for the paragraph they share; the
+    // names first. Kept small: a longer run is written as the list has it.
+    static constexpr size_t MostHeld = 16;
+    std::vector<HeldLine> held_;
+    size_t heldEntries_ = 0;
+    size_t heldLines_ = 0;
     // With `unlisted = show`: the files the list's entries named.
     std::unordered_set<const AreaFile*> named_;
 };

@@ -276,6 +276,53 @@ TEST_F(ListReadingPage, LenientReadingCutsNamesAtTheColonOfTheListsLayout) {
     EXPECT_NE(page.text.find("<center>\r\n1297k: a mac tool\r\n"), std::string::npos) << page.text;
 }
 
+// Names alone on their lines, then one indented paragraph that describes them all.
+TEST_F(ListReadingPage, LenientReadingGivesNamesAloneTheParagraphTheyShare) {
+    area.reading.read = ReadMode::Lenient;
+    const std::string list = crlfLines({
+        "TOOL1A.ZIP",
+        "TOOL1B.ZIP",
+        "TOOL1C.ZIP",
+        "    The tools in three parts,",
+        "    unpacked together.",
+        "GAME.ZIP     A game",
+        "  its second line",
+        "LONE.ZIP",
+        "    Its own text.",
+    });
+    const Page page = read(list, ListFormat::Normal);
+    EXPECT_EQ(page.count, 5);
+    const std::string paragraph = "the tools in three parts,\r\nunpacked together.\r\n";
+    for (const char* name : {"tool1a.zip", "tool1b.zip", "tool1c.zip"}) {
+        const size_t at = page.text.find(std::string("<B>") + name + "</B>");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t next = page.text.find("<A NAME=", at);
+        EXPECT_NE(page.text.substr(at, next - at).find(paragraph), std::string::npos)
+            << name << page.text;
+    }
+    EXPECT_NE(page.text.find("<center>\r\na game\r\nits second line\r\n"), std::string::npos);
+    EXPECT_NE(page.text.find("\r\nits own text.\r\n"), std::string::npos);
+
+    // Read by the columns, the paragraph is the last name's as the list has it.
+    area.reading.read = ReadMode::Exact;
+    const Page exact = read(list, ListFormat::Normal);
+    EXPECT_EQ(exact.text.find(paragraph), exact.text.rfind(paragraph));
+}
+
+// A paragraph longer than the stream holds for its names stays the last name's.
+TEST_F(ListReadingPage, LenientReadingLeavesALongParagraphToTheLastName) {
+    area.reading.read = ReadMode::Lenient;
+    std::string list = crlfLines({"TOOL1A.ZIP", "TOOL1B.ZIP"});
+    for (int i = 0; i < 40; ++i) {
+        list += crlfLines({"    line " + std::to_string(i)});
+    }
+    const Page page = read(list, ListFormat::Normal);
+    EXPECT_EQ(page.count, 2);
+    EXPECT_EQ(page.text.find("line 0\r\n"), page.text.rfind("line 0\r\n"));
+    EXPECT_GT(page.text.find("line 0\r\n"), page.text.find("tool1b.zip"));
+    EXPECT_NE(page.text.find("line 39\r\n"), std::string::npos);
+}
+
 // An area's files folder, with the files the list names and one it does not.
 class ListReadingFiles : public ListReadingPage {
 protected:
