@@ -81,6 +81,8 @@ void ListEntries::startArea() {
     state_.entrySeen = false;
     state_.hiding = false;
     state_.entryOpen = false;
+    state_.heldEntries = 0;
+    state_.heldLines = 0;
 }
 
 void ListEntries::beginLines(const AreaListing& area) {
@@ -411,7 +413,7 @@ std::vector<const AreaFile*> ListEntries::findFilesToDescribe(LineSource& list,
 void ListEntries::skimChunk(ListChunk& chunk, const AreaListing& area) {
     chunk.before = state_;
     chunk.rewind();
-    read(chunk, area, [](const auto&) {});
+    readChunk(chunk, area, [](const auto&) {});
 }
 
 template ListEntry<char> ListEntries::take(std::string_view, const AreaListing&);

@@ -58,17 +58,14 @@ public:
     // that paragraph.
     template <typename Lines, typename Visit>
     void read(Lines& list, const AreaListing& area, Visit&& visit) {
-        beginLines(area);
-        if (area.reading.read != ReadMode::Lenient) {
-            while (list.next(raw_)) {
-                readLine(raw_, area, visit);
-            }
-            return;
-        }
-        while (list.next(raw_)) {
-            readLine(raw_, area, [&](const auto& line) { shareParagraph(line, visit); });
-        }
+        readLines(list, area, visit);
         handOutHeld(visit, false);
+    }
+    // A chunk of a list: the names it ends with, and their paragraph so far, go on to
+    // the next chunk (in the state it carries into it), else to readUnlisted().
+    template <typename Visit>
+    void readChunk(ListChunk& chunk, const AreaListing& area, Visit&& visit) {
+        readLines(chunk, area, visit);
     }
     // One line of bytes as it came from the list; beginLines() first.
     template <typename Visit>
@@ -83,8 +80,10 @@ public:
 
     // With unlisted = show, after the list: the entries of the files no entry named,
     // in name order.
+    // The names a last chunk ended with come first.
     template <typename Visit>
     void readUnlisted(const AreaListing& area, Visit&& visit) {
+        handOutHeld(visit, false);
         for (const AreaFile* file : unlistedFiles(area)) {
             visit(takeUnlisted(*file, area));
         }
@@ -118,6 +117,19 @@ public:
     void continueAfter(std::u32string name) { state_.lastEntryName = std::move(name); }
 
 private:
+    template <typename Lines, typename Visit>
+    void readLines(Lines& list, const AreaListing& area, Visit& visit) {
+        beginLines(area);
+        if (area.reading.read != ReadMode::Lenient) {
+            while (list.next(raw_)) {
+                readLine(raw_, area, visit);
+            }
+            return;
+        }
+        while (list.next(raw_)) {
+            readLine(raw_, area, [&](const auto& line) { shareParagraph(line, visit); });
+        }
+    }
     // Holds names alone and the continuations after them until the paragraph ends.
     template <typename Char, typename Visit>
     void shareParagraph(const ListEntry<Char>& line, Visit& visit) {
@@ -125,15 +137,15 @@ private:
                            isBlankText(line.description) && isBlankText(line.size.listed) &&
                            isBlankText(line.date.listed);
         if (alone) {
-            if (heldLines_ > heldEntries_ || heldEntries_ == MostHeld) {
+            if (state_.heldLines > state_.heldEntries || state_.heldEntries == MostHeld) {
                 handOutHeld(visit, true);
             }
             hold(line);
-            ++heldEntries_;
+            ++state_.heldEntries;
             return;
         }
-        if (line.kind == LineKind::Continuation && heldEntries_ > 0) {
-            if (heldLines_ - heldEntries_ < MostHeld) {
+        if (line.kind == LineKind::Continuation && state_.heldEntries > 0) {
+            if (state_.heldLines - state_.heldEntries < MostHeld) {
                 hold(line);
                 return;
             }
@@ -148,29 +160,29 @@ private:
     // the last of them as the list has it.
     template <typename Visit>
     void handOutHeld(Visit& visit, bool shared) {
-        shared = shared && heldEntries_ > 1;
-        for (size_t i = 0; i < heldEntries_; ++i) {
-            const ListEntry<char32_t> entry = held_[i].record();
+        shared = shared && state_.heldEntries > 1;
+        for (size_t i = 0; i < state_.heldEntries; ++i) {
+            const ListEntry<char32_t> entry = state_.held[i].record();
             visit(entry);
-            if (!shared && i + 1 < heldEntries_) {
+            if (!shared && i + 1 < state_.heldEntries) {
                 continue;
             }
-            for (size_t c = heldEntries_; c < heldLines_; ++c) {
-                ListEntry<char32_t> continuation = held_[c].record();
+            for (size_t c = state_.heldEntries; c < state_.heldLines; ++c) {
+                ListEntry<char32_t> continuation = state_.held[c].record();
                 continuation.shown = entry.shown;
                 continuation.ofEntry = continuation.ofEntry || shared;
                 visit(continuation);
             }
         }
-        heldEntries_ = 0;
-        heldLines_ = 0;
+        state_.heldEntries = 0;
+        state_.heldLines = 0;
     }
     template <typename Char>
     void hold(const ListEntry<Char>& line) {
-        if (heldLines_ == held_.size()) {
-            held_.emplace_back();
+        if (state_.heldLines == state_.held.size()) {
+            state_.held.emplace_back();
         }
-        held_[heldLines_++].hold(line);
+        state_.held[state_.heldLines++].hold(line);
     }
     template <typename Char>
     static bool isBlankText(std::basic_string_view<Char> text) {
@@ -219,12 +231,9 @@ private:
     std::unique_ptr<ListLineDecoder> decoder_;
     ListEncoding decoderEncoding_ = ListEncoding::Auto;
     std::vector<std::u32string> archiveLines_;
-    // Names alone and the lines after them, held for the paragraph they share; the
-    // names first. Kept small: a longer run is written as the list has it.
+    // Names alone and the lines after them held for the paragraph they share, at
+    // most: a longer run is written as the list has it.
     static constexpr size_t MostHeld = 16;
-    std::vector<HeldLine> held_;
-    size_t heldEntries_ = 0;
-    size_t heldLines_ = 0;
     // With `unlisted = show`: the files the list's entries named.
     std::unordered_set<const AreaFile*> named_;
 };
