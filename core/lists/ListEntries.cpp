@@ -124,7 +124,7 @@ void ListEntries::learnShape(const AreaListing& area) {
     };
     std::string bytes;
     size_t taken = 0;
-    while (taken < ShapeBytes && source.next(bytes)) {
+    while (taken < ShapeBytes && tally.entries() < ShapeEntries && source.next(bytes)) {
         taken += bytes.size() + 1;
         if (decodeLine(bytes, area)) {
             count(std::string_view(raw_));

@@ -1,7 +1,9 @@
 #include "core/lists/ListLines.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <type_traits>
 
 #include "core/lists/ListDate.h"
 
@@ -151,27 +153,43 @@ bool isSizeWord(ListText<Char> word) {
 // a day, a month's name and a year as three words ("9 Jun 88"); 0 for none.
 template <typename Char>
 size_t dateLength(ListText<Char> text) {
+    // No date the reader knows is longer.
+    constexpr size_t Longest = 16;
+    std::array<char32_t, Longest> date{};
+    size_t held = 0;
+    auto append = [&](ListText<Char> part) {
+        if (held + part.size() > Longest) {
+            return false;
+        }
+        for (const Char c : part) {
+            date[held++] = static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(c));
+        }
+        return true;
+    };
     const size_t first = wordLength(text);
-    std::u32string date(text.begin(), text.begin() + static_cast<long>(first));
-    if (first > 0 && isListDate(date)) {
+    if (first == 0 || !append(text.substr(0, first))) {
+        return 0;
+    }
+    if (isListDate(std::u32string_view(date.data(), held))) {
         return first;
     }
-    if (first == 0 || first > 2 || !allDigits(text.substr(0, first))) {
+    if (first > 2 || !allDigits(text.substr(0, first))) {
         return 0;
     }
     size_t at = first;
     for (int part = 0; part < 2; ++part) {
         const size_t start = text.size() - skipBlanks(text.substr(at)).size();
         const size_t length = wordLength(text.substr(start));
-        if (start == at || length == 0) {
+        if (start == at || length == 0 || held == Longest) {
             return 0;
         }
-        date += U'-';
-        date.append(text.begin() + static_cast<long>(start),
-                    text.begin() + static_cast<long>(start + length));
+        date[held++] = U'-';
+        if (!append(text.substr(start, length))) {
+            return 0;
+        }
         at = start + length;
     }
-    return isListDate(date) ? at : 0;
+    return isListDate(std::u32string_view(date.data(), held)) ? at : 0;
 }
 
 // Size and date as the words after the name; false when they are not there.
@@ -234,8 +252,9 @@ bool hasExtension(ListText<Char> name) {
 // blanks, the size in its own colons; false for any other line.
 template <typename Char>
 bool cutColonFields(ListText<Char> line, LenientEntry<Char>& entry) {
-    const size_t nameEnd = std::min(line.find(Char(':')), wordLength(line));
-    if (nameEnd == 0 || nameEnd == ListText<Char>::npos) {
+    const ListText<Char> word = line.substr(0, wordLength(line));
+    const size_t nameEnd = std::min(word.find(Char(':')), word.size());
+    if (nameEnd == 0) {
         return false;
     }
     ListText<Char> rest = skipBlanks(line.substr(nameEnd));

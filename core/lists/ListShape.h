@@ -25,6 +25,7 @@ public:
         colonForm_ += colonForm ? 1 : 0;
     }
     ListShape shape() const;
+    size_t entries() const { return entries_; }
 
 private:
     size_t entries_ = 0;
@@ -32,8 +33,9 @@ private:
     size_t colonForm_ = 0;
 };
 
-// The bytes of a list's start that its shape is learned from, as much as the encoding
-// guess reads.
+// A list's shape is learned from its start: at most as many bytes as the encoding
+// guess reads, and no more entry lines than tell it plainly.
 inline constexpr size_t ShapeBytes = 64 * 1024;
+inline constexpr size_t ShapeEntries = 256;
 
 }  // namespace kolvane
