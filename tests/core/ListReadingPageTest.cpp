@@ -276,6 +276,23 @@ TEST_F(ListReadingPage, LenientReadingCutsNamesAtTheColonOfTheListsLayout) {
     EXPECT_NE(page.text.find("<center>\r\n1297k: a mac tool\r\n"), std::string::npos) << page.text;
 }
 
+// An Extended list whose names are longer than its columns allow, with a counter
+// before month-name dates: the page's size and date cells hold the whole words.
+TEST_F(ListReadingPage, LenientExtendedReadsSizesAndDatesThatTheColumnsWouldCut) {
+    area.reading.read = ReadMode::Lenient;
+    const Page page = read(crlfLines({
+                               "GAMEFILE1.ZIP  12345  4 21-Sep-94  A game",
+                               "TOOLS.ZIP 1,234,567 9 Jun 88 Tools",
+                           }),
+                           ListFormat::Extended);
+    EXPECT_EQ(page.count, 2);
+    for (const char* cell : {"Size: <B>12345</B>", "Date: <B>21-sep-94</B>",
+                             "Size: <B>1,234,567</B>", "Date: <B>9 jun 88</B>"}) {
+        EXPECT_NE(page.text.find(cell), std::string::npos) << cell << "\n" << page.text;
+    }
+    EXPECT_NE(page.text.find("<center>\r\na game\r\n"), std::string::npos) << page.text;
+}
+
 // Names alone on their lines, then one indented paragraph that describes them all.
 TEST_F(ListReadingPage, LenientReadingGivesNamesAloneTheParagraphTheyShare) {
     area.reading.read = ReadMode::Lenient;
