@@ -120,6 +120,10 @@ void ListCheck::take(const ListEntry<Char>& entry) {
     if (entry.kind == LineKind::Entry) {
         taken_.name.assign(entry.name.begin(), entry.name.end());
         taken_.dateField.assign(entry.date.listed.begin(), entry.date.listed.end());
+        taken_.detailsRead = hasDetailCells(setup_.format) && isListDate(taken_.dateField) &&
+                             std::any_of(entry.size.listed.begin(), entry.size.listed.end(),
+                                         [](Char c) { return c >= Char('0') && c <= Char('9'); });
+        detailsRead_ += taken_.detailsRead && setup_.reading.read == ReadMode::Lenient ? 1 : 0;
         if (entry.file != nullptr) {
             named_.insert(entry.file);
         }
@@ -474,7 +478,12 @@ void ListCheck::finishList() {
         return;
     }
 
-    const std::optional<ListFormat> better = layouts_.betterThan(setup_.format);
+    std::optional<ListFormat> better = layouts_.betterThan(setup_.format);
+    // Every line that keeps to an Extended or FILES.LST layout's columns reads its size
+    // and date right; a Normal list reads none.
+    if (better && detailsRead_ > (hasDetailCells(better) ? layouts_.count(*better) : 0)) {
+        better.reset();
+    }
     if (!better) {
         for (Deferred& deferred : deferred_) {
             for (int i = 0; i < deferred.count; ++i) {

@@ -101,6 +101,11 @@ const std::string CleanExtended = test::crlfLines({
     "                               | Self-extracting",
     "LIST90G.ZIP    123456 01-Sep-97  LIST 9.0g file viewer",
 });
+const std::string ShiftedExtended = test::crlfLines({
+    "GAMEFILE1.ZIP  12345  4 21-Sep-94  A game",
+    "TOOLFILE2.ZIP  23456  0 22-Sep-94  A tool",
+    "DISKFILE3.ZIP  34567  2 23-Sep-94  A disk",
+});
 const std::string CleanFilesLst = test::crlfLines({
     "SECOND.ZIP     1832960 22-Jul-93  Second Reality",
     " >Assembly '93, PC demo",
@@ -186,6 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FilesLstReadAsExtended", CleanFilesLst, E, {}, {{1, FindingKind::Layout}}},
         LineCase{"ExtendedReadAsNormal", CleanExtended, N, {}, {{1, FindingKind::Layout}}},
         LineCase{"NormalReadAsExtended", CleanNormal, E, {}, {{1, FindingKind::Layout}}},
+        // Sizes and dates off the columns: the names fit Normal's, but read leniently as
+        // Extended every size and date is read, which Normal would not.
+        LineCase{"ExtendedOffItsColumnsReadLeniently", ShiftedExtended, E, lenientReading(), {}},
+        LineCase{"ExtendedOffItsColumnsReadExactly",
+                 ShiftedExtended,
+                 E,
+                 {},
+                 {{1, FindingKind::Counter},
+                  {2, FindingKind::Counter},
+                  {3, FindingKind::Counter},
+                  {1, FindingKind::Layout}}},
         LineCase{"ZeroByte",
                  std::string("FOO.ZIP      A door\r\nPK\x03\x04") + '\0' + "\x14\r\nmore",
                  N,
