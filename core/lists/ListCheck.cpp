@@ -78,7 +78,12 @@ struct ListCheck::LineReadings {
 ListCheck::LineReadings ListCheck::readLine(std::u32string_view line) {
     LineReadings readings;
     readings.exact = classifyLine(line).kind;
-    readings.lenient = readLenientLine(line, setup_.format, lenientEntrySeen_);
+    readings.lenient = readLenientLine(line, setup_.format, lenientEntrySeen_, entries_.shape());
+    // Off the list's shape and no file of the folder: text, as the stream took it.
+    if (readings.lenient.kind == LineKind::Entry && readings.lenient.entry.offShape &&
+        taken_.kind == LineKind::Text) {
+        readings.lenient = {LineKind::Text, line, {}};
+    }
     if (readings.lenient.kind == LineKind::Text) {
         readings.text = line.empty() || isBlank(line[0]) ? TextLine::Header
                         : line[0] == U'-'                ? TextLine::Comment
@@ -115,6 +120,10 @@ void ListCheck::take(const ListEntry<Char>& entry) {
     if (entry.kind == LineKind::Entry) {
         taken_.name.assign(entry.name.begin(), entry.name.end());
         taken_.dateField.assign(entry.date.listed.begin(), entry.date.listed.end());
+        taken_.detailsRead = hasDetailCells(setup_.format) && isListDate(taken_.dateField) &&
+                             std::any_of(entry.size.listed.begin(), entry.size.listed.end(),
+                                         [](Char c) { return c >= Char('0') && c <= Char('9'); });
+        detailsRead_ += taken_.detailsRead && setup_.reading.read == ReadMode::Lenient ? 1 : 0;
         if (entry.file != nullptr) {
             named_.insert(entry.file);
         }
@@ -469,7 +478,12 @@ void ListCheck::finishList() {
         return;
     }
 
-    const std::optional<ListFormat> better = layouts_.betterThan(setup_.format);
+    std::optional<ListFormat> better = layouts_.betterThan(setup_.format);
+    // Every line that keeps to an Extended or FILES.LST layout's columns reads its size
+    // and date right; a Normal list reads none.
+    if (better && detailsRead_ > (hasDetailCells(better) ? layouts_.count(*better) : 0)) {
+        better.reset();
+    }
     if (!better) {
         for (Deferred& deferred : deferred_) {
             for (int i = 0; i < deferred.count; ++i) {

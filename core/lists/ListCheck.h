@@ -74,6 +74,7 @@ private:
         std::u32string name;       // as the page shows it
         std::u32string dateField;  // the list's, as the stream cuts it
         bool describedFromArchive = false;
+        bool detailsRead = false;  // a size with digits and a date the date reader knows
     };
 
     template <typename Char>
@@ -123,6 +124,9 @@ private:
     bool allUtf8_ = true;
     // Whether the lines are a file list at all, from the lenient reading's entries.
     int lenientEntries_ = 0;
+    // Entry lines whose size and date the area's own letter reads (lenient reading):
+    // no layout that reads fewer is advised.
+    int detailsRead_ = 0;
     int fileNames_ = 0;
     int firstEntryLine_ = 0;
     LayoutTally layouts_;

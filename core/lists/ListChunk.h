@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/lists/HeldLine.h"
+
 namespace kolvane {
 
 // What the entry stream carries from one line of a list to the next.
@@ -18,6 +20,12 @@ struct ListLineState {
     // The entry sink hears continuation lines until the next entry or, read by the
     // columns, a blank line.
     bool entryOpen = false;
+    // Read leniently: names alone and the paragraph after them so far, the names
+    // first, waiting to be handed out (see ListEntries::read). A chunk that ends
+    // with them hands them on to the next.
+    std::vector<HeldLine> held;
+    size_t heldEntries = 0;
+    size_t heldLines = 0;
 };
 
 class ListChunk {

@@ -76,10 +76,13 @@ Status openList(LineSource& source, const std::filesystem::path& list, const Lis
 
 void ListEntries::startArea() {
     named_.clear();
+    shapeOf_.clear();
     state_.entryCount = 0;
     state_.entrySeen = false;
     state_.hiding = false;
     state_.entryOpen = false;
+    state_.heldEntries = 0;
+    state_.heldLines = 0;
 }
 
 void ListEntries::beginLines(const AreaListing& area) {
@@ -91,6 +94,45 @@ void ListEntries::beginLines(const AreaListing& area) {
     }
     // A name is looked up in the files folder as the list spells it.
     spellingKept_ = area.reading.letterCase == LetterCase::Lower && area.files != nullptr;
+    learnShape(area);
+}
+
+void ListEntries::learnShape(const AreaListing& area) {
+    if (area.list.empty() || area.list == shapeOf_) {
+        return;
+    }
+    shapeOf_ = area.list;
+    shape_ = {};
+    std::error_code unknown;
+    // A pipe or a device is read once, by the page.
+    if (area.reading.read != ReadMode::Lenient ||
+        !std::filesystem::is_regular_file(area.list, unknown)) {
+        return;
+    }
+    LineSource source;
+    if (!openList(source, area.list, area.reading).isOk()) {
+        return;
+    }
+    ListShapeTally tally;
+    bool seen = false;
+    auto count = [&](auto line) {
+        const auto read = readLenientLine(line, area.format, seen);
+        if (read.kind == LineKind::Entry && !read.entry.quoted) {
+            seen = true;
+            tally.add(read.entry.withExtension, read.entry.colonForm);
+        }
+    };
+    std::string bytes;
+    size_t taken = 0;
+    while (taken < ShapeBytes && tally.entries() < ShapeEntries && source.next(bytes)) {
+        taken += bytes.size() + 1;
+        if (decodeLine(bytes, area)) {
+            count(std::string_view(raw_));
+        } else {
+            count(std::u32string_view(line_));
+        }
+    }
+    shape_ = tally.shape();
 }
 
 bool ListEntries::decodeLine(std::string_view bytes, const AreaListing& area) {
@@ -144,7 +186,11 @@ template <typename Char>
 ListEntry<Char> ListEntries::take(std::basic_string_view<Char> line, const AreaListing& area) {
     ListEntry<Char> entry;
     if (area.reading.read == ReadMode::Lenient) {
-        const LenientLine<Char> read = readLenientLine(line, area.format, state_.entrySeen);
+        LenientLine<Char> read = readLenientLine(line, area.format, state_.entrySeen, shape_);
+        if (read.kind == LineKind::Entry && read.entry.offShape &&
+            (area.files == nullptr || area.files->find(spelled(read.entry.name)) == nullptr)) {
+            read = {LineKind::Text, line, {}};
+        }
         entry.kind = read.kind;
         entry.text = read.carried;
         if (read.kind == LineKind::Entry) {
@@ -367,7 +413,7 @@ std::vector<const AreaFile*> ListEntries::findFilesToDescribe(LineSource& list,
 void ListEntries::skimChunk(ListChunk& chunk, const AreaListing& area) {
     chunk.before = state_;
     chunk.rewind();
-    read(chunk, area, [](const auto&) {});
+    readChunk(chunk, area, [](const auto&) {});
 }
 
 template ListEntry<char> ListEntries::take(std::string_view, const AreaListing&);

@@ -15,7 +15,9 @@
 #include "core/lists/ArchiveTexts.h"
 #include "core/lists/AreaFiles.h"
 #include "core/lists/EntrySink.h"
+#include "core/lists/HeldLine.h"
 #include "core/lists/ListChunk.h"
+#include "core/lists/ListEntry.h"
 #include "core/lists/ListFormat.h"
 #include "core/lists/ListLines.h"
 #include "core/lists/ListReading.h"
@@ -45,49 +47,6 @@ struct AreaListing {
 // read to their end.
 Status openList(LineSource& source, const std::filesystem::path& list, const ListReading& reading);
 
-// Where a size or a date comes from.
-enum class FieldOrigin { None, List, Disk };
-
-// A size or date field: the list's text or the file's on disk.
-template <typename Char>
-struct EntryDetail {
-    FieldOrigin from = FieldOrigin::None;
-    std::basic_string_view<Char> listed;  // the list's field, wherever the value comes from
-    std::string_view disk;                // from the file on disk
-};
-
-// One line of a list as the reading takes it. Texts are views into the line (or into
-// the stream's buffers) and valid until the next line is read.
-template <typename Char>
-struct ListEntry {
-    LineKind kind = LineKind::Text;
-    // Continuation and Text: the text the page writes.
-    std::basic_string_view<Char> text;
-    // Entry: whether the page shows it (missing = hide leaves it out); Continuation:
-    // whether it belongs to an entry the page shows.
-    bool shown = true;
-    // Continuation: it continues the entry before it (not text after a blank line or a
-    // title), so the site hears it with that entry.
-    bool ofEntry = false;
-    // Entry, as far as it is shown:
-    int number = 0;                       // of its anchor on the page
-    bool separated = false;               // a separator goes before it
-    bool unlisted = false;                // no list names it: unlisted = show gave it its entry
-    std::basic_string_view<Char> name;    // as the page shows it, in the page's case
-    std::basic_string_view<Char> listed;  // as the list spells it
-    const AreaFile* file = nullptr;       // its file in the files folder, if any
-    bool offline = false;                 // missing = mark: shown without links
-    // The link names this file as it is on disk; none: the name as shown.
-    const AreaFile* linkFile = nullptr;
-    bool detailCells = false;    // the page has the date, size and download cells
-    EntryDetail<Char> size;      // as the page shows it and the site counts it
-    EntryDetail<Char> date;      // as the page shows it
-    EntryDetail<Char> siteDate;  // as the site extras read it, with a YYYY-MM-DD's last digit
-    std::basic_string_view<Char> description;  // of the list
-    // The list gives no description, and the file's archive is asked for one.
-    bool describedFromArchive = false;
-};
-
 class ListEntries {
 public:
     // Resets what the stream holds of the area before; keeps the last name.
@@ -95,12 +54,18 @@ public:
 
     // Reads every line of `list` (a LineSource or a ListChunk) and hands `visit` its
     // record, as ListEntry<char> for a line of ASCII and ListEntry<char32_t> else.
+    // Read leniently, names alone on their lines that one paragraph follows each get
+    // that paragraph.
     template <typename Lines, typename Visit>
     void read(Lines& list, const AreaListing& area, Visit&& visit) {
-        beginLines(area);
-        while (list.next(raw_)) {
-            readLine(raw_, area, visit);
-        }
+        readLines(list, area, visit);
+        handOutHeld(visit, false);
+    }
+    // A chunk of a list: the names it ends with, and their paragraph so far, go on to
+    // the next chunk (in the state it carries into it), else to readUnlisted().
+    template <typename Visit>
+    void readChunk(ListChunk& chunk, const AreaListing& area, Visit&& visit) {
+        readLines(chunk, area, visit);
     }
     // One line of bytes as it came from the list; beginLines() first.
     template <typename Visit>
@@ -115,8 +80,10 @@ public:
 
     // With unlisted = show, after the list: the entries of the files no entry named,
     // in name order.
+    // The names a last chunk ended with come first.
     template <typename Visit>
     void readUnlisted(const AreaListing& area, Visit&& visit) {
+        handOutHeld(visit, false);
         for (const AreaFile* file : unlistedFiles(area)) {
             visit(takeUnlisted(*file, area));
         }
@@ -141,12 +108,90 @@ public:
     void resumeChunk(const ListChunk& chunk) { state_ = chunk.before; }
 
     int entryCount() const { return state_.entryCount; }
+    // What the entries of the list read last share, learned from its start (lenient
+    // reading of a list file only).
+    const ListShape& shape() const { return shape_; }
     // The name shown last (empty before the first entry of the run).
     const std::u32string& lastEntryName() const { return state_.lastEntryName; }
     // Goes on as if an earlier area had ended with `name`.
     void continueAfter(std::u32string name) { state_.lastEntryName = std::move(name); }
 
 private:
+    template <typename Lines, typename Visit>
+    void readLines(Lines& list, const AreaListing& area, Visit& visit) {
+        beginLines(area);
+        if (area.reading.read != ReadMode::Lenient) {
+            while (list.next(raw_)) {
+                readLine(raw_, area, visit);
+            }
+            return;
+        }
+        while (list.next(raw_)) {
+            readLine(raw_, area, [&](const auto& line) { shareParagraph(line, visit); });
+        }
+    }
+    // Holds names alone and the continuations after them until the paragraph ends.
+    template <typename Char, typename Visit>
+    void shareParagraph(const ListEntry<Char>& line, Visit& visit) {
+        const bool alone = line.kind == LineKind::Entry && line.shown &&
+                           isBlankText(line.description) && isBlankText(line.size.listed) &&
+                           isBlankText(line.date.listed);
+        if (alone) {
+            if (state_.heldLines > state_.heldEntries || state_.heldEntries == MostHeld) {
+                handOutHeld(visit, true);
+            }
+            hold(line);
+            ++state_.heldEntries;
+            return;
+        }
+        if (line.kind == LineKind::Continuation && state_.heldEntries > 0) {
+            if (state_.heldLines - state_.heldEntries < MostHeld) {
+                hold(line);
+                return;
+            }
+            // A paragraph this long is the last name's alone.
+            handOutHeld(visit, false);
+        } else {
+            handOutHeld(visit, true);
+        }
+        visit(line);
+    }
+    // The names held, each with the paragraph when `shared`, else the paragraph after
+    // the last of them as the list has it.
+    template <typename Visit>
+    void handOutHeld(Visit& visit, bool shared) {
+        shared = shared && state_.heldEntries > 1;
+        for (size_t i = 0; i < state_.heldEntries; ++i) {
+            const ListEntry<char32_t> entry = state_.held[i].record();
+            visit(entry);
+            if (!shared && i + 1 < state_.heldEntries) {
+                continue;
+            }
+            for (size_t c = state_.heldEntries; c < state_.heldLines; ++c) {
+                ListEntry<char32_t> continuation = state_.held[c].record();
+                continuation.shown = entry.shown;
+                continuation.ofEntry = continuation.ofEntry || shared;
+                visit(continuation);
+            }
+        }
+        state_.heldEntries = 0;
+        state_.heldLines = 0;
+    }
+    template <typename Char>
+    void hold(const ListEntry<Char>& line) {
+        if (state_.heldLines == state_.held.size()) {
+            state_.held.emplace_back();
+        }
+        state_.held[state_.heldLines++].hold(line);
+    }
+    template <typename Char>
+    static bool isBlankText(std::basic_string_view<Char> text) {
+        return text.find_first_not_of(std::basic_string_view<Char>(BlankChars<Char>)) ==
+               std::basic_string_view<Char>::npos;
+    }
+    template <typename Char>
+    static constexpr Char BlankChars[] = {Char(' '), Char('\t'), Char(0)};
+
     // Colour codes, decoding and letter case; true: the line is ASCII, in raw_.
     bool decodeLine(std::string_view bytes, const AreaListing& area);
     template <typename Char>
@@ -167,7 +212,12 @@ private:
     std::basic_string_view<Char> spelled(std::basic_string_view<Char> name) const;
     std::vector<const AreaFile*> unlistedFiles(const AreaListing& area) const;
 
+    // Reads the start of the area's list for its shape, once a list.
+    void learnShape(const AreaListing& area);
+
     ListLineState state_;
+    ListShape shape_;
+    std::filesystem::path shapeOf_;  // the list the shape was learned from
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;
@@ -181,6 +231,9 @@ private:
     std::unique_ptr<ListLineDecoder> decoder_;
     ListEncoding decoderEncoding_ = ListEncoding::Auto;
     std::vector<std::u32string> archiveLines_;
+    // Names alone and the lines after them held for the paragraph they share, at
+    // most: a longer run is written as the list has it.
+    static constexpr size_t MostHeld = 16;
     // With `unlisted = show`: the files the list's entries named.
     std::unordered_set<const AreaFile*> named_;
 };

@@ -1,6 +1,11 @@
 #include "core/lists/ListLines.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <type_traits>
+
+#include "core/lists/ListDate.h"
 
 namespace kolvane {
 namespace {
@@ -31,6 +36,12 @@ size_t wordLength(ListText<Char> text) {
         ++i;
     }
     return i;
+}
+
+template <typename Char>
+bool allDigits(ListText<Char> text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](Char c) { return c >= Char('0') && c <= Char('9'); });
 }
 
 template <typename Char>
@@ -83,6 +94,19 @@ ListText<Char> withoutCounter(ListText<Char> text, bool& counter) {
     return counter ? start.substr(length) : text;
 }
 
+// A size or date field holds one word, with blanks at most around it.
+template <typename Char>
+bool oneWord(ListText<Char> field) {
+    const ListText<Char> word = skipBlanks(field);
+    return !skipBlanks(word.substr(wordLength(word))).size();
+}
+
+// The character at index `at` is a blank, or the line ends before it.
+template <typename Char>
+bool isBlankAt(ListText<Char> line, size_t at) {
+    return at >= line.size() || isBlank(line[at]);
+}
+
 // Size and date in their columns, as the exact reading cuts them; false when the line
 // does not hold them there.
 template <typename Char>
@@ -95,6 +119,11 @@ bool cutDetailColumns(ListText<Char> line, size_t nameEnd, size_t d, LenientEntr
     entry.sizeField = columnField(line, sizeStart, 7);
     entry.dateField = columnField(line, d - 10, 9);
     if (!hasDigit(entry.sizeField) || !hasDigit(entry.dateField)) {
+        return false;
+    }
+    // A list whose fields stand elsewhere has words cut by these columns.
+    if (!oneWord(entry.sizeField) || !oneWord(entry.dateField) || !isBlankAt(line, d - 12) ||
+        !isBlankAt(line, d - 2)) {
         return false;
     }
     bool counter = false;
@@ -120,22 +149,129 @@ bool isSizeWord(ListText<Char> word) {
     });
 }
 
+// The length of the date that `text` starts with: one word the date reader knows, or
+// a day, a month's name and a year as three words ("9 Jun 88"); 0 for none.
+template <typename Char>
+size_t dateLength(ListText<Char> text) {
+    // No date the reader knows is longer.
+    constexpr size_t Longest = 16;
+    std::array<char32_t, Longest> date{};
+    size_t held = 0;
+    auto append = [&](ListText<Char> part) {
+        if (held + part.size() > Longest) {
+            return false;
+        }
+        for (const Char c : part) {
+            date[held++] = static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(c));
+        }
+        return true;
+    };
+    const size_t first = wordLength(text);
+    if (first == 0 || !append(text.substr(0, first))) {
+        return 0;
+    }
+    if (isListDate(std::u32string_view(date.data(), held))) {
+        return first;
+    }
+    if (first > 2 || !allDigits(text.substr(0, first))) {
+        return 0;
+    }
+    size_t at = first;
+    for (int part = 0; part < 2; ++part) {
+        const size_t start = text.size() - skipBlanks(text.substr(at)).size();
+        const size_t length = wordLength(text.substr(start));
+        if (start == at || length == 0 || held == Longest) {
+            return 0;
+        }
+        date[held++] = U'-';
+        if (!append(text.substr(start, length))) {
+            return 0;
+        }
+        at = start + length;
+    }
+    return isListDate(std::u32string_view(date.data(), held)) ? at : 0;
+}
+
 // Size and date as the words after the name; false when they are not there.
 template <typename Char>
 bool cutDetailWords(ListText<Char> rest, LenientEntry<Char>& entry) {
     rest = skipBlanks(rest);
+    // Some lists write the date first.
+    if (const size_t dateFirst = dateLength(rest); dateFirst > 0) {
+        const ListText<Char> after = skipBlanks(rest.substr(dateFirst));
+        const size_t sizeLength = wordLength(after);
+        if (isSizeWord(after.substr(0, sizeLength))) {
+            entry.dateField = rest.substr(0, dateFirst);
+            entry.sizeField = after.substr(0, sizeLength);
+            entry.description = skipBlanks(after.substr(sizeLength));
+            return true;
+        }
+    }
     const size_t sizeLength = wordLength(rest);
     if (!isSizeWord(rest.substr(0, sizeLength))) {
         return false;
     }
     entry.sizeField = rest.substr(0, sizeLength);
     rest = skipBlanks(rest.substr(sizeLength));
-    const size_t dateLength = wordLength(rest);
-    entry.dateField = rest.substr(0, dateLength);
+    size_t length = dateLength(rest);
+    if (length == 0) {
+        // A download counter may stand between the size and the date.
+        const size_t counter = wordLength(rest);
+        const ListText<Char> after = skipBlanks(rest.substr(counter));
+        if (allDigits(rest.substr(0, counter)) && dateLength(after) > 0) {
+            rest = after;
+            length = dateLength(rest);
+            entry.counter = true;
+        } else {
+            length = wordLength(rest);
+        }
+    }
+    entry.dateField = rest.substr(0, length);
     if (!hasDigit(entry.dateField)) {
         return false;
     }
-    entry.description = skipBlanks(rest.substr(dateLength));
+    entry.description = skipBlanks(rest.substr(length));
+    return true;
+}
+
+// A file name with an extension of one to four letters or digits.
+template <typename Char>
+bool hasExtension(ListText<Char> name) {
+    const size_t dot = name.rfind(Char('.'));
+    if (dot == ListText<Char>::npos || dot == 0 || dot + 1 == name.size() ||
+        name.size() - dot > 5) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<long>(dot) + 1, name.end(), [](Char c) {
+        return (c >= Char('0') && c <= Char('9')) || (c >= Char('a') && c <= Char('z')) ||
+               (c >= Char('A') && c <= Char('Z'));
+    });
+}
+
+// "name: size: text" or "name   : size: text", the colon right after the name or its
+// blanks, the size in its own colons; false for any other line.
+template <typename Char>
+bool cutColonFields(ListText<Char> line, LenientEntry<Char>& entry) {
+    const ListText<Char> word = line.substr(0, wordLength(line));
+    const size_t nameEnd = std::min(word.find(Char(':')), word.size());
+    if (nameEnd == 0) {
+        return false;
+    }
+    ListText<Char> rest = skipBlanks(line.substr(nameEnd));
+    if (rest.empty() || rest[0] != Char(':')) {
+        return false;
+    }
+    rest = skipBlanks(rest.substr(1));
+    const size_t sizeEnd = std::min(rest.find(Char(':')), wordLength(rest));
+    const ListText<Char> size = rest.substr(0, sizeEnd);
+    ListText<Char> after = skipBlanks(rest.substr(size.size()));
+    if (!isSizeWord(size) || after.empty() || after[0] != Char(':')) {
+        return false;
+    }
+    entry.name = line.substr(0, nameEnd);
+    entry.sizeField = size;
+    entry.description = skipBlanks(after.substr(1));
+    entry.pastNameColumns = true;
     return true;
 }
 
@@ -153,6 +289,7 @@ bool cutEntry(ListText<Char> line, std::optional<ListFormat> format, LenientEntr
             quoted = true;
         }
     }
+    entry.quoted = quoted;
     if (!quoted) {
         nameEnd = wordLength(line);
         entry.name = line.substr(0, nameEnd);
@@ -210,7 +347,7 @@ ClassifiedLine<Char> classifyLine(ListText<Char> line) {
 
 template <typename Char>
 LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat> format,
-                                  bool afterEntry) {
+                                  bool afterEntry, const ListShape& shape) {
     const ClassifiedLine<Char> exact = classifyLine(line);
     if (exact.kind == LineKind::Continuation) {
         // Before the first entry it is the area's text, written as today.
@@ -234,15 +371,31 @@ LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat>
         return {LineKind::Text, line, {}};
     }
     LenientLine<Char> read{LineKind::Entry, {}, {}};
-    if (!cutEntry(line, format, read.entry)) {
+    LenientEntry<Char> colon;
+    read.entry.colonForm = format.has_value() && cutColonFields(line, colon);
+    if (read.entry.colonForm && shape.colonAfterName) {
+        read.entry = colon;
+        read.entry.colonForm = true;
+        if (!hasDetailCells(format)) {
+            // No size cell: the size stays the start of the description.
+            read.entry.sizeField = {};
+            read.entry.description =
+                skipBlanks(skipBlanks(line.substr(colon.name.size())).substr(1));
+        }
+    } else if (!cutEntry(line, format, read.entry)) {
         return {LineKind::Text, line, {}};
     }
+    read.entry.withExtension = hasExtension(read.entry.colonForm ? colon.name : read.entry.name);
+    read.entry.offShape =
+        shape.namesHaveExtensions && format && !read.entry.quoted && !read.entry.withExtension;
     return read;
 }
 
 template ClassifiedLine<char> classifyLine(ListText<char>);
 template ClassifiedLine<char32_t> classifyLine(ListText<char32_t>);
-template LenientLine<char> readLenientLine(ListText<char>, std::optional<ListFormat>, bool);
-template LenientLine<char32_t> readLenientLine(ListText<char32_t>, std::optional<ListFormat>, bool);
+template LenientLine<char> readLenientLine(ListText<char>, std::optional<ListFormat>, bool,
+                                           const ListShape&);
+template LenientLine<char32_t> readLenientLine(ListText<char32_t>, std::optional<ListFormat>, bool,
+                                               const ListShape&);
 
 }  // namespace kolvane

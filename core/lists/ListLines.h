@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/lists/ListFormat.h"
+#include "core/lists/ListShape.h"
 
 namespace kolvane {
 
@@ -49,6 +50,14 @@ struct LenientEntry {
     // as words, not in their columns.
     bool pastNameColumns = false;
     bool counter = false;  // a "[n]" or "{  n}" download counter followed the name
+    bool quoted = false;
+    // What the list's shape is learned from: the name has an extension, the line is
+    // written "name: size: text".
+    bool withExtension = false;
+    bool colonForm = false;
+    // The name is not of the shape the list's entries share: text of the page, unless
+    // the files folder holds a file of that name.
+    bool offShape = false;
 };
 
 template <typename Char>
@@ -58,9 +67,10 @@ struct LenientLine {
     LenientEntry<Char> entry;  // Entry
 };
 
-// `afterEntry`: an entry of the same list came before this line.
+// `afterEntry`: an entry of the same list came before this line. `shape`: what the
+// list's entries share (none learned: every line as it reads alone).
 template <typename Char>
 LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat> format,
-                                  bool afterEntry);
+                                  bool afterEntry, const ListShape& shape = {});
 
 }  // namespace kolvane

@@ -76,12 +76,13 @@ void AreaPage::writeChunk(ListChunk& chunk, PageWriter& page, const AreaListing&
     setVirtualPath(area);
     entries_.resumeChunk(chunk);
     chunk.rewind();
-    entries_.read(chunk, area, [&](const auto& line) { write(line, page, area); });
+    entries_.readChunk(chunk, area, [&](const auto& line) { write(line, page, area); });
 }
 
 int AreaPage::writeUnlistedEntries(PageWriter& page, const AreaListing& area) {
     setVirtualPath(area);
-    entries_.readUnlisted(area, [&](const auto& entry) { writeEntry(entry, page, area); });
+    // With the names and the paragraph the last chunk ended with.
+    entries_.readUnlisted(area, [&](const auto& line) { write(line, page, area); });
     return entries_.entryCount();
 }
 

@@ -108,6 +108,24 @@ const std::vector<std::string> LenientLines = {
     "-- a text line",
 };
 
+// Names alone that share the paragraph after them, read leniently: a chunk may end
+// among the names or in the paragraph; the round ends with names whose paragraph is
+// the next round's.
+const std::vector<std::string> SharedParagraphs = {
+    "TOOL@A.ZIP",
+    "TOOL@B.ZIP",
+    "TOOL@C.ZIP",
+    "    shared by three",
+    "    and its second line",
+    "GAME@A.ZIP   A game",
+    "  its own line",
+    "LONE@A.ZIP",
+    "    its own text",
+    "",
+    "LAST@A.ZIP",
+    "LAST@B.ZIP",
+};
+
 // Of every round, the files of entries 1 and 3 are on disk; the others are left out
 // with their continuations.
 const std::vector<std::string> Hidden = {
@@ -177,6 +195,12 @@ const std::vector<std::string> Cyrillic = {
     entry("PLAIN@.ZIP", "Plain"),
 };
 
+ListReading lenientUnlisted() {
+    ListReading reading = lenientReading();
+    reading.unlisted = UnlistedFiles::Show;
+    return reading;
+}
+
 ListReading hiddenLeniently() {
     ListReading reading = withMissing(MissingFile::Hide);
     reading.read = ReadMode::Lenient;
@@ -198,6 +222,15 @@ std::vector<ChunkCase> chunkCases() {
         {.name = "WithoutSeparators", .list = separated, .separateArchives = false},
         {.name = "AfterAnEarlierArea", .list = separated, .nameBefore = U"game0"},
         {.name = "LenientTextLines", .list = listOf(LenientLines), .reading = lenientReading()},
+        {.name = "LenientNamesSharingAParagraph",
+         .list = listOf(SharedParagraphs),
+         .reading = lenientReading(),
+         .format = ListFormat::Normal},
+        {.name = "LenientNamesSharingAParagraphBeforeUnlistedFiles",
+         .list = listOf(SharedParagraphs, 2),
+         .reading = lenientUnlisted(),
+         .format = ListFormat::Normal,
+         .files = hiddenFiles()},
         {.name = "LenientWithoutFormat",
          .list = listOf(LenientLines),
          .reading = lenientReading(),
@@ -255,6 +288,7 @@ protected:
     void SetUp() override {
         const ChunkCase& c = GetParam();
         listFile = folder.write("list.bbs", c.list);
+        area.list = listFile;
         for (const std::string& name : c.files) {
             if (c.archives) {
                 std::filesystem::create_directories(folder / "files");

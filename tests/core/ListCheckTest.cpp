@@ -43,13 +43,16 @@ struct Checked {
 
 // The lines of `list` as the line source gives them: split at LF, a CR before it cut.
 Checked check(std::string_view list, std::optional<ListFormat> format, ListReading reading = {},
-              const AreaFiles* files = nullptr, std::string listFileName = "files.bbs") {
+              const AreaFiles* files = nullptr, std::string listFileName = "files.bbs",
+              std::filesystem::path listFile = {}) {
     Checked checked;
-    ListCheck check(ListCheckSetup{format, std::move(reading), files, {std::move(listFileName)}},
-                    [&](const ListFinding& finding) {
-                        checked.found.push_back({finding.line, finding.kind});
-                        checked.texts.push_back(finding.text);
-                    });
+    ListCheck check(
+        ListCheckSetup{
+            format, std::move(reading), files, {std::move(listFileName)}, std::move(listFile)},
+        [&](const ListFinding& finding) {
+            checked.found.push_back({finding.line, finding.kind});
+            checked.texts.push_back(finding.text);
+        });
     while (!list.empty()) {
         const size_t end = list.find('\n');
         std::string_view line = list.substr(0, end);
@@ -97,6 +100,11 @@ const std::string CleanExtended = test::crlfLines({
     "PKZ204G.EXE    202574 01-Feb-93  PKZIP 2.04g, the archiver",
     "                               | Self-extracting",
     "LIST90G.ZIP    123456 01-Sep-97  LIST 9.0g file viewer",
+});
+const std::string ShiftedExtended = test::crlfLines({
+    "GAMEFILE1.ZIP  12345  4 21-Sep-94  A game",
+    "TOOLFILE2.ZIP  23456  0 22-Sep-94  A tool",
+    "DISKFILE3.ZIP  34567  2 23-Sep-94  A disk",
 });
 const std::string CleanFilesLst = test::crlfLines({
     "SECOND.ZIP     1832960 22-Jul-93  Second Reality",
@@ -183,6 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FilesLstReadAsExtended", CleanFilesLst, E, {}, {{1, FindingKind::Layout}}},
         LineCase{"ExtendedReadAsNormal", CleanExtended, N, {}, {{1, FindingKind::Layout}}},
         LineCase{"NormalReadAsExtended", CleanNormal, E, {}, {{1, FindingKind::Layout}}},
+        // Sizes and dates off the columns: the names fit Normal's, but read leniently as
+        // Extended every size and date is read, which Normal would not.
+        LineCase{"ExtendedOffItsColumnsReadLeniently", ShiftedExtended, E, lenientReading(), {}},
+        LineCase{"ExtendedOffItsColumnsReadExactly",
+                 ShiftedExtended,
+                 E,
+                 {},
+                 {{1, FindingKind::Counter},
+                  {2, FindingKind::Counter},
+                  {3, FindingKind::Counter},
+                  {1, FindingKind::Layout}}},
         LineCase{"ZeroByte",
                  std::string("FOO.ZIP      A door\r\nPK\x03\x04") + '\0' + "\x14\r\nmore",
                  N,
@@ -360,12 +379,15 @@ TEST_P(ListCheckCounts, AreTheEntriesThePageShows) {
     AreaFiles files;
     ASSERT_TRUE(AreaFiles::read(folder / "files", false, files).isOk());
     AreaListing area{"/f/", N, true, U'.', c.reading, c.withFiles ? &files : nullptr};
+    // Both learn the list's shape from the file.
+    area.list = folder.write("files.bbs", c.list);
     LineSource list;
-    ASSERT_TRUE(openList(list, folder.write("files.bbs", c.list), c.reading).isOk());
+    ASSERT_TRUE(openList(list, area.list, c.reading).isOk());
     test::StringFile page;
     PageWriter writer(page);
     const int shown = AreaPage().writeAreaEntries(list, writer, area);
-    const Checked checked = check(c.list, N, c.reading, c.withFiles ? &files : nullptr);
+    const Checked checked =
+        check(c.list, N, c.reading, c.withFiles ? &files : nullptr, "files.bbs", area.list);
     EXPECT_EQ(checked.entries + checked.unlisted, shown);
 }
 
@@ -382,22 +404,27 @@ ListReading showingUnlisted() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListCheckCounts,
-    testing::Values(CountCase{"PastControlBytes",
-                              test::crlfLines({"FOO.ZIP      one",
-                                               "BAR.ZIP      \x02\x02\x02\x02\x02 two",
-                                               "BAZ.ZIP      three"}),
-                              {},
-                              false},
-                    CountCase{"RuleHidingMissingFiles",
-                              test::crlfLines({"==============================", "FOO.ZIP      one",
-                                               "GONE.ZIP     two"}),
-                              hiding({}), true},
-                    CountCase{"HeaderReadLenientlyHidingMissingFiles",
-                              test::crlfLines({" Files of the board", "FOO.ZIP      one",
-                                               "  more of it", "GONE.ZIP     two"}),
-                              hiding(lenientReading()), true},
-                    CountCase{"UnlistedFilesAndAListOfAnotherArea",
-                              test::crlfLines({"GONE.ZIP     one"}), showingUnlisted(), true}),
+    testing::Values(
+        CountCase{"PastControlBytes",
+                  test::crlfLines({"FOO.ZIP      one", "BAR.ZIP      \x02\x02\x02\x02\x02 two",
+                                   "BAZ.ZIP      three"}),
+                  {},
+                  false},
+        CountCase{"RuleHidingMissingFiles",
+                  test::crlfLines({"==============================", "FOO.ZIP      one",
+                                   "GONE.ZIP     two"}),
+                  hiding({}), true},
+        CountCase{"HeaderReadLenientlyHidingMissingFiles",
+                  test::crlfLines({" Files of the board", "FOO.ZIP      one", "  more of it",
+                                   "GONE.ZIP     two"}),
+                  hiding(lenientReading()), true},
+        CountCase{"ProseOffTheListsShape",
+                  test::crlfLines({"Welcome to the files.", "BOARD NAME", "10:Tools",
+                                   "FOO.ZIP      one", "BAR.ZIP      two", "BAZ.ZIP      three",
+                                   "QUX.ZIP      four", "FIN.ZIP      five", "ONE.ZIP      six"}),
+                  lenientReading(), true},
+        CountCase{"UnlistedFilesAndAListOfAnotherArea", test::crlfLines({"GONE.ZIP     one"}),
+                  showingUnlisted(), true}),
     test::CaseName());
 
 // Which file a name spelt as neither finds hangs on nothing the sysop sees.

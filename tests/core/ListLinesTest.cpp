@@ -170,10 +170,117 @@ INSTANTIATE_TEST_SUITE_P(
                     LineKind::Text, U"8n1.lha             27K Serial"},
         LenientCase{"ExtendedTitle", Extended, false, U"Windows  Clip Art  Files:   70",
                     LineKind::Text, U"Windows  Clip Art  Files:   70"},
+        // Sizes and dates that the format's columns would cut: read as words.
+        LenientCase{"ExtendedCounterBeforeAMonthNameDate", Extended, false,
+                    U"GAMEFILE1.ZIP  12345  4 21-Sep-94  A game", LineKind::Entry, U"GAMEFILE1.ZIP",
+                    U"12345", U"21-Sep-94", U"A game"},
+        LenientCase{"ExtendedDayMonthYearWords", Extended, false,
+                    U"TOOL.ZIP 12,345 9 Jun 88 A tool", LineKind::Entry, U"TOOL.ZIP", U"12,345",
+                    U"9 Jun 88", U"A tool"},
+        LenientCase{"ExtendedDateBeforeTheSize", Extended, false, U"TOOL.ZIP 21-Sep-94 1.2M A tool",
+                    LineKind::Entry, U"TOOL.ZIP", U"1.2M", U"21-Sep-94", U"A tool"},
+        LenientCase{"ExtendedNumberThatIsNoCounterStaysTheDate", Extended, false,
+                    U"TOOL.ZIP 1234K 7 tools", LineKind::Entry, U"TOOL.ZIP", U"1234K", U"7",
+                    U"tools"},
         // No format: the whole line is the description, as in the exact reading.
         LenientCase{"NoFormat", std::nullopt, false, U"GAME.ZIP a game", LineKind::Entry,
                     U"GAME.ZIP", U"", U"", U"GAME.ZIP a game"}),
     test::CaseName());
+
+// Lines read with the shape their list's entries share.
+struct ShapedCase {
+    const char* name;
+    ListShape shape;
+    std::optional<ListFormat> format;
+    std::u32string line;
+    bool offShape;
+    std::u32string entryName;
+    std::u32string size = U"";
+    std::u32string description = U"";
+};
+
+class ShapedLines : public testing::TestWithParam<ShapedCase> {};
+
+TEST_P(ShapedLines, TakeWhatFitsTheListsShape) {
+    const ShapedCase& c = GetParam();
+    const LenientLine<char32_t> read = readLenientLine<char32_t>(c.line, c.format, true, c.shape);
+    ASSERT_EQ(read.kind, LineKind::Entry);
+    EXPECT_EQ(read.entry.offShape, c.offShape);
+    EXPECT_EQ(str(read.entry.name), c.entryName);
+    if (!c.offShape) {
+        EXPECT_EQ(str(read.entry.sizeField), c.size);
+        EXPECT_EQ(str(read.entry.description), c.description);
+    }
+    const std::string bytes(c.line.begin(), c.line.end());
+    const LenientLine<char> narrow = readLenientLine<char>(bytes, c.format, true, c.shape);
+    EXPECT_EQ(narrow.entry.offShape, read.entry.offShape);
+    EXPECT_EQ(narrow.entry.name.size(), read.entry.name.size());
+    EXPECT_EQ(narrow.entry.description.size(), read.entry.description.size());
+}
+
+constexpr ListShape Extensions{true, false};
+constexpr ListShape Colons{false, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapedLines,
+    testing::Values(
+        ShapedCase{"ProseInColumnOne", Extensions, Normal, U"Welcome to the files site.", true,
+                   U"Welcome"},
+        ShapedCase{"ProseLinkLine", Extensions, Normal,
+                   U"These files are in: ftp://ftp.example/pub", true, U"These"},
+        ShapedCase{"NumberedMenuLine", Extensions, Normal, U"10:Utilities", true, U"10:Utilities"},
+        ShapedCase{"DecorativeRule", Extensions, Normal, U"X-=-=-=-=-=-=-=-=-X", true,
+                   U"X-=-=-=-=-=-=-=-=-X"},
+        ShapedCase{"TitleWord", Extensions, Normal, U"UTILITIES", true, U"UTILITIES"},
+        ShapedCase{"SentenceEndingInADot", Extensions, Normal, U"Enjoy.", true, U"Enjoy."},
+        ShapedCase{"NameWithAnExtension", Extensions, Normal, U"TOOL1A.ZIP   Tools", false,
+                   U"TOOL1A.ZIP", U"", U"Tools"},
+        ShapedCase{"NumberedExtension", Extensions, Normal, U"DISK.001     Part one", false,
+                   U"DISK.001", U"", U"Part one"},
+        ShapedCase{"QuotedNameWithoutExtension", Extensions, Normal, U"\"qa\" QA pages", false,
+                   U"qa", U"", U"QA pages"},
+        ShapedCase{"NoShapeTakesEveryName", ListShape{}, Normal, U"Welcome to the site", false,
+                   U"Welcome", U"", U"to the site"},
+        // "name: size: text", the colon stuck to a name of twelve characters or not.
+        ShapedCase{"ColonStuckToAFullName", Colons, Normal, U"LongMacName1: 1297k: Mac tool", false,
+                   U"LongMacName1", U"", U"1297k: Mac tool"},
+        ShapedCase{"ColonAfterBlanks", Colons, Normal, U"ShortName   :   12k: Mac tool", false,
+                   U"ShortName", U"", U"12k: Mac tool"},
+        ShapedCase{"ColonSizeCellOfExtended", Colons, Extended, U"LongMacName1: 1297k: Mac tool",
+                   false, U"LongMacName1", U"1297k", U"Mac tool"},
+        ShapedCase{"ColonShapeLeavesOtherLines", Colons, Normal, U"README.TXT   Read me: 1st",
+                   false, U"README.TXT", U"", U"Read me: 1st"},
+        ShapedCase{"ColonsWithoutTheShape", ListShape{}, Normal, U"LongMacName1: 1297k: Mac tool",
+                   false, U"LongMacName1:", U"", U" 1297k: Mac tool"}),
+    test::CaseName());
+
+// The shape is what most entries of the start of the list share.
+TEST(ListShapeTally, TellsTheShapeMostEntriesShare) {
+    ListShapeTally few;
+    for (int i = 0; i < 3; ++i) {
+        few.add(true, true);
+    }
+    EXPECT_FALSE(few.shape().namesHaveExtensions) << "three entries tell no shape";
+
+    // 32 lines of prose above 70 names with extensions.
+    ListShapeTally welcome;
+    for (int i = 0; i < 32; ++i) {
+        welcome.add(false, false);
+    }
+    for (int i = 0; i < 70; ++i) {
+        welcome.add(true, false);
+    }
+    EXPECT_TRUE(welcome.shape().namesHaveExtensions);
+    EXPECT_FALSE(welcome.shape().colonAfterName);
+
+    // An Amiga list where most names have none.
+    ListShapeTally amiga;
+    for (int i = 0; i < 10; ++i) {
+        amiga.add(i < 5, i < 6);
+    }
+    EXPECT_FALSE(amiga.shape().namesHaveExtensions);
+    EXPECT_TRUE(amiga.shape().colonAfterName);
+}
 
 }  // namespace
 }  // namespace kolvane

@@ -207,6 +207,139 @@ TEST_F(ListReadingPage, LenientReadingGoesOnPastACtrlZ) {
     EXPECT_EQ(page.text.find('\x1a'), std::string::npos);
 }
 
+// Prose, titles, menu lines and rules in column 1 above and between entries whose
+// names all carry an extension: text of the page, learned from the list itself.
+std::string proseAndFiles() {
+    std::string lines = crlfLines({
+        "Welcome to the Example files site.",
+        "These files are in: ftp://ftp.example/pub",
+        "EXAMPLE BOARD",
+        "=============",
+        "10:Utilities",
+        "X-=-=-=-=-=-=-X",
+        "TOOL1A.ZIP   Tools one",
+        "TOOL1B.ZIP   Tools two",
+        "Games follow.",
+        "GAME.EXE     A game",
+        "DISK.001     Part one",
+        "MUSIC.MOD    Tune",
+    });
+    // Lists have many more entries than lines of prose.
+    for (int i = 0; i < 8; ++i) {
+        lines += crlfLines({"PART" + std::to_string(i) + ".ZIP    Part"});
+    }
+    return lines;
+}
+
+TEST_F(ListReadingPage, LenientReadingTakesLinesOffTheListsShapeAsText) {
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    const std::string list = proseAndFiles();
+    const Page page = read(list, ListFormat::Normal);
+    EXPECT_EQ(page.count, 13);
+    const std::vector<std::string> names = entriesOf(page.text).names;
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"tool1a.zip", "tool1b.zip", "game.exe", "disk.001",
+                                        "music.mod"}));
+    EXPECT_TRUE(
+        page.text.starts_with("welcome to the example files site.\r\n"
+                              "these files are in: ftp://ftp.example/pub\r\n"
+                              "example board\r\n=============\r\n10:utilities\r\n"
+                              "x-=-=-=-=-=-=-x\r\n" +
+                              Closer))
+        << page.text;
+    EXPECT_NE(page.text.find("games follow.\r\n"), std::string::npos);
+
+    // Without the list's path there is nothing to learn the shape from.
+    area.list.clear();
+    EXPECT_EQ(read(list, ListFormat::Normal).count, 19);
+    // Read by the columns every line stays an entry, as it always was.
+    area.list = folder / "list.bbs";
+    area.reading.read = ReadMode::Exact;
+    EXPECT_EQ(read(list, ListFormat::Normal).count, 20);
+}
+
+// A list of "name: size: text" lines, names of twelve characters with the colon stuck
+// to them among shorter ones padded to the colon.
+TEST_F(ListReadingPage, LenientReadingCutsNamesAtTheColonOfTheListsLayout) {
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    const Page page = read(crlfLines({
+                               "LongMacName1: 1297k: A Mac tool",
+                               "Short       :   12k: Short one",
+                               "OtherMacApp2:  300k: Another",
+                               "Tiny        :    1k: Tiny",
+                           }),
+                           ListFormat::Normal);
+    EXPECT_EQ(entriesOf(page.text).names,
+              (std::vector<std::string>{"longmacname1", "short", "othermacapp2", "tiny"}));
+    EXPECT_NE(page.text.find("<center>\r\n1297k: a mac tool\r\n"), std::string::npos) << page.text;
+}
+
+// An Extended list whose names are longer than its columns allow, with a counter
+// before month-name dates: the page's size and date cells hold the whole words.
+TEST_F(ListReadingPage, LenientExtendedReadsSizesAndDatesThatTheColumnsWouldCut) {
+    area.reading.read = ReadMode::Lenient;
+    const Page page = read(crlfLines({
+                               "GAMEFILE1.ZIP  12345  4 21-Sep-94  A game",
+                               "TOOLS.ZIP 1,234,567 9 Jun 88 Tools",
+                           }),
+                           ListFormat::Extended);
+    EXPECT_EQ(page.count, 2);
+    for (const char* cell : {"Size: <B>12345</B>", "Date: <B>21-sep-94</B>",
+                             "Size: <B>1,234,567</B>", "Date: <B>9 jun 88</B>"}) {
+        EXPECT_NE(page.text.find(cell), std::string::npos) << cell << "\n" << page.text;
+    }
+    EXPECT_NE(page.text.find("<center>\r\na game\r\n"), std::string::npos) << page.text;
+}
+
+// Names alone on their lines, then one indented paragraph that describes them all.
+TEST_F(ListReadingPage, LenientReadingGivesNamesAloneTheParagraphTheyShare) {
+    area.reading.read = ReadMode::Lenient;
+    const std::string list = crlfLines({
+        "TOOL1A.ZIP",
+        "TOOL1B.ZIP",
+        "TOOL1C.ZIP",
+        "    The tools in three parts,",
+        "    unpacked together.",
+        "GAME.ZIP     A game",
+        "  its second line",
+        "LONE.ZIP",
+        "    Its own text.",
+    });
+    const Page page = read(list, ListFormat::Normal);
+    EXPECT_EQ(page.count, 5);
+    const std::string paragraph = "the tools in three parts,\r\nunpacked together.\r\n";
+    for (const char* name : {"tool1a.zip", "tool1b.zip", "tool1c.zip"}) {
+        const size_t at = page.text.find(std::string("<B>") + name + "</B>");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t next = page.text.find("<A NAME=", at);
+        EXPECT_NE(page.text.substr(at, next - at).find(paragraph), std::string::npos)
+            << name << page.text;
+    }
+    EXPECT_NE(page.text.find("<center>\r\na game\r\nits second line\r\n"), std::string::npos);
+    EXPECT_NE(page.text.find("\r\nits own text.\r\n"), std::string::npos);
+
+    // Read by the columns, the paragraph is the last name's as the list has it.
+    area.reading.read = ReadMode::Exact;
+    const Page exact = read(list, ListFormat::Normal);
+    EXPECT_EQ(exact.text.find(paragraph), exact.text.rfind(paragraph));
+}
+
+// A paragraph longer than the stream holds for its names stays the last name's.
+TEST_F(ListReadingPage, LenientReadingLeavesALongParagraphToTheLastName) {
+    area.reading.read = ReadMode::Lenient;
+    std::string list = crlfLines({"TOOL1A.ZIP", "TOOL1B.ZIP"});
+    for (int i = 0; i < 40; ++i) {
+        list += crlfLines({"    line " + std::to_string(i)});
+    }
+    const Page page = read(list, ListFormat::Normal);
+    EXPECT_EQ(page.count, 2);
+    EXPECT_EQ(page.text.find("line 0\r\n"), page.text.rfind("line 0\r\n"));
+    EXPECT_GT(page.text.find("line 0\r\n"), page.text.find("tool1b.zip"));
+    EXPECT_NE(page.text.find("line 39\r\n"), std::string::npos);
+}
+
 // An area's files folder, with the files the list names and one it does not.
 class ListReadingFiles : public ListReadingPage {
 protected:
@@ -230,6 +363,22 @@ protected:
         crlfLines({"GAME1.ZIP    A game", " +two levels", "tools.zip    Tools",
                    "GONE.ZIP     Not there", " +its second line", "LAST.ZIP     Gone too"});
 };
+
+// A name without an extension in a list whose names have one is an entry still when
+// the files folder holds that file.
+TEST_F(ListReadingFiles, NameOffTheShapeIsAnEntryWhenItsFileIsThere) {
+    folder.write("files/README", "");
+    files(false);
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    const Page page =
+        read(crlfLines({"Welcome here", "README       Read me first", "GAME1.ZIP    A game",
+                        "TOOLS.ZIP    Tools", "OTHER.TXT    Other", "MORE.ZIP     More"}),
+             ListFormat::Normal);
+    EXPECT_EQ(
+        entriesOf(page.text).names,
+        (std::vector<std::string>{"readme", "game1.zip", "tools.zip", "other.txt", "more.zip"}));
+}
 
 TEST_F(ListReadingFiles, FolderIsReadOnceAndMatchedIgnoringCase) {
     EXPECT_EQ(files(false).size(), 3u);
