@@ -20,6 +20,7 @@
 #include "core/settings/StoredPath.h"
 #include "core/site/AreaPage.h"
 #include "core/site/IndexPage.h"
+#include "core/site/KeptParts.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteFiles.h"
 #include "core/text/LineSource.h"
@@ -72,6 +73,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     plan.extras = std::make_shared<SiteExtrasRun>(
         setup_.extras, today, settings,
         [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem);
+    keepParts(plan, areas);
     writeAreaPages(plan, areas, unchanged, outcome);
     if (options.createIndex) {
         writeIndex(plan, unchanged, outcome);
@@ -188,6 +190,26 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
     }
 }
 
+// The areas' parts of the site's files are kept in the app folder, where the web
+// server does not offer them.
+void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
+    if (!setup_.extras.any()) {
+        return;
+    }
+    const std::filesystem::path folder = setup_.appFolder / KeptPartsFolderName;
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
+        return;  // none kept: the next run reads the lists
+    }
+    std::set<std::string> names;
+    for (const AreaWork& area : areas) {
+        names.insert(keptPartsFile(folder, area.number).filename().string());
+    }
+    setup_.fileSystem->removeLeftovers(folder, names);
+    plan.extras->keepPartsIn(folder);
+}
+
 void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
                                    UnchangedPages& unchanged, RunOutcome& outcome) {
     std::vector<AreaWritten> written(areas.size());
@@ -252,6 +274,7 @@ void GenerationRun::takeAreaResult(const AreaWork& area, const AreaResult& resul
     }
     if (result.unchanged) {
         ++outcome.pagesUnchanged;
+        outcome.areasFromKeptParts += result.partsKept ? 1 : 0;
         return;
     }
     ++outcome.pagesWritten;

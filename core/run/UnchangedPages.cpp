@@ -53,6 +53,10 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
         AreaWork& area = areas[i];
         area.unchanged = false;
         AreaState& state = areas_[i];
+        area.partsKey.reset();
+        if (state.inputs) {
+            area.partsKey = areaPartsKey(*state.inputs, area.number);
+        }
         if (area.refused) {
             continue;  // carries nothing, as an area whose page is not created
         }

@@ -2,8 +2,9 @@
 // for the next. A page stays when the digest of its inputs is the recorded one and its
 // file is the one the last run left (not removed, not edited, not replaced); it is then
 // neither built nor compared. The site's extras are made from the parts of every area,
-// which are not kept between runs: with any of them chosen, the list of an unchanged
-// page is read again for them (its page is not written), and the index page is built.
+// which are kept between runs in the app folder: an unchanged area copies its kept
+// parts, and only where none fit is its list read again for them (its page is not
+// written); the index page is built from them.
 #pragma once
 
 #include <cstddef>

@@ -368,12 +368,26 @@ protected:
     PageOptions options;
     SiteExtras extras;
     CalendarDate today{2026y / 12 / 24};
+
+    void expectEveryChangeGivesTheSiteOfAFullRun(int steps);
 };
 
 TEST_F(IncrementalRun, EveryChangeGivesTheSiteOfAFullRun) {
+    expectEveryChangeGivesTheSiteOfAFullRun(300);
+}
+
+// With every extra from the start: the areas' kept parts through changes of every
+// kind, the date moving days on among them.
+TEST_F(IncrementalRun, EveryChangeWithTheSiteExtrasGivesTheSiteOfAFullRun) {
+    extras = SiteExtras{true, 3, true, true};
+    random.seed(20261227);
+    expectEveryChangeGivesTheSiteOfAFullRun(300);
+}
+
+void IncrementalRun::expectEveryChangeGivesTheSiteOfAFullRun(int steps) {
     ASSERT_TRUE(run(false).allWritten());
     int unchangedPages = 0;
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < steps; ++step) {
         const std::string what = change();
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
         const RunOutcome outcome = run(false);
@@ -390,11 +404,16 @@ TEST_F(IncrementalRun, EveryChangeGivesTheSiteOfAFullRun) {
         EXPECT_TRUE(told == static_cast<int>(areas.size()) ||
                     told == static_cast<int>(areas.size()) + 1)
             << told;
-        // Once a run has written everything, the next one has no area page to write;
-        // with site extras it reads their lists for the site's files all the same.
+        // Once a run has written everything, the next one has no area page to write,
+        // and with site extras no list to read: every area's parts are kept. So it is
+        // on the next day, as the site's files then differ.
+        if (extras.any() && pick(2) == 0) {
+            today = std::chrono::sys_days(today) + std::chrono::days(1);
+        }
         const RunOutcome again = run(false);
         EXPECT_EQ(again.pagesWritten, 0);
         EXPECT_EQ(again.pagesUnchanged, static_cast<int>(areas.size()) + (extras.any() ? 0 : 1));
+        EXPECT_EQ(again.areasFromKeptParts, extras.any() ? static_cast<int>(areas.size()) : 0);
         if (extras.any()) {
             expectSiteOfFullRun();
         }
