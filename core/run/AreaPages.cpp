@@ -379,7 +379,13 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, Ar
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
     }
     helpers = std::min(helpers, MostArchiveHelpers);
-    texts.readAhead(*listing.files, wanted, helpers);
+    if (KeptDescriptions* kept = setup_.descriptions) {
+        kept->folderRead(area.filesFolder);
+        texts.readAhead(*listing.files, wanted, helpers,
+                        [kept](const std::filesystem::path& file) { return kept->read(file); });
+    } else {
+        texts.readAhead(*listing.files, wanted, helpers);
+    }
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;
 }

@@ -20,6 +20,7 @@
 #include "core/lists/ListFormat.h"
 #include "core/run/AreaQueue.h"
 #include "core/run/AreaResult.h"
+#include "core/run/KeptDescriptions.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListReadings.h"
 #include "core/site/AreaPage.h"
@@ -70,6 +71,8 @@ struct AreaPagesSetup {
     AreaListing listing;
     SiteExtrasRun* extras = nullptr;
     FileSystem* fileSystem = nullptr;
+    // With descriptions = archive, the archives' descriptions as the last run kept them.
+    KeptDescriptions* descriptions = nullptr;
     size_t jobs = 1;  // worker threads
 };
 

@@ -219,31 +219,33 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
         noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged};
         noted.counted = counted;
     };
-    writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
-        note(area, result);
-        takeAreaResult(area, result, outcome);
-    });
+    writeAreaPass(plan, areas, unchanged.descriptions(),
+                  [&](const AreaWork& area, const AreaResult& result) {
+                      note(area, result);
+                      takeAreaResult(area, result, outcome);
+                  });
     while (unchanged.takeResults(areas, written)) {
-        writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
-            if (result.unchanged) {
-                // As this run left it, written or failed.
-                written[static_cast<size_t>(area.number - 1)].unchanged = true;
-                return;
-            }
-            // Told once: a page left unchanged before is told as written now; one
-            // written before is told again only where it fails this time.
-            const size_t at = static_cast<size_t>(area.number - 1);
-            if (written[at].counted) {
-                if (result.failure) {
-                    --outcome.pagesWritten;
-                    outcome.failures.push_back(*result.failure);
-                }
-            } else {
-                --outcome.pagesUnchanged;
-                takeAreaResult(area, result, outcome);
-            }
-            note(area, result);
-        });
+        writeAreaPass(plan, areas, unchanged.descriptions(),
+                      [&](const AreaWork& area, const AreaResult& result) {
+                          if (result.unchanged) {
+                              // As this run left it, written or failed.
+                              written[static_cast<size_t>(area.number - 1)].unchanged = true;
+                              return;
+                          }
+                          // Told once: a page left unchanged before is told as written now; one
+                          // written before is told again only where it fails this time.
+                          const size_t at = static_cast<size_t>(area.number - 1);
+                          if (written[at].counted) {
+                              if (result.failure) {
+                                  --outcome.pagesWritten;
+                                  outcome.failures.push_back(*result.failure);
+                              }
+                          } else {
+                              --outcome.pagesUnchanged;
+                              takeAreaResult(area, result, outcome);
+                          }
+                          note(area, result);
+                      });
     }
 }
 
@@ -253,12 +255,14 @@ size_t GenerationRun::jobCount() const {
 }
 
 void GenerationRun::writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                                  KeptDescriptions& descriptions,
                                   const AreaPages::TakeResult& take) {
     AreaPagesSetup pagesSetup;
     pagesSetup.frame = &plan.frame;
     pagesSetup.listing = plan.listing;
     pagesSetup.extras = plan.extras.get();
     pagesSetup.fileSystem = setup_.fileSystem;
+    pagesSetup.descriptions = &descriptions;
     pagesSetup.jobs = jobCount();
     AreaPages(areas, pagesSetup).write(take, [this](size_t finished, size_t all) {
         operator_.areasFinished(static_cast<int>(finished), static_cast<int>(all));

@@ -13,6 +13,7 @@
 #include "core/base/FolderLock.h"
 #include "core/base/Status.h"
 #include "core/run/AreaPages.h"
+#include "core/run/KeptDescriptions.h"
 #include "core/run/OperatorInterface.h"
 #include "core/run/UnchangedPages.h"
 #include "core/settings/AreaRecord.h"
@@ -106,7 +107,7 @@ private:
     void writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
                         UnchangedPages& unchanged, RunOutcome& outcome);
     void writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                       const AreaPages::TakeResult& take);
+                       KeptDescriptions& descriptions, const AreaPages::TakeResult& take);
     // Threads for the area pages, and for reading what they are made of.
     size_t jobCount() const;
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);

@@ -15,6 +15,7 @@
 
 #include "core/base/Digest.h"
 #include "core/run/AreaPages.h"
+#include "core/run/KeptDescriptions.h"
 #include "core/run/PageInputs.h"
 #include "core/run/RunRecord.h"
 
@@ -43,6 +44,9 @@ public:
     // returns whether there are any, which are then to be written once more.
     bool takeResults(std::vector<AreaWork>& areas, const std::vector<AreaWritten>& results);
 
+    // The archives' descriptions the last run kept, and this run's for the next.
+    KeptDescriptions& descriptions() { return descriptions_; }
+
     bool indexUnchanged(const std::filesystem::path& indexPage,
                         const std::filesystem::path& areaBaseFile);
     // The record of this run, of the pages as they are on disk now; pages that failed
@@ -62,6 +66,7 @@ private:
 
     RunRecord last_;
     FileDigests files_;
+    KeptDescriptions descriptions_;
     RunInputs run_;
     bool programKnown_ = false;
     std::vector<AreaState> areas_;
