@@ -207,6 +207,11 @@ void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& 
         names.insert(keptPartsFile(folder, area.number).filename().string());
     }
     setup_.fileSystem->removeLeftovers(folder, names);
+    // Those of areas since removed from the end of the area base would never fit again.
+    for (int number = static_cast<int>(areas.size()) + 1;
+         std::filesystem::remove(keptPartsFile(folder, number), error);) {
+        ++number;
+    }
     plan.extras->keepPartsIn(folder);
 }
 

@@ -517,6 +517,41 @@ TEST_F(IncrementalRun, AnArchiveWrittenAnewGivesItsNewDescription) {
     expectSiteOfFullRun();
 }
 
+// An archive's description is kept in the record with its file as the system shows
+// it: a run after the list changed does not open an archive as the last run read it
+// (the record's text shows, here one the test put there), but opens one written anew.
+TEST_F(IncrementalRun, OnlyANewOrChangedArchiveIsOpened) {
+    areas = {Area{"game", "N", "game.html"}};
+    app.write("gacfg.dat", crlfLines({"Games", "lists\\game.bbs", "N", "/files/", "game.html"}));
+    app.write("lists/game.bbs", crlfLines({"GAME.ZIP"}));
+    app.write("lists.ini",
+              crlfLines({"[lists\\game.bbs]", "files = files", "descriptions = archive"}));
+    const std::filesystem::path game = app / "files" / "GAME.ZIP";
+    const auto writeArchive = [&](std::string_view text) {
+        test::TestArchive archive(game, test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", text);
+    };
+    writeArchive("Version one\r\n");
+    ASSERT_TRUE(run(false).allWritten());
+    EXPECT_NE(app.read("www/game.html").find("version one"), std::string::npos);
+
+    const std::filesystem::path file = app / RunRecordFileName;
+    RunRecord record = readRunRecord(file, app.path());
+    ASSERT_TRUE(record.descriptions.contains(game.string()));
+    DescriptionRecord& kept = record.descriptions[game.string()];
+    kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
+    kept.text = "As kept\r\n";
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    app.write("lists/game.bbs", crlfLines({"GAME.ZIP", "NEW.ZIP  Added"}));
+    ASSERT_EQ(run(false).pagesWritten, 1);
+    EXPECT_NE(app.read("www/game.html").find("as kept"), std::string::npos);
+
+    writeArchive("Version two\r\n");
+    ASSERT_EQ(run(false).pagesWritten, 1);
+    EXPECT_NE(app.read("www/game.html").find("version two"), std::string::npos);
+    expectSiteOfFullRun();
+}
+
 // A list's digest is kept with its file's times: a list changed since is read again,
 // and so is one the last run read in the instant it changed, whose times a change in
 // that same instant would not have moved.
