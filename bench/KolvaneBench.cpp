@@ -256,9 +256,32 @@ Timed medianOf(const std::vector<ChildRun>& runs) {
 
 // The runs of a night: nothing changed, one list of the hundred changed by an entry
 // added at its end, and a full run into an empty web root, on one thread and on all.
+// With `extras`, every run is a night later than the one before, as a nightly run's
+// date moves on, so that the new files and the feed change with it.
 void timeIncremental(const fs::path& program, const fs::path& board, double copyTime,
-                     unsigned cores, const std::function<void()>& emptySite) {
+                     unsigned cores, const std::function<void()>& emptySite,
+                     const std::vector<std::string>& extras = {}) {
     const fs::path changed = board / "lists" / "area050.bbs";
+    int night = 0;
+    const auto nextNight = [&] {
+        if (extras.empty()) {
+            return;
+        }
+        const std::chrono::year_month_day day{
+            std::chrono::sys_days(std::chrono::year(2000) / std::chrono::January / 1) +
+            std::chrono::days(night++)};
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                      static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+        ::setenv("KOLVANE_TODAY", text, 1);
+    };
+    if (!extras.empty()) {
+        std::printf("with every extra, each run a night after the one before:");
+        for (const std::string& arg : extras) {
+            std::printf(" %s", arg.c_str());
+        }
+        std::printf("\n");
+    }
     std::printf(
         "threads   nothing changed            one list changed           --full, empty web "
         "root       empty web root (of the copy; goals 0.03, 0.05, 1.0)\n");
@@ -267,16 +290,19 @@ void timeIncremental(const fs::path& program, const fs::path& board, double copy
         threadCounts.push_back(cores);
     }
     for (const unsigned threads : threadCounts) {
-        const std::vector<std::string> jobs = {"--jobs", std::to_string(threads)};
+        std::vector<std::string> jobs = {"--jobs", std::to_string(threads)};
+        jobs.insert(jobs.end(), extras.begin(), extras.end());
         std::vector<std::string> full = jobs;
         full.push_back("--full");
         // A night's lists are older than the last run's reading of them, which then
         // keeps their digests (a list read within seconds of its change is read again).
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        nextNight();
         generate(program, board, jobs);
         std::vector<ChildRun> nothing, one, fresh, empty;
         for (int i = 0; i < Repeats; ++i) {
             ::sync();
+            nextNight();
             nothing.push_back(generate(program, board, jobs));
             {
                 std::ofstream out(changed, std::ios::binary | std::ios::app);
@@ -284,12 +310,15 @@ void timeIncremental(const fs::path& program, const fs::path& board, double copy
                                    "    1234 01-Jan-99  An entry added");
             }
             ::sync();
+            nextNight();
             one.push_back(generate(program, board, jobs));
             emptySite();
             ::sync();
+            nextNight();
             fresh.push_back(generate(program, board, full));
             emptySite();
             ::sync();
+            nextNight();
             empty.push_back(generate(program, board, jobs));
         }
         const Timed t[4] = {medianOf(nothing), medianOf(one), medianOf(fresh), medianOf(empty)};
@@ -301,6 +330,7 @@ void timeIncremental(const fs::path& program, const fs::path& board, double copy
         std::printf("\n");
     }
     writeExtendedList(changed, EntriesPerArea, 50);
+    ::setenv("KOLVANE_TODAY", RunDate, 1);
 }
 
 }  // namespace
@@ -366,6 +396,7 @@ int main(int argc, char** argv) {
     std::printf("cp -r of the site (%.1f MB) into an empty folder: %.3f s, median of %d\n",
                 folderBytes(site) / 1e6, copyTime, Repeats);
     timeIncremental(program, board, copyTime, cores, emptySite);
+    timeIncremental(program, board, copyTime, cores, emptySite, AllExtras);
     if (incrementalOnly) {
         if (argc <= 1) {
             fs::remove_all(work);

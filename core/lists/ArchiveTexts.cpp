@@ -6,12 +6,13 @@
 namespace kolvane {
 
 void ArchiveTexts::readAhead(const AreaFiles& files, const std::vector<const AreaFile*>& wanted,
-                             size_t threads) {
+                             size_t threads, const Reader& reader) {
     std::vector<ArchiveDescription> read(wanted.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < wanted.size(); i = next++) {
-            read[i] = readArchiveDescription(files.pathOf(*wanted[i]));
+            const std::filesystem::path file = files.pathOf(*wanted[i]);
+            read[i] = reader ? reader(file) : readArchiveDescription(file);
         }
     };
     {

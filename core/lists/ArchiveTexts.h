@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -13,10 +15,13 @@ namespace kolvane {
 
 class ArchiveTexts {
 public:
+    // How a file's description is read: from the archive, or as a run kept it.
+    using Reader = std::function<ArchiveDescription(const std::filesystem::path& file)>;
+
     // Reads the description of each of `wanted`, files of `files`, on `threads`
-    // threads besides the calling one.
+    // threads besides the calling one; `read` is called on them at once.
     void readAhead(const AreaFiles& files, const std::vector<const AreaFile*>& wanted,
-                   size_t threads);
+                   size_t threads, const Reader& read = {});
     // The description read ahead; nullptr for a file not among them.
     const ArchiveDescription* find(const AreaFile& file) const;
 

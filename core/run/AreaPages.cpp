@@ -179,9 +179,13 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     if (area.unchanged && !setup_.extras->extras().any()) {
         return leftAsItWas(index);
     }
+    std::optional<std::u32string> before;
+    if (std::optional<AreaResult> kept = fromKeptParts(index, before)) {
+        return std::move(*kept);
+    }
     result.unchanged = area.unchanged;
     // First: the area's parts of the site's files end with it, whatever stops its page.
-    AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record);
+    AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record, area.partsKey);
     if (area.refused) {
         queue_.pageCreated(index, false);
         result.failure = extras.pageFailure(*area.refused);
@@ -203,9 +207,10 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     if (area.unchanged) {
         queue_.pageCreated(index, true);
     }
-    std::optional<std::u32string> before;
     if (listing.separateArchives) {
-        before = nameBefore(index);
+        if (!before) {
+            before = nameBefore(index);
+        }
         result.unchanged = result.unchanged && *before == area.nameBefore;
     }
     std::unique_ptr<WritableFile> file;
@@ -237,6 +242,35 @@ AreaResult AreaPages::leftAsItWas(size_t index) {
     AreaResult result;
     result.unchanged = true;
     result.nameAfter = area.nameAfter;
+    return result;
+}
+
+std::optional<AreaResult> AreaPages::fromKeptParts(size_t index,
+                                                   std::optional<std::u32string>& before) {
+    const AreaWork& area = areas_[index];
+    if (!area.unchanged || !area.partsKey || area.refused) {
+        return std::nullopt;
+    }
+    // Its page is there whichever way it goes: the areas after it need not wait.
+    queue_.pageCreated(index, true);
+    if (setup_.listing.separateArchives) {
+        before = nameBefore(index);
+        if (*before != area.nameBefore) {
+            return std::nullopt;
+        }
+    }
+    std::optional<Status> taken =
+        setup_.extras->takeKeptArea(area.number, area.record, *area.partsKey);
+    if (!taken) {
+        return std::nullopt;
+    }
+    AreaResult result;
+    result.unchanged = true;
+    result.partsKept = true;
+    result.nameAfter = area.nameAfter;
+    if (!taken->isOk()) {
+        result.failure = std::move(*taken);
+    }
     return result;
 }
 
@@ -344,7 +378,13 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, Ar
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
     }
     helpers = std::min(helpers, MostArchiveHelpers);
-    texts.readAhead(*listing.files, wanted, helpers);
+    if (KeptDescriptions* kept = setup_.descriptions) {
+        kept->folderRead(area.filesFolder);
+        texts.readAhead(*listing.files, wanted, helpers,
+                        [kept](const std::filesystem::path& file) { return kept->read(file); });
+    } else {
+        texts.readAhead(*listing.files, wanted, helpers);
+    }
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;
 }

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Digest.h"
 #include "core/base/FileSystem.h"
 #include "core/lists/ListFormat.h"
 #include "core/run/AreaQueue.h"
 #include "core/run/AreaResult.h"
+#include "core/run/KeptDescriptions.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListsFile.h"
 #include "core/site/AreaPage.h"
@@ -50,6 +52,10 @@ struct AreaWork {
     bool unchanged = false;
     std::optional<std::u32string> nameAfter;
     std::u32string nameBefore;
+    // The digest of everything its parts of the site's files depend on but the date;
+    // none where its inputs cannot be known. An unchanged area whose parts a run kept
+    // for it copies them, and its list is not read.
+    std::optional<DigestValue> partsKey;
 };
 
 // The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists
@@ -64,6 +70,8 @@ struct AreaPagesSetup {
     AreaListing listing;
     SiteExtrasRun* extras = nullptr;
     FileSystem* fileSystem = nullptr;
+    // With descriptions = archive, the archives' descriptions as the last run kept them.
+    KeptDescriptions* descriptions = nullptr;
     size_t jobs = 1;  // worker threads
 };
 
@@ -88,6 +96,9 @@ private:
     AreaResult writePage(size_t area, AreaPage& reader);
     // A page as the last run left it, of a run without extras: nothing written.
     AreaResult leftAsItWas(size_t area);
+    // An unchanged page whose parts of the site's files are kept, when they are and
+    // its first separator is the one it was left with; `before` is then that one.
+    std::optional<AreaResult> fromKeptParts(size_t area, std::optional<std::u32string>& before);
     Status openPage(size_t area, bool unchanged, std::unique_ptr<WritableFile>& file);
     static void failWrite(AreaResult& result, const AreaPageExtras& extras, const Status& failure);
     Status prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files,

@@ -21,6 +21,7 @@ struct AreaResult {
     // could not even be created, so that the area carries the one before it.
     std::optional<std::u32string> nameAfter;
     bool unchanged = false;    // the page was left as it was on disk
+    bool partsKept = false;    // its parts of the site's files copied, its list not read
     std::exception_ptr error;  // what the worker threw instead of finishing
 };
 

@@ -20,6 +20,7 @@
 #include "core/settings/StoredPath.h"
 #include "core/site/AreaPage.h"
 #include "core/site/IndexPage.h"
+#include "core/site/KeptParts.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteFiles.h"
 #include "core/text/LineSource.h"
@@ -72,6 +73,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     plan.extras = std::make_shared<SiteExtrasRun>(
         setup_.extras, today, settings,
         [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem);
+    keepParts(plan, areas);
     writeAreaPages(plan, areas, unchanged, outcome);
     if (options.createIndex) {
         writeIndex(plan, unchanged, outcome);
@@ -188,6 +190,31 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
     }
 }
 
+// The areas' parts of the site's files are kept in the app folder, where the web
+// server does not offer them.
+void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
+    if (!setup_.extras.any()) {
+        return;
+    }
+    const std::filesystem::path folder = setup_.appFolder / KeptPartsFolderName;
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
+        return;  // none kept: the next run reads the lists
+    }
+    std::set<std::string> names;
+    for (const AreaWork& area : areas) {
+        names.insert(keptPartsFile(folder, area.number).filename().string());
+    }
+    setup_.fileSystem->removeLeftovers(folder, names);
+    // Those of areas since removed from the end of the area base would never fit again.
+    for (int number = static_cast<int>(areas.size()) + 1;
+         std::filesystem::remove(keptPartsFile(folder, number), error);) {
+        ++number;
+    }
+    plan.extras->keepPartsIn(folder);
+}
+
 void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
                                    UnchangedPages& unchanged, RunOutcome& outcome) {
     std::vector<AreaWritten> written(areas.size());
@@ -197,31 +224,33 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
         noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged};
         noted.counted = counted;
     };
-    writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
-        note(area, result);
-        takeAreaResult(area, result, outcome);
-    });
+    writeAreaPass(plan, areas, unchanged.descriptions(),
+                  [&](const AreaWork& area, const AreaResult& result) {
+                      note(area, result);
+                      takeAreaResult(area, result, outcome);
+                  });
     while (unchanged.takeResults(areas, written)) {
-        writeAreaPass(plan, areas, [&](const AreaWork& area, const AreaResult& result) {
-            if (result.unchanged) {
-                // As this run left it, written or failed.
-                written[static_cast<size_t>(area.number - 1)].unchanged = true;
-                return;
-            }
-            // Told once: a page left unchanged before is told as written now; one
-            // written before is told again only where it fails this time.
-            const size_t at = static_cast<size_t>(area.number - 1);
-            if (written[at].counted) {
-                if (result.failure) {
-                    --outcome.pagesWritten;
-                    outcome.failures.push_back(*result.failure);
-                }
-            } else {
-                --outcome.pagesUnchanged;
-                takeAreaResult(area, result, outcome);
-            }
-            note(area, result);
-        });
+        writeAreaPass(plan, areas, unchanged.descriptions(),
+                      [&](const AreaWork& area, const AreaResult& result) {
+                          if (result.unchanged) {
+                              // As this run left it, written or failed.
+                              written[static_cast<size_t>(area.number - 1)].unchanged = true;
+                              return;
+                          }
+                          // Told once: a page left unchanged before is told as written now; one
+                          // written before is told again only where it fails this time.
+                          const size_t at = static_cast<size_t>(area.number - 1);
+                          if (written[at].counted) {
+                              if (result.failure) {
+                                  --outcome.pagesWritten;
+                                  outcome.failures.push_back(*result.failure);
+                              }
+                          } else {
+                              --outcome.pagesUnchanged;
+                              takeAreaResult(area, result, outcome);
+                          }
+                          note(area, result);
+                      });
     }
 }
 
@@ -231,12 +260,14 @@ size_t GenerationRun::jobCount() const {
 }
 
 void GenerationRun::writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                                  KeptDescriptions& descriptions,
                                   const AreaPages::TakeResult& take) {
     AreaPagesSetup pagesSetup;
     pagesSetup.frame = &plan.frame;
     pagesSetup.listing = plan.listing;
     pagesSetup.extras = plan.extras.get();
     pagesSetup.fileSystem = setup_.fileSystem;
+    pagesSetup.descriptions = &descriptions;
     pagesSetup.jobs = jobCount();
     AreaPages(areas, pagesSetup).write(take, [this](size_t finished, size_t all) {
         operator_.areasFinished(static_cast<int>(finished), static_cast<int>(all));
@@ -252,6 +283,7 @@ void GenerationRun::takeAreaResult(const AreaWork& area, const AreaResult& resul
     }
     if (result.unchanged) {
         ++outcome.pagesUnchanged;
+        outcome.areasFromKeptParts += result.partsKept ? 1 : 0;
         return;
     }
     ++outcome.pagesWritten;

@@ -13,6 +13,7 @@
 #include "core/base/FolderLock.h"
 #include "core/base/Status.h"
 #include "core/run/AreaPages.h"
+#include "core/run/KeptDescriptions.h"
 #include "core/run/OperatorInterface.h"
 #include "core/run/UnchangedPages.h"
 #include "core/settings/AreaRecord.h"
@@ -58,6 +59,9 @@ struct RunOutcome {
     int pagesWritten = 0;
     // Pages left as the last run left them, the index page among them; not written.
     int pagesUnchanged = 0;
+    // Unchanged areas whose parts of the site's files were copied as kept, their lists
+    // not read.
+    int areasFromKeptParts = 0;
     bool indexWritten = false;                     // written, or left unchanged
     std::vector<Status> failures;                  // pages, the index page included, not written
     std::filesystem::path indexPage;               // where the index page goes, once the run writes
@@ -97,12 +101,13 @@ private:
     // The temporary files that a killed run left of the files this one writes: its
     // pages, the index page and every file of the site's extras.
     void removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
+    void keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
     // A failed page is reported in `outcome`, the run goes on. Pages that came out
     // otherwise than `unchanged` assumed are written once more.
     void writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
                         UnchangedPages& unchanged, RunOutcome& outcome);
     void writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                       const AreaPages::TakeResult& take);
+                       KeptDescriptions& descriptions, const AreaPages::TakeResult& take);
     // Threads for the area pages, and for reading what they are made of.
     size_t jobCount() const;
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);

@@ -20,10 +20,8 @@ void addRun(Digest& digest, std::string_view page, const RunInputs& run) {
     digest.add(std::uint64_t{extras.totals}).add(std::uint64_t{extras.feed});
     digest.add(std::uint64_t{extras.search});
     digest.add(static_cast<std::uint64_t>(extras.newFilesDays.value_or(-1)));
-    if (extras.any()) {
-        digest.add(static_cast<std::uint64_t>(
-            std::chrono::sys_days(run.today).time_since_epoch().count()));
-    }
+    // No page depends on the date: only the site's files do, and their kept parts
+    // leave out what it decides.
 }
 
 void addReading(Digest& digest, const ListReading& reading) {
@@ -137,6 +135,12 @@ DigestValue withNameBefore(const DigestValue& inputs, const RunInputs& run,
     }
     Digest digest;
     digest.add(inputs).add(nameBefore);
+    return digest.value();
+}
+
+DigestValue areaPartsKey(const DigestValue& inputs, int areaNumber) {
+    Digest digest;
+    digest.add("parts").add(inputs).add(static_cast<std::uint64_t>(areaNumber));
     return digest.value();
 }
 

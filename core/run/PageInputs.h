@@ -58,6 +58,10 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
 DigestValue withNameBefore(const DigestValue& inputs, const RunInputs& run,
                            std::u32string_view nameBefore);
 
+// What an area's parts of the site's files are made from: its page's inputs (which
+// hold the extras chosen, not the date) and its number, which its parts name.
+DigestValue areaPartsKey(const DigestValue& inputs, int areaNumber);
+
 std::optional<DigestValue> indexPageInputs(const std::filesystem::path& areaBaseFile,
                                            const RunInputs& run);
 

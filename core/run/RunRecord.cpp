@@ -12,7 +12,7 @@
 namespace kolvane {
 namespace {
 
-constexpr std::string_view Magic = "kolvane run record 4";
+constexpr std::string_view Magic = "kolvane run record 5";
 // Far beyond a record of the largest area base: a file larger is no record.
 constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
 
@@ -117,10 +117,30 @@ bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record)
     return record.files.emplace(std::move(path), list).second;
 }
 
+bool readDescriptionLine(const std::vector<std::string_view>& words, RunRecord& record) {
+    DescriptionRecord description;
+    std::string path;
+    std::uint64_t archive = 0;
+    if (words.size() != 10 || !numberOf(words[1], description.onDisk.size) ||
+        !numberOf(words[2], description.onDisk.modifiedNs) ||
+        !numberOf(words[3], description.onDisk.changedNs) ||
+        !numberOf(words[4], description.onDisk.inode) ||
+        !numberOf(words[5], description.onDisk.device) || !numberOf(words[6], description.readNs) ||
+        !numberOf(words[7], archive) || archive > 1 || !bytesOfHex(words[8], description.text) ||
+        !bytesOfHex(words[9], path) || path.empty()) {
+        return false;
+    }
+    description.archive = archive == 1;
+    return record.descriptions.emplace(std::move(path), std::move(description)).second;
+}
+
 bool readPageLine(std::string_view line, RunRecord& record) {
     const std::vector<std::string_view> words = wordsOf(line);
     if (!words.empty() && words[0] == "file") {
         return readFileLine(words, record);
+    }
+    if (!words.empty() && words[0] == "diz") {
+        return readDescriptionLine(words, record);
     }
     if (words.size() != 9 || words[0] != "page") {
         return false;
@@ -204,6 +224,14 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                 std::to_string(list.onDisk.modifiedNs) + ' ' +
                 std::to_string(list.onDisk.changedNs) + ' ' + std::to_string(list.onDisk.inode) +
                 ' ' + std::to_string(list.onDisk.device) + ' ' + std::to_string(list.readNs) + ' ' +
+                hexOf(path) + '\n';
+    }
+    for (const auto& [path, description] : record.descriptions) {
+        const PageOnDisk& onDisk = description.onDisk;
+        text += "diz " + std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) +
+                ' ' + std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
+                std::to_string(onDisk.device) + ' ' + std::to_string(description.readNs) + ' ' +
+                (description.archive ? '1' : '0') + ' ' + hexOf(description.text) + ' ' +
                 hexOf(path) + '\n';
     }
     text += "end " + digestText(Digest().add(text).value()) + '\n';

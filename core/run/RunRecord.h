@@ -54,9 +54,21 @@ struct FileRecord {
 };
 inline constexpr std::uint64_t FileSettleNs = 2'000'000'000;
 
+// An archive's description (descriptions = archive), kept by the same rule as a
+// file's digest.
+struct DescriptionRecord {
+    PageOnDisk onDisk;
+    std::uint64_t readNs = 0;
+    bool archive = false;  // the file is an archive
+    std::string text;      // its description's bytes as stored; empty when none
+
+    bool operator==(const DescriptionRecord&) const = default;
+};
+
 struct RunRecord {
-    std::map<std::string, PageRecord> pages;  // by the page's path
-    std::map<std::string, FileRecord> files;  // by the file's path
+    std::map<std::string, PageRecord> pages;                // by the page's path
+    std::map<std::string, FileRecord> files;                // by the file's path
+    std::map<std::string, DescriptionRecord> descriptions;  // by the archive's path
 };
 
 // Empty, without a failure, whenever the file cannot be trusted.

@@ -8,7 +8,10 @@
 namespace kolvane {
 
 UnchangedPages::UnchangedPages(RunRecord last, RunInputs run)
-    : last_(std::move(last)), files_(std::move(last_.files)), run_(std::move(run)) {
+    : last_(std::move(last)),
+      files_(std::move(last_.files)),
+      descriptions_(std::move(last_.descriptions)),
+      run_(std::move(run)) {
     run_.files = &files_;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -53,6 +56,10 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
         AreaWork& area = areas[i];
         area.unchanged = false;
         AreaState& state = areas_[i];
+        area.partsKey.reset();
+        if (state.inputs) {
+            area.partsKey = areaPartsKey(*state.inputs, area.number);
+        }
         if (area.refused) {
             continue;  // carries nothing, as an area whose page is not created
         }
@@ -119,6 +126,13 @@ bool UnchangedPages::indexUnchanged(const std::filesystem::path& indexPage,
 RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexInPlace) const {
     RunRecord record;
     record.files = files_.taken();
+    std::set<std::filesystem::path> archiveFolders;
+    for (const AreaWork& area : areas) {
+        if (area.reading.descriptions == DescriptionSource::Archive) {
+            archiveFolders.insert(area.filesFolder);
+        }
+    }
+    record.descriptions = descriptions_.kept(archiveFolders);
     for (size_t i = 0; i < areas.size(); ++i) {
         const AreaState& state = areas_[i];
         if (!state.inputs || !state.written) {

@@ -2,8 +2,9 @@
 // for the next. A page stays when the digest of its inputs is the recorded one and its
 // file is the one the last run left (not removed, not edited, not replaced); it is then
 // neither built nor compared. The site's extras are made from the parts of every area,
-// which are not kept between runs: with any of them chosen, the list of an unchanged
-// page is read again for them (its page is not written), and the index page is built.
+// which are kept between runs in the app folder: an unchanged area copies its kept
+// parts, and only where none fit is its list read again for them (its page is not
+// written); the index page is built from them.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "core/base/Digest.h"
 #include "core/run/AreaPages.h"
+#include "core/run/KeptDescriptions.h"
 #include "core/run/PageInputs.h"
 #include "core/run/RunRecord.h"
 
@@ -42,6 +44,9 @@ public:
     // returns whether there are any, which are then to be written once more.
     bool takeResults(std::vector<AreaWork>& areas, const std::vector<AreaWritten>& results);
 
+    // The archives' descriptions the last run kept, and this run's for the next.
+    KeptDescriptions& descriptions() { return descriptions_; }
+
     bool indexUnchanged(const std::filesystem::path& indexPage,
                         const std::filesystem::path& areaBaseFile);
     // The record of this run, of the pages as they are on disk now; pages that failed
@@ -61,6 +66,7 @@ private:
 
     RunRecord last_;
     FileDigests files_;
+    KeptDescriptions descriptions_;
     RunInputs run_;
     bool programKnown_ = false;
     std::vector<AreaState> areas_;

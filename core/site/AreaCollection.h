@@ -4,6 +4,7 @@
 // of the run; its size does not grow with the area's entries.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@ struct NewFile {
 };
 
 class NewestFiles;
+class KeptPartsWriter;
 
 struct AreaCollection {
     int areaNumber = 0;  // from 1, in the order of the area base
@@ -41,6 +43,8 @@ struct AreaCollection {
     OrderedParts::Part* filesJsonPart = nullptr;
     OrderedParts* searchIndex = nullptr;
     OrderedParts::Part* searchIndexPart = nullptr;
+    // Where the parts are kept for the next run, where they are.
+    std::shared_ptr<KeptPartsWriter> kept;
 };
 
 }  // namespace kolvane

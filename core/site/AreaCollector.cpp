@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/site/KeptParts.h"
 #include "core/site/NewestFiles.h"
 #include "core/site/SearchText.h"
 #include "core/site/SiteFiles.h"
@@ -123,11 +124,21 @@ void AreaCollector::finishEntry() {
     area_.totals.count(size_, date_);
     if (extras_.newFilesDays && date_) {
         const long age = daysBetween(*date_, today_);
-        if (age >= 0 && age <= *extras_.newFilesDays) {
-            ++area_.newFileCount;
-            newFiles_.push_back(NewFile{area_.areaNumber, number_, name_,
-                                        fileLink(area_.virtualPath, name_), size_, *date_,
-                                        description_});
+        const bool isNew = age >= 0 && age <= *extras_.newFilesDays;
+        // A file dated after the run may be new on a later day.
+        const bool kept =
+            area_.kept != nullptr && mayBecomeNew(*date_, today_, *extras_.newFilesDays);
+        if (isNew || kept) {
+            NewFile file{
+                area_.areaNumber, number_,     name_, fileLink(area_.virtualPath, name_), size_,
+                *date_,           description_};
+            if (kept) {
+                area_.kept->addCandidate(file);
+            }
+            if (isNew) {
+                ++area_.newFileCount;
+                newFiles_.push_back(std::move(file));
+            }
         }
     }
     if (area_.filesJson != nullptr) {
@@ -143,10 +154,16 @@ void AreaCollector::finishEntry() {
 void AreaCollector::handOn(bool all) {
     if (area_.filesJson != nullptr && (all || json_.size() >= HandOnSize)) {
         area_.filesJson->append(*area_.filesJsonPart, json_.text());
+        if (area_.kept != nullptr) {
+            area_.kept->addJson(json_.text());
+        }
         json_.clear();
     }
     if (area_.searchIndex != nullptr && (all || search_.size() >= HandOnSize)) {
         area_.searchIndex->append(*area_.searchIndexPart, search_.text());
+        if (area_.kept != nullptr) {
+            area_.kept->addSearch(search_.text());
+        }
         search_.clear();
     }
     if (area_.newestFiles != nullptr && (all || newFiles_.size() >= NewFilesBatch)) {

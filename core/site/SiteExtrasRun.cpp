@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/site/KeptParts.h"
 #include "core/writing/PageFile.h"
 
 namespace kolvane {
@@ -28,6 +29,11 @@ AreaPageExtras::~AreaPageExtras() {
         collector_->end();
     }
     if (area_ != nullptr) {
+        // Parts of a list not read to its end are not the area's.
+        if (whole_) {
+            run_.keepArea(*area_);
+        }
+        area_->kept.reset();
         run_.finishArea(*area_);
     }
 }
@@ -123,10 +129,66 @@ SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const Progra
     }
 }
 
-AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record) {
+AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
+                                       const std::optional<DigestValue>& partsKey) {
     if (!extras_.any()) {
         return AreaPageExtras(*this, nullptr);
     }
+    AreaCollection& area = beginArea(areaNumber, record);
+    if (partsKey && !keptFolder_.empty()) {
+        area.kept = std::make_shared<KeptPartsWriter>(
+            fileSystem_, keptPartsFile(keptFolder_, areaNumber), *partsKey, today_);
+    }
+    return AreaPageExtras(*this, &area);
+}
+
+std::optional<Status> SiteExtrasRun::takeKeptArea(int areaNumber, const AreaRecord& record,
+                                                  const DigestValue& partsKey) {
+    const std::filesystem::path file = keptPartsFile(keptFolder_, areaNumber);
+    if (keptFolder_.empty() || !extras_.any() || !keptPartsFit(file, partsKey, today_)) {
+        return std::nullopt;
+    }
+    AreaCollection& area = beginArea(areaNumber, record);
+    std::vector<NewFile> batch;
+    KeptPartsSink sink;
+    sink.json = [&area](std::string_view text) {
+        if (area.filesJson != nullptr) {
+            area.filesJson->append(*area.filesJsonPart, text);
+        }
+    };
+    sink.search = [&area](std::string_view text) {
+        if (area.searchIndex != nullptr) {
+            area.searchIndex->append(*area.searchIndexPart, text);
+        }
+    };
+    sink.candidate = [&](NewFile&& candidate) {
+        const long age = daysBetween(candidate.date, today_);
+        if (!extras_.newFilesDays || age < 0 || age > *extras_.newFilesDays) {
+            return;
+        }
+        ++area.newFileCount;
+        batch.push_back(std::move(candidate));
+        if (batch.size() >= 64) {
+            newestFiles_.add(batch);
+        }
+    };
+    Status read = readKeptParts(file, sink, area);
+    newestFiles_.add(batch);
+    finishArea(area);
+    return read;
+}
+
+void SiteExtrasRun::keepArea(AreaCollection& area) {
+    if (area.kept == nullptr) {
+        return;
+    }
+    if (Status kept = area.kept->commit(area); !kept.isOk()) {
+        const std::lock_guard lock(mutex_);
+        keptFailures_.push_back(std::move(kept));
+    }
+}
+
+AreaCollection& SiteExtrasRun::beginArea(int areaNumber, const AreaRecord& record) {
     AreaCollection* area = nullptr;
     {
         const std::lock_guard lock(mutex_);
@@ -151,7 +213,7 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record)
         area->searchIndex = searchIndex_.parts.get();
         area->searchIndexPart = &area->searchIndex->begin(areaNumber, searchAreaHead(*area), "");
     }
-    return AreaPageExtras(*this, area);
+    return *area;
 }
 
 void SiteExtrasRun::finishArea(const AreaCollection& area) {
@@ -226,6 +288,9 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     }
     failures.insert(failures.end(), std::make_move_iterator(others.begin()),
                     std::make_move_iterator(others.end()));
+    failures.insert(failures.end(), std::make_move_iterator(keptFailures_.begin()),
+                    std::make_move_iterator(keptFailures_.end()));
+    keptFailures_.clear();
 }
 
 std::vector<std::filesystem::path> SiteExtrasRun::files() const {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/Digest.h"
 #include "core/base/FileSystem.h"
 #include "core/base/Status.h"
 #include "core/settings/AreaRecord.h"
@@ -73,9 +74,19 @@ public:
     const SiteExtras& extras() const { return extras_; }
     CalendarDate today() const { return today_; }
 
+    // Where the areas' parts are kept between runs; none are kept without it.
+    void keepPartsIn(std::filesystem::path folder) { keptFolder_ = std::move(folder); }
+
     // The hooks of area `areaNumber`; areas may be written in any order and at once,
-    // and an area again, which drops what it gathered before.
-    AreaPageExtras areaPage(int areaNumber, const AreaRecord& record);
+    // and an area again, which drops what it gathered before. With `partsKey`, the
+    // digest of everything its parts depend on but the date, they are kept.
+    AreaPageExtras areaPage(int areaNumber, const AreaRecord& record,
+                            const std::optional<DigestValue>& partsKey = std::nullopt);
+    // The area's parts as a run kept them for `partsKey`, instead of its list's
+    // entries; none where no such parts are kept. A failure where they could not be
+    // read to their end: the area's parts end with what was read.
+    std::optional<Status> takeKeptArea(int areaNumber, const AreaRecord& record,
+                                       const DigestValue& partsKey);
 
     IndexExtras indexExtras() const;
 
@@ -100,7 +111,9 @@ private:
         void close(std::string_view end, std::vector<Status>& failures);
     };
 
+    AreaCollection& beginArea(int areaNumber, const AreaRecord& record);
     void finishArea(const AreaCollection& area);
+    void keepArea(AreaCollection& area);
 
     SiteExtras extras_;
     CalendarDate today_;
@@ -112,6 +125,8 @@ private:
     PartsFile searchIndex_;
     std::mutex mutex_;
     std::map<int, AreaCollection> areas_;  // by area number; its nodes stay in place
+    std::filesystem::path keptFolder_;
+    std::vector<Status> keptFailures_;  // parts that could not be kept, under mutex_
 };
 
 // The totals line under an area's heading.

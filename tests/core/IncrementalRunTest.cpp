@@ -371,12 +371,26 @@ protected:
     PageOptions options;
     SiteExtras extras;
     CalendarDate today{2026y / 12 / 24};
+
+    void expectEveryChangeGivesTheSiteOfAFullRun(int steps);
 };
 
 TEST_F(IncrementalRun, EveryChangeGivesTheSiteOfAFullRun) {
+    expectEveryChangeGivesTheSiteOfAFullRun(300);
+}
+
+// With every extra from the start: the areas' kept parts through changes of every
+// kind, the date moving days on among them.
+TEST_F(IncrementalRun, EveryChangeWithTheSiteExtrasGivesTheSiteOfAFullRun) {
+    extras = SiteExtras{true, 3, true, true};
+    random.seed(20261227);
+    expectEveryChangeGivesTheSiteOfAFullRun(300);
+}
+
+void IncrementalRun::expectEveryChangeGivesTheSiteOfAFullRun(int steps) {
     ASSERT_TRUE(run(false).allWritten());
     int unchangedPages = 0;
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < steps; ++step) {
         const std::string what = change();
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
         const RunOutcome outcome = run(false);
@@ -393,11 +407,16 @@ TEST_F(IncrementalRun, EveryChangeGivesTheSiteOfAFullRun) {
         EXPECT_TRUE(told == static_cast<int>(areas.size()) ||
                     told == static_cast<int>(areas.size()) + 1)
             << told;
-        // Once a run has written everything, the next one has no area page to write;
-        // with site extras it reads their lists for the site's files all the same.
+        // Once a run has written everything, the next one has no area page to write,
+        // and with site extras no list to read: every area's parts are kept. So it is
+        // on the next day, as the site's files then differ.
+        if (extras.any() && pick(2) == 0) {
+            today = std::chrono::sys_days(today) + std::chrono::days(1);
+        }
         const RunOutcome again = run(false);
         EXPECT_EQ(again.pagesWritten, 0);
         EXPECT_EQ(again.pagesUnchanged, static_cast<int>(areas.size()) + (extras.any() ? 0 : 1));
+        EXPECT_EQ(again.areasFromKeptParts, extras.any() ? static_cast<int>(areas.size()) : 0);
         if (extras.any()) {
             expectSiteOfFullRun();
         }
@@ -497,6 +516,41 @@ TEST_F(IncrementalRun, AnArchiveWrittenAnewGivesItsNewDescription) {
     const RunOutcome outcome = run(false);
     EXPECT_EQ(outcome.pagesWritten, 1);
     // Lower-cased, as case = lower reads it.
+    EXPECT_NE(app.read("www/game.html").find("version two"), std::string::npos);
+    expectSiteOfFullRun();
+}
+
+// An archive's description is kept in the record with its file as the system shows
+// it: a run after the list changed does not open an archive as the last run read it
+// (the record's text shows, here one the test put there), but opens one written anew.
+TEST_F(IncrementalRun, OnlyANewOrChangedArchiveIsOpened) {
+    areas = {Area{"game", "N", "game.html"}};
+    app.write("gacfg.dat", crlfLines({"Games", "lists\\game.bbs", "N", "/files/", "game.html"}));
+    app.write("lists/game.bbs", crlfLines({"GAME.ZIP"}));
+    app.write("lists.ini",
+              crlfLines({"[lists\\game.bbs]", "files = files", "descriptions = archive"}));
+    const std::filesystem::path game = app / "files" / "GAME.ZIP";
+    const auto writeArchive = [&](std::string_view text) {
+        test::TestArchive archive(game, test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", text);
+    };
+    writeArchive("Version one\r\n");
+    ASSERT_TRUE(run(false).allWritten());
+    EXPECT_NE(app.read("www/game.html").find("version one"), std::string::npos);
+
+    const std::filesystem::path file = app / RunRecordFileName;
+    RunRecord record = readRunRecord(file, app.path());
+    ASSERT_TRUE(record.descriptions.contains(game.string()));
+    DescriptionRecord& kept = record.descriptions[game.string()];
+    kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
+    kept.text = "As kept\r\n";
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    app.write("lists/game.bbs", crlfLines({"GAME.ZIP", "NEW.ZIP  Added"}));
+    ASSERT_EQ(run(false).pagesWritten, 1);
+    EXPECT_NE(app.read("www/game.html").find("as kept"), std::string::npos);
+
+    writeArchive("Version two\r\n");
+    ASSERT_EQ(run(false).pagesWritten, 1);
     EXPECT_NE(app.read("www/game.html").find("version two"), std::string::npos);
     expectSiteOfFullRun();
 }

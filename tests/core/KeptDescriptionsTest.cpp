@@ -1,0 +1,136 @@
+// Archive descriptions kept in the run's record: an archive shown as the last run
+// read it is not opened again; one written anew, or read in the instant it changed,
+// is.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "core/run/KeptDescriptions.h"
+#include "core/run/RunRecord.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestArchive.h"
+
+namespace kolvane {
+namespace {
+
+using test::TempFolder;
+
+class KeptDescriptionsTest : public testing::Test {
+protected:
+    void writeArchive(const std::string& name, const std::string& text) {
+        test::TestArchive archive(folder() / name, test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", text);
+    }
+
+    std::filesystem::path folder() const { return app / "files"; }
+
+    KeptDescriptions::Reader counting() {
+        return [this](const std::filesystem::path& file) {
+            ++opened;
+            return readArchiveDescription(file);
+        };
+    }
+
+    // Through the record on disk, as the next run reads it.
+    std::map<std::string, DescriptionRecord> throughRecord(
+        std::map<std::string, DescriptionRecord> kept) {
+        RunRecord record;
+        record.descriptions = std::move(kept);
+        const std::filesystem::path file = app / RunRecordFileName;
+        EXPECT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+        return readRunRecord(file, app.path()).descriptions;
+    }
+
+    TempFolder app;
+    std::atomic<int> opened{0};
+};
+
+TEST_F(KeptDescriptionsTest, OnlyANewOrChangedArchiveIsOpened) {
+    enum class Change { None, WrittenAnew, ReadAsItChanged };
+    struct Case {
+        const char* name;
+        Change change;
+        bool opened;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"unchanged", Change::None, false, "Old text\r\n"},
+        {"written anew", Change::WrittenAnew, true, "New text\r\n"},
+        {"read in the instant it changed", Change::ReadAsItChanged, true, "Old text\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        writeArchive("OTHER.ZIP", "Other\r\n");
+        writeArchive("GAME.ZIP", "Old text\r\n");
+        opened = 0;
+        KeptDescriptions first({}, counting());
+        first.folderRead(folder());
+        EXPECT_EQ(first.read(folder() / "OTHER.ZIP").text, "Other\r\n");
+        EXPECT_EQ(first.read(folder() / "GAME.ZIP").text, "Old text\r\n");
+        EXPECT_EQ(opened, 2);
+        std::map<std::string, DescriptionRecord> kept = first.kept({folder()});
+        ASSERT_EQ(kept.size(), 2u);
+        for (auto& [path, description] : kept) {
+            description.readNs = description.onDisk.changedNs + 10 * FileSettleNs;
+        }
+        DescriptionRecord& game = kept.at((folder() / "GAME.ZIP").string());
+        if (c.change == Change::ReadAsItChanged) {
+            game.readNs = game.onDisk.changedNs + FileSettleNs / 2;
+        }
+        kept = throughRecord(std::move(kept));
+        ASSERT_EQ(kept.size(), 2u);
+        if (c.change == Change::WrittenAnew) {
+            writeArchive("GAME.ZIP", "New text\r\n");
+        }
+
+        opened = 0;
+        KeptDescriptions next(kept, counting());
+        next.folderRead(folder());
+        const ArchiveDescription other = next.read(folder() / "OTHER.ZIP");
+        EXPECT_EQ(other.text, "Other\r\n");
+        EXPECT_TRUE(other.archive);
+        EXPECT_EQ(next.read(folder() / "GAME.ZIP").text, c.text);
+        EXPECT_EQ(opened, c.opened ? 1 : 0);
+    }
+}
+
+// The descriptions of an area not read this run stay for the next; those of an area
+// read, only where they were asked for; those of a folder no area reads go.
+TEST_F(KeptDescriptionsTest, KeptForTheAreasNotReadThisRun) {
+    std::filesystem::create_directories(folder());
+    writeArchive("GAME.ZIP", "Game\r\n");
+    writeArchive("GONE.ZIP", "Gone\r\n");
+    KeptDescriptions first({}, counting());
+    static_cast<void>(first.read(folder() / "GAME.ZIP"));
+    static_cast<void>(first.read(folder() / "GONE.ZIP"));
+    const std::map<std::string, DescriptionRecord> last = first.kept({folder()});
+    ASSERT_EQ(last.size(), 2u);
+
+    EXPECT_EQ(KeptDescriptions(last).kept({folder()}).size(), 2u);
+    EXPECT_TRUE(KeptDescriptions(last).kept({app / "elsewhere"}).empty());
+    KeptDescriptions read(last);
+    read.folderRead(folder());
+    static_cast<void>(read.read(folder() / "GAME.ZIP"));
+    const auto kept = read.kept({folder()});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.begin()->first, (folder() / "GAME.ZIP").string());
+}
+
+// Trouble is not kept: the check says why each time.
+TEST_F(KeptDescriptionsTest, AnArchiveInTroubleIsNotKept) {
+    std::filesystem::create_directories(folder());
+    {
+        test::TestArchive archive(folder() / "LOCKED.ZIP", test::ArchiveKind::EncryptedZip);
+        archive.add("FILE_ID.DIZ", "Secret\r\n");
+    }
+    KeptDescriptions first({}, counting());
+    EXPECT_NE(first.read(folder() / "LOCKED.ZIP").trouble, ArchiveTrouble::None);
+    EXPECT_TRUE(first.kept({folder()}).empty());
+}
+
+}  // namespace
+}  // namespace kolvane
