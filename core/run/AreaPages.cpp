@@ -199,14 +199,7 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         result.failure = ready;
         return result;
     }
-    if (area.samePageBefore) {
-        queue_.waitFinished(*area.samePageBefore);
-    }
-    // An unchanged page begins with the separator it was left with, or is written. Its
-    // page is there either way: the areas after it need not wait for this one's.
-    if (area.unchanged) {
-        queue_.pageCreated(index, true);
-    }
+    takeTurn(index);
     if (listing.separateArchives) {
         if (!before) {
             before = nameBefore(index);
@@ -234,6 +227,18 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         failWrite(result, extras, finished);
     }
     return result;
+}
+
+void AreaPages::takeTurn(size_t index) {
+    const AreaWork& area = areas_[index];
+    if (area.samePageBefore) {
+        queue_.waitFinished(*area.samePageBefore);
+    }
+    // An unchanged page begins with the separator it was left with, or is written. Its
+    // page is there either way: the areas after it need not wait for this one's.
+    if (area.unchanged) {
+        queue_.pageCreated(index, true);
+    }
 }
 
 AreaResult AreaPages::leftAsItWas(size_t index) {

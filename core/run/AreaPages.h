@@ -94,6 +94,9 @@ private:
     // writePage(), with what it throws in the result.
     AreaResult tryWritePage(size_t area, AreaPage& reader);
     AreaResult writePage(size_t area, AreaPage& reader);
+    // Waits for the area before that writes the same page, and tells the areas after an
+    // unchanged one that its page is there.
+    void takeTurn(size_t area);
     // A page as the last run left it, of a run without extras: nothing written.
     AreaResult leftAsItWas(size_t area);
     // An unchanged page whose parts of the site's files are kept, when they are and

@@ -192,6 +192,41 @@ bool keptPartsFit(const std::filesystem::path& file, const DigestValue& key, Cal
            record.ends_with(EndMark);
 }
 
+namespace {
+
+// A new file's candidate as its record holds it.
+NewFile candidateOf(std::string_view in, int areaNumber) {
+    NewFile candidate;
+    candidate.areaNumber = areaNumber;
+    candidate.number = static_cast<int>(takeNumber(in, 4));
+    candidate.name = takeText(in);
+    candidate.link = takeText(in);
+    const bool sized = takeNumber(in, 1) != 0;
+    const double size = std::bit_cast<double>(takeNumber(in, 8));
+    if (sized) {
+        candidate.size = size;
+    }
+    candidate.date = dayOf(takeNumber(in, 8));
+    candidate.description = takeText(in);
+    return candidate;
+}
+
+// The totals record, TotalsBytes long.
+void readTotals(std::string_view in, AreaCollection& area) {
+    area.listRead = takeNumber(in, 1) != 0;
+    area.totals.files = static_cast<long long>(takeNumber(in, 8));
+    area.totals.bytes = std::bit_cast<double>(takeNumber(in, 8));
+    area.totals.sizedFiles = static_cast<long long>(takeNumber(in, 8));
+    const bool dated = takeNumber(in, 1) != 0;
+    const std::uint64_t newest = takeNumber(in, 8);
+    area.totals.newest.reset();
+    if (dated) {
+        area.totals.newest = dayOf(newest);
+    }
+}
+
+}  // namespace
+
 Status readKeptParts(const std::filesystem::path& file, const KeptPartsSink& sink,
                      AreaCollection& area) {
     const auto failed = [&file] {
@@ -220,38 +255,15 @@ Status readKeptParts(const std::filesystem::path& file, const KeptPartsSink& sin
             case SearchTag:
                 sink.search(in);
                 break;
-            case CandidateTag: {
-                NewFile candidate;
-                candidate.areaNumber = area.areaNumber;
-                candidate.number = static_cast<int>(takeNumber(in, 4));
-                candidate.name = takeText(in);
-                candidate.link = takeText(in);
-                const bool sized = takeNumber(in, 1) != 0;
-                const double size = std::bit_cast<double>(takeNumber(in, 8));
-                if (sized) {
-                    candidate.size = size;
-                }
-                candidate.date = dayOf(takeNumber(in, 8));
-                candidate.description = takeText(in);
-                sink.candidate(std::move(candidate));
+            case CandidateTag:
+                sink.candidate(candidateOf(in, area.areaNumber));
                 break;
-            }
-            case TotalsTag: {
+            case TotalsTag:
                 if (in.size() != TotalsBytes) {
                     return failed();
                 }
-                area.listRead = takeNumber(in, 1) != 0;
-                area.totals.files = static_cast<long long>(takeNumber(in, 8));
-                area.totals.bytes = std::bit_cast<double>(takeNumber(in, 8));
-                area.totals.sizedFiles = static_cast<long long>(takeNumber(in, 8));
-                const bool dated = takeNumber(in, 1) != 0;
-                const std::uint64_t newest = takeNumber(in, 8);
-                area.totals.newest.reset();
-                if (dated) {
-                    area.totals.newest = dayOf(newest);
-                }
+                readTotals(in, area);
                 return Status::ok();
-            }
             default:
                 return failed();
         }
