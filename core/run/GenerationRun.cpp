@@ -22,7 +22,7 @@
 #include "core/site/IndexPage.h"
 #include "core/site/KeptParts.h"
 #include "core/site/PageFrame.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/SiteFileNames.h"
 #include "core/text/LineSource.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"

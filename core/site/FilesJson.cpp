@@ -1,4 +1,4 @@
-#include "core/site/SiteFiles.h"
+#include "core/site/FilesJson.h"
 #include "core/site/WebText.h"
 
 namespace kolvane {
@@ -12,7 +12,7 @@ std::string filesJsonHead(const SiteFacts& facts) {
     return text;
 }
 
-std::string filesJsonAreaHead(const AreaCollection& area) {
+std::string filesJsonAreaHead(const AreaSiteParts& area) {
     std::string text = area.areaNumber == 1 ? "\n" : ",\n";
     text += "  {\"number\": " + std::to_string(area.areaNumber) + ", \"name\": ";
     appendJsonString(text, area.name);

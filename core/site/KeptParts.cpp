@@ -151,7 +151,7 @@ void KeptPartsWriter::addCandidate(const NewFile& file) {
     add(CandidateTag, record_);
 }
 
-Status KeptPartsWriter::commit(const AreaCollection& area) {
+Status KeptPartsWriter::commit(const AreaSiteParts& area) {
     record_.clear();
     const AreaTotals& totals = area.totals;
     record_.push_back(area.listRead ? '\1' : '\0');
@@ -212,7 +212,7 @@ NewFile candidateOf(std::string_view in, int areaNumber) {
 }
 
 // The totals record, TotalsBytes long.
-void readTotals(std::string_view in, AreaCollection& area) {
+void readTotals(std::string_view in, AreaSiteParts& area) {
     area.listRead = takeNumber(in, 1) != 0;
     area.totals.files = static_cast<long long>(takeNumber(in, 8));
     area.totals.bytes = std::bit_cast<double>(takeNumber(in, 8));
@@ -228,7 +228,7 @@ void readTotals(std::string_view in, AreaCollection& area) {
 }  // namespace
 
 Status readKeptParts(const std::filesystem::path& file, const KeptPartsSink& sink,
-                     AreaCollection& area) {
+                     AreaSiteParts& area) {
     const auto failed = [&file] {
         return Status::failure(file.string(), "the kept parts of the area cannot be read");
     };

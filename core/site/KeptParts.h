@@ -21,7 +21,7 @@
 #include "core/base/Digest.h"
 #include "core/base/FileSystem.h"
 #include "core/base/Status.h"
-#include "core/site/AreaCollection.h"
+#include "core/site/AreaSiteParts.h"
 
 namespace kolvane {
 
@@ -34,7 +34,7 @@ std::filesystem::path keptPartsFile(const std::filesystem::path& folder, int are
 // Whether an entry of `date` may be a new file of a run on `today` or any later day.
 bool mayBecomeNew(CalendarDate date, CalendarDate today, int newFilesDays);
 
-// Written as the area's collector hands its text on; in place once commit() is called.
+// Written as the area's parts builder hands its text on; in place once commit() is called.
 class KeptPartsWriter {
 public:
     // `key`: the digest of everything the area's parts depend on but the date.
@@ -49,7 +49,7 @@ public:
     // One that mayBecomeNew().
     void addCandidate(const NewFile& file);
     // The area's list was read to its end: the parts go in place.
-    Status commit(const AreaCollection& area);
+    Status commit(const AreaSiteParts& area);
 
 private:
     void add(char tag, std::string_view bytes);
@@ -76,6 +76,6 @@ bool keptPartsFit(const std::filesystem::path& file, const DigestValue& key, Cal
 // Hands the parts on and fills the area's totals and whether its list was read; a
 // failure where the file can no longer be read to its end.
 Status readKeptParts(const std::filesystem::path& file, const KeptPartsSink& sink,
-                     AreaCollection& area);
+                     AreaSiteParts& area);
 
 }  // namespace kolvane

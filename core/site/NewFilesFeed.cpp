@@ -6,7 +6,8 @@
 
 #include "core/base/BufferedOutput.h"
 #include "core/base/ProgramVersion.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/NewFilesFeed.h"
+#include "core/site/SiteFileNames.h"
 #include "core/site/WebText.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/WebRules.h"
@@ -121,8 +122,8 @@ std::string feedHead(const SiteFacts& facts, const std::string& base, const std:
     return text;
 }
 
-const AreaCollection& areaOf(const std::vector<const AreaCollection*>& areas, int number) {
-    return **std::ranges::lower_bound(areas, number, {}, &AreaCollection::areaNumber);
+const AreaSiteParts& areaOf(const std::vector<const AreaSiteParts*>& areas, int number) {
+    return **std::ranges::lower_bound(areas, number, {}, &AreaSiteParts::areaNumber);
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ FeedLinks feedLinks(const SiteFacts& facts) {
     return {linkBase(facts.siteUrl), "tag:" + tagAuthority(facts) + ",2000:"};
 }
 
-std::string feedEntry(const FeedLinks& links, const AreaCollection& area, const NewFile& file) {
+std::string feedEntry(const FeedLinks& links, const AreaSiteParts& area, const NewFile& file) {
     std::string text = "<entry>\n";
     element(text, "id", links.tag + file.link + "@" + isoDate(file.date));
     element(text, "title", file.name + " (" + area.name + ")");
@@ -152,7 +153,7 @@ std::string feedEntry(const FeedLinks& links, const AreaCollection& area, const 
 }
 
 Status writeNewFilesFeed(const std::filesystem::path& file, const SiteFacts& facts,
-                         const std::vector<const AreaCollection*>& areas,
+                         const std::vector<const AreaSiteParts*>& areas,
                          const std::vector<NewFile>& newest, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
     if (Status created = createPage(fileSystem, file, out); !created.isOk()) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/site/IndexPage.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/NewFilesPage.h"
 #include "core/text/TextCodec.h"
 #include "core/writing/PageFile.h"
 #include "core/writing/PageWriter.h"
@@ -34,7 +34,7 @@ void writeLinkTarget(PageWriter& page, std::string_view utf8, std::u32string& sc
     writeDecoded(utf8, scratch, [&](auto text) { page.linkTarget(text); });
 }
 
-void writeNewFile(PageWriter& page, const AreaCollection& area, const std::string& virtualPath,
+void writeNewFile(PageWriter& page, const AreaSiteParts& area, const std::string& virtualPath,
                   const NewFile& file, std::u32string& scratch) {
     page.markup("<TR><TD WIDTH=\"30%\"><A HREF=\"");
     page.markup(virtualPath);
@@ -59,7 +59,7 @@ void writeNewFile(PageWriter& page, const AreaCollection& area, const std::strin
 }
 
 // An area's new files in a table under its name, newest first.
-void writeSection(PageWriter& page, const AreaCollection& area,
+void writeSection(PageWriter& page, const AreaSiteParts& area,
                   std::span<const NewFile* const> files, std::u32string& scratch) {
     page.markup("<br><center><h2><a href=\"");
     page.text(area.pageLink);
@@ -77,7 +77,7 @@ void writeSection(PageWriter& page, const AreaCollection& area,
 }  // namespace
 
 Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& frame,
-                         const SiteFacts& facts, const std::vector<const AreaCollection*>& areas,
+                         const SiteFacts& facts, const std::vector<const AreaSiteParts*>& areas,
                          const std::vector<NewFile>& newest, FileSystem& fileSystem) {
     std::unique_ptr<WritableFile> out;
     if (Status created = createPage(fileSystem, file, out); !created.isOk()) {
@@ -103,7 +103,7 @@ Status writeNewFilesPage(const std::filesystem::path& file, const PageFrame& fra
     std::u32string scratch;
     auto next = listed.begin();
     long long count = 0;
-    for (const AreaCollection* area : areas) {
+    for (const AreaSiteParts* area : areas) {
         const auto from = next;
         while (next != listed.end() && (*next)->areaNumber == area->areaNumber) {
             ++next;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/site/AreaCollection.h"
+#include "core/site/AreaSiteParts.h"
 
 namespace kolvane {
 

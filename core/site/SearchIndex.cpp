@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "core/base/BufferedOutput.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/SearchIndex.h"
 #include "core/writing/PageFile.h"
 
 namespace kolvane {
@@ -96,7 +96,7 @@ constexpr std::string_view SearchScript =
 
 }  // namespace
 
-std::string searchAreaHead(const AreaCollection& area) {
+std::string searchAreaHead(const AreaSiteParts& area) {
     return "a\t" + field(area.pageLink) + "\t" + field(area.name) + "\n";
 }
 

@@ -4,7 +4,12 @@
 #include <iterator>
 #include <utility>
 
+#include "core/site/FilesJson.h"
 #include "core/site/KeptParts.h"
+#include "core/site/NewFilesFeed.h"
+#include "core/site/NewFilesPage.h"
+#include "core/site/SearchIndex.h"
+#include "core/site/SiteFileNames.h"
 #include "core/writing/PageFile.h"
 
 namespace kolvane {
@@ -22,11 +27,11 @@ std::string areaTotalsLine(const AreaTotals& totals) {
     return "<center>" + totalsText(totals) + "</center>";
 }
 
-AreaPageExtras::AreaPageExtras(SiteExtrasRun& run, AreaCollection* area) : run_(run), area_(area) {}
+AreaPageExtras::AreaPageExtras(SiteExtrasRun& run, AreaSiteParts* area) : run_(run), area_(area) {}
 
 AreaPageExtras::~AreaPageExtras() {
-    if (collector_) {
-        collector_->end();
+    if (partsBuilder_) {
+        partsBuilder_->end();
     }
     if (area_ != nullptr) {
         // Parts of a list not read to its end are not the area's.
@@ -57,11 +62,11 @@ void AreaPageExtras::beginEntries(PageWriter& page, const AreaTotals* totals) {
         counted_ = true;
         return;
     }
-    collector_.emplace(extras, run_.today(), *area_);
+    partsBuilder_.emplace(extras, run_.today(), *area_);
 }
 
 EntrySink* AreaPageExtras::entrySink() {
-    return collector_ ? &*collector_ : nullptr;
+    return partsBuilder_ ? &*partsBuilder_ : nullptr;
 }
 
 void AreaPageExtras::endEntries() {
@@ -69,11 +74,11 @@ void AreaPageExtras::endEntries() {
         counted_ = false;
         whole_ = true;
     }
-    if (!collector_) {
+    if (!partsBuilder_) {
         return;
     }
-    collector_->finish();
-    collector_.reset();
+    partsBuilder_->finish();
+    partsBuilder_.reset();
     whole_ = true;
 }
 
@@ -134,7 +139,7 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
     if (!extras_.any()) {
         return AreaPageExtras(*this, nullptr);
     }
-    AreaCollection& area = beginArea(areaNumber, record);
+    AreaSiteParts& area = beginArea(areaNumber, record);
     if (partsKey && !keptFolder_.empty()) {
         area.kept = std::make_shared<KeptPartsWriter>(
             fileSystem_, keptPartsFile(keptFolder_, areaNumber), *partsKey, today_);
@@ -148,7 +153,7 @@ std::optional<Status> SiteExtrasRun::takeKeptArea(int areaNumber, const AreaReco
     if (keptFolder_.empty() || !extras_.any() || !keptPartsFit(file, partsKey, today_)) {
         return std::nullopt;
     }
-    AreaCollection& area = beginArea(areaNumber, record);
+    AreaSiteParts& area = beginArea(areaNumber, record);
     std::vector<NewFile> batch;
     KeptPartsSink sink;
     sink.json = [&area](std::string_view text) {
@@ -178,7 +183,7 @@ std::optional<Status> SiteExtrasRun::takeKeptArea(int areaNumber, const AreaReco
     return read;
 }
 
-void SiteExtrasRun::keepArea(AreaCollection& area) {
+void SiteExtrasRun::keepArea(AreaSiteParts& area) {
     if (area.kept == nullptr) {
         return;
     }
@@ -188,8 +193,8 @@ void SiteExtrasRun::keepArea(AreaCollection& area) {
     }
 }
 
-AreaCollection& SiteExtrasRun::beginArea(int areaNumber, const AreaRecord& record) {
-    AreaCollection* area = nullptr;
+AreaSiteParts& SiteExtrasRun::beginArea(int areaNumber, const AreaRecord& record) {
+    AreaSiteParts* area = nullptr;
     {
         const std::lock_guard lock(mutex_);
         // A page written once more gathers its entries afresh.
@@ -216,7 +221,7 @@ AreaCollection& SiteExtrasRun::beginArea(int areaNumber, const AreaRecord& recor
     return *area;
 }
 
-void SiteExtrasRun::finishArea(const AreaCollection& area) {
+void SiteExtrasRun::finishArea(const AreaSiteParts& area) {
     if (area.filesJson != nullptr) {
         area.filesJson->end(*area.filesJsonPart);
     }
@@ -250,7 +255,7 @@ IndexExtras SiteExtrasRun::indexExtras() const {
 }
 
 void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& failures) {
-    std::vector<const AreaCollection*> areas;
+    std::vector<const AreaSiteParts*> areas;
     for (const auto& [number, area] : areas_) {
         areas.push_back(&area);
     }

@@ -17,14 +17,14 @@
 #include "core/base/Status.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ProgramSettings.h"
-#include "core/site/AreaCollection.h"
-#include "core/site/AreaCollector.h"
+#include "core/site/AreaSiteParts.h"
 #include "core/site/IndexPage.h"
 #include "core/site/NewestFiles.h"
 #include "core/site/OrderedParts.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtras.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/SiteFacts.h"
+#include "core/site/SitePartsBuilder.h"
 #include "core/writing/PageWriter.h"
 
 namespace kolvane {
@@ -35,7 +35,7 @@ class SiteExtrasRun;
 // the site's files end when it goes, whether its page was written or not.
 class AreaPageExtras {
 public:
-    AreaPageExtras(SiteExtrasRun& run, AreaCollection* area);
+    AreaPageExtras(SiteExtrasRun& run, AreaSiteParts* area);
     AreaPageExtras(const AreaPageExtras&) = delete;
     AreaPageExtras& operator=(const AreaPageExtras&) = delete;
     ~AreaPageExtras();
@@ -56,8 +56,8 @@ public:
 
 private:
     SiteExtrasRun& run_;
-    AreaCollection* area_;
-    std::optional<AreaCollector> collector_;
+    AreaSiteParts* area_;
+    std::optional<SitePartsBuilder> partsBuilder_;
     bool whole_ = false;    // the list was read to its end
     bool counted_ = false;  // the totals alone, counted before the entries
 };
@@ -111,9 +111,9 @@ private:
         void close(std::string_view end, std::vector<Status>& failures);
     };
 
-    AreaCollection& beginArea(int areaNumber, const AreaRecord& record);
-    void finishArea(const AreaCollection& area);
-    void keepArea(AreaCollection& area);
+    AreaSiteParts& beginArea(int areaNumber, const AreaRecord& record);
+    void finishArea(const AreaSiteParts& area);
+    void keepArea(AreaSiteParts& area);
 
     SiteExtras extras_;
     CalendarDate today_;
@@ -124,7 +124,7 @@ private:
     PartsFile filesJson_;
     PartsFile searchIndex_;
     std::mutex mutex_;
-    std::map<int, AreaCollection> areas_;  // by area number; its nodes stay in place
+    std::map<int, AreaSiteParts> areas_;  // by area number; its nodes stay in place
     std::filesystem::path keptFolder_;
     std::vector<Status> keptFailures_;  // parts that could not be kept, under mutex_
 };

@@ -15,7 +15,7 @@
 
 #include "core/run/GenerationRun.h"
 #include "core/run/RunRecord.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/SiteFileNames.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScriptedOperator.h"
 #include "tests/support/TempFolder.h"

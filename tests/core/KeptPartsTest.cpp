@@ -33,7 +33,7 @@ protected:
                                     "Line one\nLine two"});
         writer.addCandidate(
             NewFile{3, 8, "NOSIZE.ZIP", "/f/NOSIZE.ZIP", std::nullopt, 2026y / 12 / 20, ""});
-        AreaCollection area;
+        AreaSiteParts area;
         area.listRead = true;
         area.totals.files = 9;
         area.totals.bytes = 1234.5;
@@ -54,7 +54,7 @@ TEST_F(KeptPartsTest, WhatIsKeptComesBack) {
     const KeptPartsSink sink{[&](std::string_view text) { json += text; },
                              [&](std::string_view text) { search += text; },
                              [&](NewFile&& file) { candidates.push_back(std::move(file)); }};
-    AreaCollection area;
+    AreaSiteParts area;
     area.areaNumber = 3;
     ASSERT_TRUE(readKeptParts(file(), sink, area).isOk());
     EXPECT_EQ(json, "\n    {\"entry\": 1}");

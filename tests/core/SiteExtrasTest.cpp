@@ -8,7 +8,8 @@
 #include "tests/support/NamedCases.h"
 
 #include "core/run/GenerationRun.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/NewFilesFeed.h"
+#include "core/site/NewFilesPage.h"
 #include "core/site/WebText.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FifoWriter.h"

@@ -12,7 +12,7 @@
 
 #include "core/settings/AreaBase.h"
 #include "core/settings/ProgramSettings.h"
-#include "core/site/SiteFiles.h"
+#include "core/site/SiteFileNames.h"
 #include "tests/fault/FaultBoard.h"
 #include "tests/fault/SaveLoopVersions.h"
 #include "tests/support/ChildProcess.h"

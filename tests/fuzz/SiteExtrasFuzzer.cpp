@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/site/AreaCollector.h"
 #include "core/site/AreaPage.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtrasRun.h"
+#include "core/site/SiteFileNames.h"
+#include "core/site/SitePartsBuilder.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
 #include "tests/fuzz/AreaPageCheck.h"

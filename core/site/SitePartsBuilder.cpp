@@ -1,4 +1,4 @@
-#include "core/site/AreaCollector.h"
+#include "core/site/SitePartsBuilder.h"
 
 #include <array>
 #include <charconv>
@@ -8,7 +8,6 @@
 #include "core/site/KeptParts.h"
 #include "core/site/NewestFiles.h"
 #include "core/site/SearchText.h"
-#include "core/site/SiteFiles.h"
 #include "core/site/WebText.h"
 #include "core/writing/DownloadTime.h"
 
@@ -59,7 +58,8 @@ char* putJsonNumber(char* at, double value) {
 
 }  // namespace
 
-AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area)
+SitePartsBuilder::SitePartsBuilder(const SiteExtras& extras, CalendarDate today,
+                                   AreaSiteParts& area)
     : extras_(extras),
       today_(today),
       area_(area),
@@ -69,7 +69,7 @@ AreaCollector::AreaCollector(const SiteExtras& extras, CalendarDate today, AreaC
     area_.listRead = true;
 }
 
-void AreaCollector::entry(const ListedEntry& entry) {
+void SitePartsBuilder::entry(const ListedEntry& entry) {
     finishEntry();
     open_ = true;
     number_ = entry.number;
@@ -84,14 +84,14 @@ void AreaCollector::entry(const ListedEntry& entry) {
     addToDescription(trimmed(entry.description));
 }
 
-void AreaCollector::continuation(std::string_view text) {
+void SitePartsBuilder::continuation(std::string_view text) {
     if (open_ && !cut_) {
         addToDescription("\n");
         addToDescription(trimmed(text));
     }
 }
 
-void AreaCollector::addToDescription(std::string_view text) {
+void SitePartsBuilder::addToDescription(std::string_view text) {
     if (cut_) {
         return;
     }
@@ -107,16 +107,16 @@ void AreaCollector::addToDescription(std::string_view text) {
     cut_ = true;
 }
 
-void AreaCollector::finish() {
+void SitePartsBuilder::finish() {
     finishEntry();
     end();
 }
 
-void AreaCollector::end() {
+void SitePartsBuilder::end() {
     handOn(true);
 }
 
-void AreaCollector::finishEntry() {
+void SitePartsBuilder::finishEntry() {
     if (!open_) {
         return;
     }
@@ -151,7 +151,7 @@ void AreaCollector::finishEntry() {
 }
 
 // Whole blocks of text go on to the site's files.
-void AreaCollector::handOn(bool all) {
+void SitePartsBuilder::handOn(bool all) {
     if (area_.filesJson != nullptr && (all || json_.size() >= HandOnSize)) {
         area_.filesJson->append(*area_.filesJsonPart, json_.text());
         if (area_.kept != nullptr) {
@@ -171,7 +171,7 @@ void AreaCollector::handOn(bool all) {
     }
 }
 
-void AreaCollector::writeJson() {
+void SitePartsBuilder::writeJson() {
     link_.assign(area_.virtualPath);
     appendFileName(link_, name_);
     char* at = json_.room(JsonEntryRoom + jsonStringRoom(name_.size()) +
@@ -196,7 +196,7 @@ void AreaCollector::writeJson() {
     json_.keep(at);
 }
 
-void AreaCollector::writeSearchLine() {
+void SitePartsBuilder::writeSearchLine() {
     char* at = search_.room(NumberRoom + name_.size() + description_.size() + 3);
     at = putNumber(at, number_);
     *at++ = '\t';

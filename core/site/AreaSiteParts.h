@@ -1,6 +1,6 @@
 // What the site's extras take from one area's entries, gathered while its list is
 // read: the totals, the new files and the area's parts of files.json and of the search
-// index. One per area, filled by an AreaCollector and merged in area order at the end
+// index. One per area, filled by a SitePartsBuilder and merged in area order at the end
 // of the run; its size does not grow with the area's entries.
 #pragma once
 
@@ -28,7 +28,7 @@ struct NewFile {
 class NewestFiles;
 class KeptPartsWriter;
 
-struct AreaCollection {
+struct AreaSiteParts {
     int areaNumber = 0;  // from 1, in the order of the area base
     std::string name;
     std::string pageLink;  // the area page as the index page links it

@@ -1,4 +1,4 @@
-// Fills an AreaCollection from the entries the area page hands on. An entry is
+// Fills an AreaSiteParts from the entries the area page hands on. An entry is
 // complete when the next one starts or the area ends, since continuation lines add to
 // its description.
 #pragma once
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/lists/EntrySink.h"
-#include "core/site/AreaCollection.h"
+#include "core/site/AreaSiteParts.h"
 #include "core/site/SiteExtras.h"
 #include "core/site/TextBlock.h"
 
@@ -22,10 +22,10 @@ namespace kolvane {
 inline constexpr size_t DescriptionCap = 64 * 1024;
 inline constexpr std::string_view DescriptionCutMark = " [cut]";
 
-class AreaCollector final : public EntrySink {
+class SitePartsBuilder final : public EntrySink {
 public:
     // `today` is the date of the run, from which the days of the new files count.
-    AreaCollector(const SiteExtras& extras, CalendarDate today, AreaCollection& area);
+    SitePartsBuilder(const SiteExtras& extras, CalendarDate today, AreaSiteParts& area);
 
     void entry(const ListedEntry& entry) override;
     void continuation(std::string_view text) override;
@@ -50,7 +50,7 @@ private:
 
     const SiteExtras& extras_;
     CalendarDate today_;
-    AreaCollection& area_;
+    AreaSiteParts& area_;
     bool needsDate_;
 
     // The entry being read.
