@@ -200,18 +200,18 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         return result;
     }
     takeTurn(index);
-    if (listing.separateArchives) {
-        if (!before) {
-            before = nameBefore(index);
-        }
-        result.unchanged = result.unchanged && *before == area.nameBefore;
+    // Only an unchanged page needs its first separator before its file: any other is
+    // created first, since the areas after it wait for its page to look up theirs.
+    if (area.unchanged && listing.separateArchives) {
+        result.unchanged = separatorBefore(index, before) == area.nameBefore;
     }
     std::unique_ptr<WritableFile> file;
     if (Status created = openPage(index, result.unchanged, file); !created.isOk()) {
         failWrite(result, extras, created);
         return result;
     }
-    if (before) {
+    if (listing.separateArchives) {
+        separatorBefore(index, before);
         reader.continueAfter(std::move(*before));
     }
     if (listKind(area.list) == ListKind::Other) {
@@ -227,6 +227,14 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         failWrite(result, extras, finished);
     }
     return result;
+}
+
+const std::u32string& AreaPages::separatorBefore(size_t index,
+                                                 std::optional<std::u32string>& before) {
+    if (!before) {
+        before = nameBefore(index);
+    }
+    return *before;
 }
 
 void AreaPages::takeTurn(size_t index) {

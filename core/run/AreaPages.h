@@ -97,6 +97,9 @@ private:
     // Waits for the area before that writes the same page, and tells the areas after an
     // unchanged one that its page is there.
     void takeTurn(size_t area);
+    // The name the area's first separator follows: `before` where known, else found
+    // and kept there.
+    const std::u32string& separatorBefore(size_t area, std::optional<std::u32string>& before);
     // A page as the last run left it, of a run without extras: nothing written.
     AreaResult leftAsItWas(size_t area);
     // An unchanged page whose parts of the site's files are kept, when they are and
