@@ -14,7 +14,6 @@ class DiscardedFile final : public WritableFile {
 public:
     Status append(std::string_view) override { return Status::ok(); }
     Status appendPieces(std::span<const std::string_view>) override { return Status::ok(); }
-    Status writeAt(unsigned long long, std::string_view) override { return Status::ok(); }
     Status appendFile(int, unsigned long long, unsigned long long) override { return Status::ok(); }
     Status commit() override { return Status::ok(); }
 };

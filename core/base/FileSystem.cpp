@@ -23,10 +23,6 @@ Status WritableFile::appendPieces(std::span<const std::string_view> pieces) {
     return Status::ok();
 }
 
-Status WritableFile::writeAt(unsigned long long, std::string_view) {
-    return Status::failure("file", "cannot be written back");
-}
-
 Status WritableFile::appendFile(int fd, unsigned long long offset, unsigned long long size) {
     std::string piece(std::min<unsigned long long>(size, AppendPiece), '\0');
     while (size > 0) {

@@ -26,9 +26,6 @@ public:
     // Appends the pieces in order as append() would, in one call to the system where
     // the file can: one large write costs less than many small ones.
     virtual Status appendPieces(std::span<const std::string_view> pieces);
-    // Overwrites bytes already appended, from `offset` on, for a text whose length is
-    // fixed before its content is known. Files that cannot do it fail.
-    virtual Status writeAt(unsigned long long offset, std::string_view bytes);
     // Appends `size` bytes of the open file `fd` from `offset` on, as append() would.
     virtual Status appendFile(int fd, unsigned long long offset, unsigned long long size);
     // Flushes everything, makes it durable where the file was created Synced, and

@@ -91,34 +91,6 @@ public:
         return writeAllPieces(fd_, pieces, target_);
     }
 
-    Status writeAt(unsigned long long offset, std::string_view bytes) override {
-        if (fd_ < 0) {
-            return Status::failure(target_.string(), "file already closed");
-        }
-        // Bytes still matched against the old file are not in this one yet: where the
-        // old file holds these bytes there too, it goes on matching; else they part.
-        if (oldFd_ >= 0) {
-            if (offset + bytes.size() <= matched_ && equalsOld(offset, bytes)) {
-                return Status::ok();
-            }
-            if (Status parted = takeMatchingStart(); !parted.isOk()) {
-                return parted;
-            }
-        }
-        while (!bytes.empty()) {
-            ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return Status::fromErrno(target_.string(), errno);
-            }
-            bytes.remove_prefix(static_cast<size_t>(written));
-            offset += static_cast<unsigned long long>(written);
-        }
-        return Status::ok();
-    }
-
     // In the kernel, unless the bytes must still be compared with the old file.
     Status appendFile(int fd, unsigned long long offset, unsigned long long size) override {
         if (fd_ < 0) {
@@ -220,23 +192,6 @@ private:
             syncFolder();
         }
         return Status::ok();
-    }
-
-    bool equalsOld(unsigned long long offset, std::string_view bytes) {
-        std::string old(bytes.size(), '\0');
-        size_t got = 0;
-        while (got < old.size()) {
-            const ssize_t read = ::pread(oldFd_, old.data() + got, old.size() - got,
-                                         static_cast<off_t>(offset + got));
-            if (read < 0 && errno == EINTR) {
-                continue;
-            }
-            if (read <= 0) {
-                return false;
-            }
-            got += static_cast<size_t>(read);
-        }
-        return old == bytes;
     }
 
     // The two files part: the new one gets the start they share, copied in the

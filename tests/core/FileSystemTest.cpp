@@ -186,38 +186,6 @@ TEST(FileSystem, AFileOnceUnderATargetsNameIsNeverWrittenAgain) {
     }
 }
 
-TEST(FileSystem, BytesWrittenBackLandInTheNewTextWhateverTheOldFileHolds) {
-    struct Case {
-        const char* name;
-        std::optional<std::string> oldText;
-    };
-    // The blanks are filled in after the rest; an old file that equals the text with
-    // the blanks must not keep the new file from taking them.
-    const Case cases[] = {
-        {"no old file", std::nullopt},
-        {"old file equal to the text before it is filled in", "head     tail"},
-        {"old file equal to the filled-in text", "head 1234tail"},
-        {"old file differing before the blanks", "HEAD     tail"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        if (c.oldText) {
-            folder.write("page.html", *c.oldText);
-        }
-        std::unique_ptr<WritableFile> file;
-        ASSERT_TRUE(FileSystem::system()
-                        .createReplacing(folder / "page.html", Durability::Flushed, file)
-                        .isOk());
-        ASSERT_TRUE(file->append("head     ").isOk());
-        ASSERT_TRUE(file->append("tail").isOk());
-        ASSERT_TRUE(file->writeAt(5, "1234").isOk());
-        ASSERT_TRUE(file->commit().isOk());
-        FileSystem::system().finish();
-        EXPECT_EQ(folder.read("page.html"), "head 1234tail");
-    }
-}
-
 TEST(FileSystem, ATargetThatIsNoRegularFileIsReplacedByThePage) {
     TempFolder folder;
     folder.write("real.html", "text");

@@ -37,16 +37,11 @@ namespace {
 // What the first bytes choose; the rest is the list.
 constexpr size_t ChoiceBytes = 4;
 
-// The area page in memory; the totals line is filled in where it stands.
+// The area page in memory.
 class PageInMemory final : public WritableFile {
 public:
     Status append(std::string_view bytes) override {
         text.append(bytes);
-        return Status::ok();
-    }
-    Status writeAt(unsigned long long offset, std::string_view bytes) override {
-        FUZZ_CHECK(offset + bytes.size() <= text.size(), "totals line beyond the page");
-        text.replace(offset, bytes.size(), bytes);
         return Status::ok();
     }
     Status commit() override { return Status::ok(); }

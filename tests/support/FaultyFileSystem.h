@@ -66,10 +66,6 @@ private:
             return real_->append(bytes);
         }
 
-        Status writeAt(unsigned long long offset, std::string_view bytes) override {
-            return real_->writeAt(offset, bytes);
-        }
-
         Status commit() override {
             if (owner_.fault_ == Fault::CommitFails) {
                 real_.reset();  // the temporary file goes, as after a failed rename
