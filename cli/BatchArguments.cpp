@@ -64,6 +64,7 @@ const char* const BatchHelp =
     "  --remove-area N    remove area N; the areas after it move up one number\n"
     "  --list-areas       print every area of gacfg.dat, one a line\n"
     "  --version          print the program's version and exit\n"
+    "  --help, -h         print this text and exit\n"
     "\n"
     "Exit status: 0 every page written; 1 a page could not be written, or --no-wait and\n"
     "another run holds the web root; 2 a usage error, the program is not set up (no\n"
