@@ -1,15 +1,7 @@
 #include "core/run/KeptDescriptions.h"
 
-#include <chrono>
-
 namespace kolvane {
 namespace {
-
-std::uint64_t nowNs() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::system_clock::now().time_since_epoch())
-                                          .count());
-}
 
 bool isIn(const std::filesystem::path& file, const std::filesystem::path& folder) {
     const std::string& path = file.native();
@@ -28,19 +20,17 @@ KeptDescriptions::KeptDescriptions(std::map<std::string, DescriptionRecord> last
 }
 
 ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file) {
-    const std::optional<PageOnDisk> before = pageOnDisk(file);
+    const std::optional<FileOnDisk> before = fileOnDisk(file);
     const auto last = last_.find(file.string());
-    // A file changed in the instant it was read would show the same times.
-    if (before && last != last_.end() && last->second.onDisk == *before &&
-        before->changedNs + FileSettleNs < last->second.readNs) {
+    if (last != last_.end() && keptStillHolds(before, last->second.onDisk, last->second.readNs)) {
         const std::lock_guard lock(mutex_);
         taken_[file.string()] = last->second;
         return ArchiveDescription{last->second.text, last->second.archive};
     }
-    const std::uint64_t readNs = nowNs();
+    const std::uint64_t readNs = recordClockNs();
     ++opened_;
     ArchiveDescription description = read_(file);
-    if (before && description.trouble == ArchiveTrouble::None && pageOnDisk(file) == before) {
+    if (before && description.trouble == ArchiveTrouble::None && fileOnDisk(file) == before) {
         const std::lock_guard lock(mutex_);
         taken_[file.string()] =
             DescriptionRecord{*before, readNs, description.archive, description.text};

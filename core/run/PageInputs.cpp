@@ -58,7 +58,7 @@ bool addFilesFolder(Digest& digest, const AreaWork& area) {
         digest.add(file->diskName).add(file->name).add(static_cast<std::uint64_t>(file->size));
         digest.add(file->date).add(std::uint64_t{file->folder});
         if (reading.descriptions == DescriptionSource::Archive) {
-            const std::optional<PageOnDisk> onDisk = pageOnDisk(files.pathOf(*file));
+            const std::optional<FileOnDisk> onDisk = fileOnDisk(files.pathOf(*file));
             digest.add(std::uint64_t{onDisk.has_value()});
             if (onDisk) {
                 digest.add(onDisk->size).add(onDisk->modifiedNs).add(onDisk->changedNs);
@@ -70,30 +70,23 @@ bool addFilesFolder(Digest& digest, const AreaWork& area) {
     return true;
 }
 
-std::uint64_t nowNs() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::system_clock::now().time_since_epoch())
-                                          .count());
-}
-
 }  // namespace
 
 bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value) {
-    const std::optional<PageOnDisk> before = pageOnDisk(file);
+    const std::optional<FileOnDisk> before = fileOnDisk(file);
     const auto last = last_.find(file.string());
-    if (before && last != last_.end() && last->second.onDisk == *before &&
-        before->changedNs + FileSettleNs < last->second.readNs) {
+    if (last != last_.end() && keptStillHolds(before, last->second.onDisk, last->second.readNs)) {
         value = last->second.bytes;
         const std::lock_guard lock(mutex_);
         taken_[file.string()] = last->second;
         return true;
     }
-    const std::uint64_t readNs = nowNs();
+    const std::uint64_t readNs = recordClockNs();
     if (!digestOfFile(file, value)) {
         return false;
     }
     // A file that changed while it was read is read again by the next run.
-    if (before && pageOnDisk(file) == before) {
+    if (before && fileOnDisk(file) == before) {
         const std::lock_guard lock(mutex_);
         taken_[file.string()] = FileRecord{value, *before, readNs};
     }

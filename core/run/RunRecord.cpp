@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -158,18 +159,30 @@ bool readPageLine(std::string_view line, RunRecord& record) {
 
 }  // namespace
 
-std::optional<PageOnDisk> pageOnDisk(const std::filesystem::path& page) {
+std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file) {
     struct stat status {};
-    if (::lstat(page.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     const auto nanoseconds = [](const timespec& time) {
         return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
                static_cast<std::uint64_t>(time.tv_nsec);
     };
-    return PageOnDisk{static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
+    return FileOnDisk{static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
                       nanoseconds(status.st_ctim), static_cast<std::uint64_t>(status.st_ino),
                       static_cast<std::uint64_t>(status.st_dev)};
+}
+
+std::uint64_t recordClockNs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
+}
+
+// A file changed in the instant it was read would show the same times.
+bool keptStillHolds(const std::optional<FileOnDisk>& now, const FileOnDisk& kept,
+                    std::uint64_t readNs) {
+    return now && *now == kept && now->changedNs + FileSettleNs < readNs;
 }
 
 RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem::path& appFolder) {
@@ -227,7 +240,7 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                 hexOf(path) + '\n';
     }
     for (const auto& [path, description] : record.descriptions) {
-        const PageOnDisk& onDisk = description.onDisk;
+        const FileOnDisk& onDisk = description.onDisk;
         text += "diz " + std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) +
                 ' ' + std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
                 std::to_string(onDisk.device) + ' ' + std::to_string(description.readNs) + ' ' +

@@ -22,22 +22,22 @@ inline constexpr const char* RunRecordFileName = "runrec.dat";
 
 // A file as the system shows it: any write or replacement changes one of these, even
 // one that puts the old size and modification time back (not the change time).
-struct PageOnDisk {
+struct FileOnDisk {
     std::uint64_t size = 0;
     std::uint64_t modifiedNs = 0;
     std::uint64_t changedNs = 0;
     std::uint64_t inode = 0;
     std::uint64_t device = 0;
 
-    bool operator==(const PageOnDisk&) const = default;
+    bool operator==(const FileOnDisk&) const = default;
 };
 
 // Of a regular file only; none for anything else or nothing.
-std::optional<PageOnDisk> pageOnDisk(const std::filesystem::path& page);
+std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file);
 
 struct PageRecord {
     DigestValue inputs;
-    PageOnDisk onDisk;
+    FileOnDisk onDisk;
     // Of an area page: the name its last entry leaves for the separator of the next
     // area, as the list reader held it after the area.
     std::u32string nameAfter;
@@ -49,15 +49,22 @@ struct PageRecord {
 // again the next time.
 struct FileRecord {
     DigestValue bytes;
-    PageOnDisk onDisk;
+    FileOnDisk onDisk;
     std::uint64_t readNs = 0;  // when it was read, on the system's clock
 };
 inline constexpr std::uint64_t FileSettleNs = 2'000'000'000;
 
+// The system's clock, as `readNs` holds it.
+std::uint64_t recordClockNs();
+// Whether what was kept of a file read at `readNs`, as it was then (`kept`), still
+// holds for the file as it is now (`now`).
+bool keptStillHolds(const std::optional<FileOnDisk>& now, const FileOnDisk& kept,
+                    std::uint64_t readNs);
+
 // An archive's description (descriptions = archive), kept by the same rule as a
 // file's digest.
 struct DescriptionRecord {
-    PageOnDisk onDisk;
+    FileOnDisk onDisk;
     std::uint64_t readNs = 0;
     bool archive = false;  // the file is an archive
     std::string text;      // its description's bytes as stored; empty when none

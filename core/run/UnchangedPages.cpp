@@ -67,7 +67,7 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
         const bool known = recorded != last_.pages.end();
         if (mayStay() && state.inputs && known && carried &&
             withNameBefore(*state.inputs, run_, *carried) == recorded->second.inputs &&
-            pageOnDisk(area.page) == recorded->second.onDisk) {
+            fileOnDisk(area.page) == recorded->second.onDisk) {
             area.unchanged = true;
             area.nameAfter = recorded->second.nameAfter;
             area.nameBefore = *carried;
@@ -120,7 +120,7 @@ bool UnchangedPages::indexUnchanged(const std::filesystem::path& indexPage,
     // With the site's extras the index page shows what the areas gave (totals, links).
     return mayStay() && !run_.extras.any() && indexInputs_ && recorded != last_.pages.end() &&
            recorded->second.inputs == *indexInputs_ &&
-           pageOnDisk(indexPage) == recorded->second.onDisk;
+           fileOnDisk(indexPage) == recorded->second.onDisk;
 }
 
 RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexInPlace) const {
@@ -138,13 +138,13 @@ RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexI
         if (!state.inputs || !state.written) {
             continue;
         }
-        if (const std::optional<PageOnDisk> onDisk = pageOnDisk(areas[i].page)) {
+        if (const std::optional<FileOnDisk> onDisk = fileOnDisk(areas[i].page)) {
             record.pages[areas[i].page.string()] = PageRecord{
                 withNameBefore(*state.inputs, run_, state.nameBefore), *onDisk, state.nameAfter};
         }
     }
     if (indexInPlace && indexInputs_) {
-        if (const std::optional<PageOnDisk> onDisk = pageOnDisk(indexPage_)) {
+        if (const std::optional<FileOnDisk> onDisk = fileOnDisk(indexPage_)) {
             record.pages[indexPage_.string()] = PageRecord{*indexInputs_, *onDisk, {}};
         }
     }

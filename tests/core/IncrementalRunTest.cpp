@@ -580,7 +580,7 @@ TEST_F(IncrementalRun, AListIsReadAgainUnlessItIsAsTheLastRunReadItLongAfterItCh
         entries[areas[0].list].front() = "PROJX99" + std::to_string(version++) + ".ZIP";
         writeList(areas[0]);
         FileRecord& kept = record.files[list.string()];
-        const PageOnDisk now = *pageOnDisk(list);
+        const FileOnDisk now = *fileOnDisk(list);
         if (c.onDisk == Kept::AsNow) {
             kept.onDisk = now;
         }
