@@ -11,19 +11,20 @@ constexpr std::array<std::string_view, 16> Palette{
     "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
     "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
 
+// A foreground is drawn on the terminal's black where the code gives no background:
+// its bright half is made for it, and is lost on a light page.
 void openSpan(PageWriter& page, TextColour colour) {
     page.markup("<span style=\"");
     if (colour.foreground != TextColour::PageOwn) {
         page.markup("color:");
         page.markup(Palette[static_cast<size_t>(colour.foreground)]);
-        if (colour.background != TextColour::PageOwn) {
-            page.markup(";");
+        page.markup(";");
+        if (colour.background == TextColour::PageOwn) {
+            colour.background = 0;
         }
     }
-    if (colour.background != TextColour::PageOwn) {
-        page.markup("background-color:");
-        page.markup(Palette[static_cast<size_t>(colour.background)]);
-    }
+    page.markup("background-color:");
+    page.markup(Palette[static_cast<size_t>(colour.background)]);
     page.markup("\">");
 }
 

@@ -188,7 +188,7 @@ TEST_F(ListReadingPage, ColoursShowWritesTheCodedRunsInTheirColours) {
         "TOOL.ZIP     \x16\x01\x0e"
         "Disk <tools> & \x16\x01\x07more",
         "                             \x1b[1;36mfor all\x1b[0m drives",
-        "\x16\x01\x0fGAME.ZIP     Fun",
+        "\x16\x01\x0fGAME.ZIP     Fun \x1b[0;44mground",
         "CAF\xc3\xa9.ZIP     Caf\xc3\xa9 |09au lait",
         "ONE.ZIP",
         "TWO.ZIP",
@@ -205,27 +205,28 @@ TEST_F(ListReadingPage, ColoursShowWritesTheCodedRunsInTheirColours) {
     EXPECT_EQ(page.count, 6);
     const std::string black = ";background-color:#000000\">";
     for (const std::string& expected : std::vector<std::string>{
-             "<span style=\"color:#55FF55\">Welcome</span> to the board\r\n",
+             "<span style=\"color:#55FF55" + black + "Welcome</span> to the board\r\n",
              "<span style=\"color:#FFFF55" + black + "Disk &lt;tools&gt; &amp; </span><span " +
                  "style=\"color:#AAAAAA" + black + "more</span>\r\n",
-             "<span style=\"color:#55FFFF\">for all</span> drives\r\n",
+             "<span style=\"color:#55FFFF" + black + "for all</span> drives\r\n",
              "<B>GAME.ZIP</B>",
-             "<center>\r\n<span style=\"color:#FFFFFF" + black + "Fun</span>\r\n",
-             "Caf&#233; <span style=\"color:#5555FF\">au lait</span>\r\n",
+             "<center>\r\n<span style=\"color:#FFFFFF" + black +
+                 "Fun </span><span style=\"background-color:#0000AA\">ground</span>\r\n",
+             "Caf&#233; <span style=\"color:#5555FF" + black + "au lait</span>\r\n",
          }) {
         EXPECT_NE(page.text.find(expected), std::string::npos) << expected << "\n" << page.text;
     }
     // Both names alone get the paragraph, in its colours.
-    const std::string shared = "<span style=\"color:#AA0000\">Shared</span> text\r\n";
+    const std::string shared = "<span style=\"color:#AA0000" + black + "Shared</span> text\r\n";
     const size_t first = page.text.find(shared);
     ASSERT_NE(first, std::string::npos) << page.text;
     EXPECT_NE(page.text.find(shared, first + 1), std::string::npos) << page.text;
     for (const char code : {'\x16', '\x01', '\x1b', '\x0e'}) {
         EXPECT_EQ(page.text.find(code), std::string::npos) << int(code);
     }
-    EXPECT_EQ(heard.texts, (std::vector<std::string>{"Disk <tools> & more", "for all drives", "Fun",
-                                                     "Caf\xc3\xa9 au lait", "", "Shared text", "",
-                                                     "Shared text", "After"}));
+    EXPECT_EQ(heard.texts, (std::vector<std::string>{"Disk <tools> & more", "for all drives",
+                                                     "Fun ground", "Caf\xc3\xa9 au lait", "",
+                                                     "Shared text", "", "Shared text", "After"}));
     area.entrySink = nullptr;
 
     // Dropped, the codes give no span; a list without codes, and the exact reading,
