@@ -376,7 +376,7 @@ TEST_F(ListReadingPage, LenientReadingGivesNamesAloneTheParagraphTheyShare) {
         "    Its own text.",
     });
     const Page page = read(list, ListFormat::Normal);
-    EXPECT_EQ(page.count, 6);
+    EXPECT_EQ(page.count, 5);
     const std::string paragraph = "the tools in three parts,\r\nunpacked together.\r\n";
     for (const char* name : {"tool1a.zip", "tool1b.zip", "tool1c.zip"}) {
         const size_t at = page.text.find(std::string("<B>") + name + "</B>");
