@@ -31,10 +31,10 @@ void openSpan(PageWriter& page, TextColour colour) {
 }  // namespace
 
 template <typename Char>
-void writeColouredText(PageWriter& page, std::basic_string_view<Char> text,
+void writeColouredRuns(PageWriter& page, std::basic_string_view<Char> text,
                        const LineColours<Char>& colours) {
     const std::optional<size_t> from = colours.placeOf(text);
-    if (colours.marks.empty() || !from) {
+    if (!from) {
         page.listText(text);
         return;
     }
@@ -50,7 +50,7 @@ void writeColouredText(PageWriter& page, std::basic_string_view<Char> text,
                   });
 }
 
-template void writeColouredText(PageWriter&, std::string_view, const LineColours<char>&);
-template void writeColouredText(PageWriter&, std::u32string_view, const LineColours<char32_t>&);
+template void writeColouredRuns(PageWriter&, std::string_view, const LineColours<char>&);
+template void writeColouredRuns(PageWriter&, std::u32string_view, const LineColours<char32_t>&);
 
 }  // namespace kolvane

@@ -9,10 +9,22 @@
 
 namespace kolvane {
 
-// `text`, cut from the line of `colours`; without marks, or not cut from that line, it
-// is written as listText() writes it.
+// The runs of a text with marks; one not cut from the line of `colours` is written as
+// listText() writes it.
+template <typename Char>
+void writeColouredRuns(PageWriter& page, std::basic_string_view<Char> text,
+                       const LineColours<Char>& colours);
+
+// `text`, cut from the line of `colours`, in its colours. Most lines have none: they
+// are written without a call.
 template <typename Char>
 void writeColouredText(PageWriter& page, std::basic_string_view<Char> text,
-                       const LineColours<Char>& colours);
+                       const LineColours<Char>& colours) {
+    if (colours.marks.empty()) {
+        page.listText(text);
+    } else {
+        writeColouredRuns(page, text, colours);
+    }
+}
 
 }  // namespace kolvane
