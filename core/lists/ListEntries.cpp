@@ -180,11 +180,16 @@ void ListEntries::decodeBytes(std::string_view bytes, std::u32string& out,
 }
 
 // A line of more bytes than characters is UTF-8: each mark's place is the number of
-// characters its bytes before it decode to.
+// characters the bytes before it decode to, a piece at a time, since the codes stood
+// between characters.
 void ListEntries::placeColoursInCharacters(const AreaListing& area) {
+    size_t bytes = 0;
+    size_t characters = 0;
     for (ColourMark& mark : colours_) {
-        decodeBytes(std::string_view(raw_).substr(0, mark.at), colourPrefix_, area);
-        mark.at = colourPrefix_.size();
+        decodeBytes(std::string_view(raw_).substr(bytes, mark.at - bytes), colourPiece_, area);
+        characters += colourPiece_.size();
+        bytes = mark.at;
+        mark.at = characters;
     }
 }
 

@@ -223,10 +223,10 @@ private:
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;
-    // colours = show: the colours of the line read last, and the bytes before a mark
-    // decoded, to place it among the characters.
+    // colours = show: the colours of the line read last, and the bytes between two
+    // marks decoded, to place them among the characters.
     std::vector<ColourMark> colours_;
-    std::u32string colourPrefix_;
+    std::u32string colourPiece_;
     // The line as the list spells it, where it is lower-cased and names are looked up.
     bool spellingKept_ = false;
     std::string spelledRaw_;
