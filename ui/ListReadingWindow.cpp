@@ -20,7 +20,7 @@
 namespace kolvane {
 
 const QPoint ListReadingWindow::Place(432, 98);
-const QSize ListReadingWindow::ClientSize(321, 365);
+const QSize ListReadingWindow::ClientSize(321, 393);
 
 namespace {
 
@@ -84,13 +84,17 @@ ListReadingWindow::ListReadingWindow(std::filesystem::path appFolder,
         choices_.push_back({option, choice});
     }
 
+    // The files folder and the buttons below the rows.
+    const int below = 56 + static_cast<int>(choices_.size()) * 28;
     filesFolder_ = new QLineEdit(this);
     filesFolder_->setObjectName("FilesFolder");
-    filesFolder_->setGeometry(8, 300, 225, 21);
-    label(this, qtText(filesOption().caption), QRect(8, 284, 225, 17), filesFolder_);
-    QPushButton* browse = placedButton(this, "&Browse...", "BrowseButton", QRect(240, 298, 73, 25));
-    QPushButton* save = placedButton(this, "&Save", "SaveButton", QRect(160, 332, 73, 25));
-    QPushButton* close = placedButton(this, "&Close", "CloseButton", QRect(240, 332, 73, 25));
+    filesFolder_->setGeometry(8, below + 20, 225, 21);
+    label(this, qtText(filesOption().caption), QRect(8, below + 4, 225, 17), filesFolder_);
+    QPushButton* browse =
+        placedButton(this, "&Browse...", "BrowseButton", QRect(240, below + 18, 73, 25));
+    QPushButton* save = placedButton(this, "&Save", "SaveButton", QRect(160, below + 52, 73, 25));
+    QPushButton* close =
+        placedButton(this, "&Close", "CloseButton", QRect(240, below + 52, 73, 25));
 
     connect(sections_, &QComboBox::activated, this, &ListReadingWindow::showSection);
     connect(browse, &QPushButton::clicked, this, &ListReadingWindow::browse);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/lists/ListEntry.h"
 
@@ -39,6 +40,7 @@ public:
         sizeDisk_.assign(line.size.disk);
         dateDisk_.assign(line.date.disk);
         siteDateDisk_.assign(line.siteDate.disk);
+        holdColours(line, line.kind == LineKind::Entry ? line.description : line.text);
     }
 
     // The record, its texts in this line's copies: valid while it is held.
@@ -54,13 +56,36 @@ public:
         line.size.disk = sizeDisk_;
         line.date.disk = dateDisk_;
         line.siteDate.disk = siteDateDisk_;
+        if (!colours_.empty()) {
+            line.colours = {line.kind == LineKind::Entry ? line.description : line.text, colours_};
+        }
         return line;
     }
 
 private:
+    // The colours of the one text of the line that is written coloured, counted from
+    // its start.
+    template <typename Char>
+    void holdColours(const ListEntry<Char>& line, std::basic_string_view<Char> text) {
+        colours_.clear();
+        const std::optional<size_t> from = line.colours.placeOf(text);
+        if (line.colours.marks.empty() || !from) {
+            return;
+        }
+        TextColour before;
+        forColourRuns(line.colours.marks, *from, text.size(),
+                      [&](size_t at, size_t, TextColour colour) {
+                          if (colour != before) {
+                              colours_.push_back({at, colour});
+                              before = colour;
+                          }
+                      });
+    }
+
     ListEntry<char32_t> record_;
     std::u32string text_, name_, listed_, description_, size_, date_, siteDate_;
     std::string sizeDisk_, dateDisk_, siteDateDisk_;
+    std::vector<ColourMark> colours_;
 };
 
 }  // namespace kolvane

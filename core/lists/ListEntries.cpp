@@ -140,8 +140,13 @@ bool ListEntries::decodeLine(std::string_view bytes, const AreaListing& area) {
     if (bytes.data() != raw_.data()) {
         raw_.assign(bytes);
     }
+    colours_.clear();
     if (area.reading.read == ReadMode::Lenient) {
-        dropColourCodes(raw_);
+        if (area.reading.colours == CodeColours::Show) {
+            dropColourCodes(raw_, colours_);
+        } else {
+            dropColourCodes(raw_);
+        }
     }
     if (isAscii(raw_)) {
         if (lower) {
@@ -152,10 +157,9 @@ bool ListEntries::decodeLine(std::string_view bytes, const AreaListing& area) {
         }
         return true;
     }
-    if (area.reading.encoding != ListEncoding::Auto) {
-        decoder_->decode(raw_, line_);
-    } else {
-        decodeListLine(raw_, line_);
+    decodeBytes(raw_, line_, area);
+    if (line_.size() != raw_.size()) {
+        placeColoursInCharacters(area);
     }
     if (lower) {
         if (spellingKept_) {
@@ -164,6 +168,29 @@ bool ListEntries::decodeLine(std::string_view bytes, const AreaListing& area) {
         toLowerCase(line_);
     }
     return false;
+}
+
+void ListEntries::decodeBytes(std::string_view bytes, std::u32string& out,
+                              const AreaListing& area) {
+    if (area.reading.encoding != ListEncoding::Auto) {
+        decoder_->decode(bytes, out);
+    } else {
+        decodeListLine(bytes, out);
+    }
+}
+
+// A line of more bytes than characters is UTF-8: each mark's place is the number of
+// characters the bytes before it decode to, a piece at a time, since the codes stood
+// between characters.
+void ListEntries::placeColoursInCharacters(const AreaListing& area) {
+    size_t bytes = 0;
+    size_t characters = 0;
+    for (ColourMark& mark : colours_) {
+        decodeBytes(std::string_view(raw_).substr(bytes, mark.at - bytes), colourPiece_, area);
+        characters += colourPiece_.size();
+        bytes = mark.at;
+        mark.at = characters;
+    }
 }
 
 // Lower-casing keeps every character in its place, so the name stands at the same
@@ -210,6 +237,9 @@ ListEntry<Char> ListEntries::take(std::basic_string_view<Char> line, const AreaL
         if (classified.kind == LineKind::Entry) {
             cutEntry(line, area, entry);
         }
+    }
+    if (!colours_.empty()) {
+        entry.colours = {line, colours_};
     }
     switch (entry.kind) {
         case LineKind::Continuation:

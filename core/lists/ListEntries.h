@@ -194,6 +194,8 @@ private:
 
     // Colour codes, decoding and letter case; true: the line is ASCII, in raw_.
     bool decodeLine(std::string_view bytes, const AreaListing& area);
+    void decodeBytes(std::string_view bytes, std::u32string& out, const AreaListing& area);
+    void placeColoursInCharacters(const AreaListing& area);
     template <typename Char>
     ListEntry<Char> take(std::basic_string_view<Char> line, const AreaListing& area);
     template <typename Char>
@@ -221,6 +223,10 @@ private:
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;
+    // colours = show: the colours of the line read last, and the bytes between two
+    // marks decoded, to place them among the characters.
+    std::vector<ColourMark> colours_;
+    std::u32string colourPiece_;
     // The line as the list spells it, where it is lower-cased and names are looked up.
     bool spellingKept_ = false;
     std::string spelledRaw_;

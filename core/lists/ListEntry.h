@@ -2,10 +2,14 @@
 // line is for the page and, for an entry, all that the area's reading decided about it.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/lists/AreaFiles.h"
 #include "core/lists/ListLines.h"
+#include "core/text/ColourCodes.h"
 
 namespace kolvane {
 
@@ -18,6 +22,24 @@ struct EntryDetail {
     FieldOrigin from = FieldOrigin::None;
     std::basic_string_view<Char> listed;  // the list's field, wherever the value comes from
     std::string_view disk;                // from the file on disk
+};
+
+// colours = show: the colours the list's codes give the line a record's texts are cut
+// from; no marks: the page's own colours throughout.
+template <typename Char>
+struct LineColours {
+    std::basic_string_view<Char> line;  // where the marks' places count from
+    std::span<const ColourMark> marks;
+
+    // Where `text` starts in the line; none when it is not cut from it.
+    std::optional<size_t> placeOf(std::basic_string_view<Char> text) const {
+        const std::less<const Char*> before;
+        if (before(text.data(), line.data()) ||
+            before(line.data() + line.size(), text.data() + text.size())) {
+            return std::nullopt;
+        }
+        return static_cast<size_t>(text.data() - line.data());
+    }
 };
 
 // One line of a list as the reading takes it. Texts are views into the line (or into
@@ -50,6 +72,8 @@ struct ListEntry {
     std::basic_string_view<Char> description;  // of the list
     // The list gives no description, and the file's archive is asked for one.
     bool describedFromArchive = false;
+    // Of text and description.
+    LineColours<Char> colours;
 };
 
 }  // namespace kolvane

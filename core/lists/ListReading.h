@@ -24,6 +24,9 @@ enum class MissingFile { Show, Mark, Hide };
 enum class DescriptionSource { List, Archive };
 // Show: the files of the files folder that no entry names get entries of their own.
 enum class UnlistedFiles { Hide, Show };
+// Show: the lenient reading writes the text the list's colour codes colour in their
+// colours, where Drop only leaves the codes out.
+enum class CodeColours { Drop, Show };
 
 struct ListReading {
     ReadMode read = ReadMode::Exact;
@@ -34,6 +37,7 @@ struct ListReading {
     MissingFile missing = MissingFile::Show;
     DescriptionSource descriptions = DescriptionSource::List;
     UnlistedFiles unlisted = UnlistedFiles::Hide;
+    CodeColours colours = CodeColours::Drop;
     // Where the area's files are, as written in lists.ini (relative to the app folder);
     // empty: the list's own folder.
     std::string filesFolder;
@@ -64,6 +68,7 @@ inline constexpr std::array<std::string_view, 2> DetailSourceNames{"list", "disk
 inline constexpr std::array<std::string_view, 3> MissingFileNames{"show", "mark", "hide"};
 inline constexpr std::array<std::string_view, 2> DescriptionSourceNames{"list", "archive"};
 inline constexpr std::array<std::string_view, 2> UnlistedFilesNames{"hide", "show"};
+inline constexpr std::array<std::string_view, 2> CodeColoursNames{"drop", "show"};
 
 // The keys of lists.ini.
 inline constexpr std::string_view ReadKey = "read";
@@ -75,6 +80,7 @@ inline constexpr std::string_view DetailsKey = "details";
 inline constexpr std::string_view MissingKey = "missing";
 inline constexpr std::string_view DescriptionsKey = "descriptions";
 inline constexpr std::string_view UnlistedKey = "unlisted";
+inline constexpr std::string_view ColoursKey = "colours";
 
 template <typename Enum, size_t N>
 std::string_view nameOf(Enum value, const std::array<std::string_view, N>& names) {

@@ -28,6 +28,7 @@ struct ReadingOverrides {
     std::optional<MissingFile> missing;
     std::optional<DescriptionSource> descriptions;
     std::optional<UnlistedFiles> unlisted;
+    std::optional<CodeColours> colours;
     std::optional<std::string> filesFolder;
 
     void applyTo(ListReading& reading) const;

@@ -59,10 +59,10 @@ ReadingOption folder(std::string_view caption) {
 
 }  // namespace
 
-const std::array<ReadingOption, 9>& readingOptions() {
+const std::array<ReadingOption, 10>& readingOptions() {
     using O = ReadingOverrides;
     using R = ListReading;
-    static const std::array<ReadingOption, 9> options{
+    static const std::array<ReadingOption, 10> options{
         choice<&O::read, &R::read, ReadModeNames, ReadKey>("&Read:"),
         choice<&O::encoding, &R::encoding, ListEncodingNames, EncodingKey>("&Encoding:"),
         choice<&O::letterCase, &R::letterCase, LetterCaseNames, CaseKey>("&Case:"),
@@ -73,6 +73,7 @@ const std::array<ReadingOption, 9>& readingOptions() {
         choice<&O::descriptions, &R::descriptions, DescriptionSourceNames, DescriptionsKey>(
             "Descri&ptions:"),
         choice<&O::unlisted, &R::unlisted, UnlistedFilesNames, UnlistedKey>("&Unlisted files:"),
+        choice<&O::colours, &R::colours, CodeColoursNames, ColoursKey>("&Text colours:"),
     };
     return options;
 }

@@ -31,7 +31,7 @@ struct ReadingOption {
 };
 
 // In the order of the window's rows and of the list of keys in the loader's messages.
-const std::array<ReadingOption, 9>& readingOptions();
+const std::array<ReadingOption, 10>& readingOptions();
 
 // The row of `key` in any case, as the loader reads keys; none for an unknown key.
 const ReadingOption* readingOption(std::string_view key);

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/site/ColouredText.h"
 #include "core/text/TextCodec.h"
 #include "core/writing/DownloadTime.h"
 
@@ -91,14 +92,14 @@ void AreaPage::write(const ListEntry<Char>& line, PageWriter& page, const AreaLi
     switch (line.kind) {
         case LineKind::Continuation:
             if (line.shown) {
-                writeText(line.text, page);
+                writeText(line.text, line.colours, page);
                 if (line.ofEntry) {
                     tellContinuation(line.text, area);
                 }
             }
             return;
         case LineKind::Text:
-            writeText(line.text, page);
+            writeText(line.text, line.colours, page);
             return;
         case LineKind::Blank:
             page.markupLine(EntryCloserLine);
@@ -112,8 +113,9 @@ void AreaPage::write(const ListEntry<Char>& line, PageWriter& page, const AreaLi
 }
 
 template <typename Char>
-void AreaPage::writeText(std::basic_string_view<Char> text, PageWriter& page) {
-    page.listText(text);
+void AreaPage::writeText(std::basic_string_view<Char> text, const LineColours<Char>& colours,
+                         PageWriter& page) {
+    writeColouredText(page, text, colours);
     page.endLine();
 }
 
@@ -129,16 +131,16 @@ void AreaPage::writeEntry(const ListEntry<Char>& entry, PageWriter& page, const 
     }
     const std::vector<std::u32string>& archive = entries_.archiveLines(entry, area);
     if (archive.empty()) {
-        writeDescription(entry.description, page);
+        writeDescription(entry.description, entry.colours, page);
     } else {
-        writeDescription(Text<char32_t>(archive.front()), page);
+        writeDescription(Text<char32_t>(archive.front()), {}, page);
     }
     if (area.entrySink != nullptr) {
         tellEntry(entry, archive.empty() ? Text<char32_t>() : Text<char32_t>(archive.front()),
                   *area.entrySink);
     }
     for (size_t line = 1; line < archive.size(); ++line) {
-        writeText(Text<char32_t>(archive[line]), page);
+        writeText(Text<char32_t>(archive[line]), {}, page);
         tellContinuation(Text<char32_t>(archive[line]), area);
     }
 }
@@ -256,9 +258,10 @@ void AreaPage::writeDetailCells(std::basic_string_view<DateChar> date,
 }
 
 template <typename Char>
-void AreaPage::writeDescription(std::basic_string_view<Char> description, PageWriter& page) {
+void AreaPage::writeDescription(std::basic_string_view<Char> description,
+                                const LineColours<Char>& colours, PageWriter& page) {
     page.markupLine("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>");
-    page.listText(description);
+    writeColouredText(page, description, colours);
     page.endLine();
 }
 

@@ -59,7 +59,8 @@ private:
     template <typename Char>
     void writeEntry(const ListEntry<Char>& entry, PageWriter& page, const AreaListing& area);
     template <typename Char>
-    void writeText(std::basic_string_view<Char> text, PageWriter& page);
+    void writeText(std::basic_string_view<Char> text, const LineColours<Char>& colours,
+                   PageWriter& page);
     template <typename Char>
     void writeEntryHead(const ListEntry<Char>& entry, PageWriter& page);
     template <typename Char>
@@ -69,7 +70,8 @@ private:
                           std::basic_string_view<SizeChar> size, PageWriter& page,
                           const AreaListing& area);
     template <typename Char>
-    void writeDescription(std::basic_string_view<Char> description, PageWriter& page);
+    void writeDescription(std::basic_string_view<Char> description,
+                          const LineColours<Char>& colours, PageWriter& page);
     // Tells the site's extras the entry as the page shows it.
     template <typename Char>
     void tellEntry(const ListEntry<Char>& entry, std::u32string_view archiveLine, EntrySink& sink);

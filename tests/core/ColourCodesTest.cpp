@@ -1,10 +1,11 @@
-// The colour and cursor codes the lenient reading leaves out of a list's lines, and
-// the look-alikes of ordinary text that it keeps.
+// The colour and cursor codes the lenient reading leaves out of a list's lines, the
+// look-alikes of ordinary text that it keeps, and the colours the codes give the text.
 #include "core/text/ColourCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/NamedCases.h"
 
@@ -83,6 +84,105 @@ INSTANTIATE_TEST_SUITE_P(
                  "TOOLS.ZIP    Handy tools | v2 @ home"},
         CodeCase{"HighBytesKept", "CAF\x90.ZIP   D\x82j\xa0 vu", "CAF\x90.ZIP   D\x82j\xa0 vu"}),
     test::CaseName());
+
+struct ColourCase {
+    const char* name;
+    std::string line;
+    // The line without its codes, each mark before its text as [foreground/background]
+    // in palette numbers, "[14]" with no background, "[/1]" with no foreground, "[]"
+    // back to the page's own colours.
+    std::string expected;
+};
+
+std::string withMarks(const std::string& text, const std::vector<ColourMark>& marks) {
+    std::string shown;
+    size_t at = 0;
+    for (const ColourMark& mark : marks) {
+        shown += text.substr(at, mark.at - at) + "[";
+        if (mark.colour.foreground != TextColour::PageOwn) {
+            shown += std::to_string(mark.colour.foreground);
+        }
+        if (mark.colour.background != TextColour::PageOwn) {
+            shown += "/" + std::to_string(mark.colour.background);
+        }
+        shown += "]";
+        at = mark.at;
+    }
+    return shown + text.substr(at);
+}
+
+class CodeColours : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(CodeColours, MarkWhereTheColourChanges) {
+    const ColourCase& c = GetParam();
+    std::string line = c.line;
+    std::vector<ColourMark> marks{{3, {1, 2}}};  // left from a line before
+    dropColourCodes(line, marks);
+    EXPECT_EQ(withMarks(line, marks), c.expected);
+    // Dropping alone leaves the same text.
+    std::string dropped = c.line;
+    dropColourCodes(dropped);
+    EXPECT_EQ(line, dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodeColours,
+    testing::Values(
+        // AVATAR: the attribute's low half the foreground, then the background, and its
+        // blink bit (or ^V^B) the bright backgrounds.
+        ColourCase{"AvatarAttribute", "Disk \x16\x01\x1eTools \x16\x01\x07rest",
+                   "Disk [14/1]Tools [7/0]rest"},
+        ColourCase{"AvatarBlink",
+                   "\x16\x01\x9f"
+                   "A\x16\x01\x17x\x16\x02y",
+                   "[15/9]A[7/1]x[7/9]y"},
+        ColourCase{"AvatarLaterCodeAtThePlaceWins", "\x16\x01\x0e\x16\x01\x07x", "[7/0]x"},
+        ColourCase{"AvatarCursorIsNoColour",
+                   "a\x16\x07"
+                   "b\x16\x08\x05\x0a"
+                   "c",
+                   "abc"},
+        ColourCase{"AvatarCutAtTheLineEnd", "end\x16\x01", "end"},
+        // ANSI: its own order of the eight colours, bold and 90-97 the bright ones.
+        ColourCase{"AnsiColourAndReset", "\x1b[1;33mBright\x1b[0m text", "[14]Bright[] text"},
+        ColourCase{"AnsiBackgroundAndDefaults", "\x1b[31;44mx\x1b[39my\x1b[49mz", "[4/1]x[/1]y[]z"},
+        ColourCase{"AnsiBoldAfterTheColour", "\x1b[34m\x1b[1mhi\x1b[22mlo", "[9]hi[1]lo"},
+        ColourCase{"AnsiBrightNumbers", "\x1b[92;104mok", "[10/9]ok"},
+        ColourCase{"AnsiEmptyResets", "\x1b[35mx\x1b[my", "[5]x[]y"},
+        ColourCase{"AnsiExtendedColoursSkipped", "\x1b[38;5;31;32mx\x1b[48;2;40;41;42;7my",
+                   "[2]xy"},
+        ColourCase{"AnsiCursorAndPrivateAreNoColour", "\x1b[2J\x1b[?5mx\x1b[1Ay", "xy"},
+        ColourCase{"AnsiCutAtTheLineEnd", "Cut \x1b[1;3", "Cut "},
+        ColourCase{"AnsiResetAtTheEndLeavesNoMark", "\x1b[31mred\x1b[0m", "[4]red"},
+        // @X: background digit (its high bit blinking), then foreground.
+        ColourCase{"AtX", "@X1Eyellow @X07grey @X9Fx", "[14/1]yellow [7/0]grey [15/9]x"},
+        ColourCase{"AtXLookAlikes", "sysop@XENIX.org @X1 @x0F", "sysop@XENIX.org @X1 @x0F"},
+        // Pipes: 00-15 the foreground, 16-23 the background.
+        ColourCase{"Pipes", "|09Blue |15white|23|00 end", "[9]Blue [15]white[0/7] end"},
+        ColourCase{"PipeLookAlikes", "Win|95|98 ok 10|20", "Win|95|98 ok 10|20"},
+        // Ctrl-A: letters the foreground in either case, digits the background in ANSI's
+        // order, H bright until N; other letters no colour.
+        ColourCase{"CtrlA",
+                   "\x01r\x01hred \x01"
+                   "Bblue\x01"
+                   "4on \x01nplain",
+                   "[12]red [9]blue[9/1]on []plain"},
+        ColourCase{"CtrlABrightWithoutColour", "\x01hBold \x01Lclear", "Bold clear"},
+        ColourCase{"CtrlACutAtTheLineEnd", "end\x01", "end"},
+        ColourCase{"PlainText", "TOOLS.ZIP  Handy | v2 @ home", "TOOLS.ZIP  Handy | v2 @ home"}),
+    test::CaseName());
+
+// A part of a line, in runs of one colour: the colour at its start comes from marks
+// before it, and a run ends where the part does.
+TEST(ColourRuns, PartOfALineStartsInTheColourBeforeIt) {
+    const std::vector<ColourMark> marks{{2, {14, -1}}, {6, {}}, {9, {4, 1}}};
+    std::vector<std::string> runs;
+    forColourRuns(marks, 4, 7, [&](size_t at, size_t length, TextColour colour) {
+        runs.push_back(std::to_string(at) + "+" + std::to_string(length) + ":" +
+                       std::to_string(colour.foreground) + "/" + std::to_string(colour.background));
+    });
+    EXPECT_EQ(runs, (std::vector<std::string>{"0+2:14/-1", "2+3:-1/-1", "5+2:4/1"}));
+}
 
 }  // namespace
 }  // namespace kolvane

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -58,9 +59,10 @@ struct Area {
 // depend on the areas before.
 const char* const Prefixes[] = {"PROJX", "PROJY", "TOOLS", "GAMEA"};
 
-const char* const Readings[] = {"links = disk",   "details = disk",        "missing = hide",
-                                "missing = mark", "unlisted = show",       "case = keep",
-                                "read = lenient", "descriptions = archive"};
+const char* const Readings[] = {"links = disk",   "details = disk",         "missing = hide",
+                                "missing = mark", "unlisted = show",        "case = keep",
+                                "read = lenient", "descriptions = archive", "colours = show"};
+constexpr int ReadingCount = static_cast<int>(std::size(Readings));
 
 class IncrementalRun : public testing::Test {
 protected:
@@ -99,7 +101,7 @@ protected:
         }
         std::filesystem::create_directories(app / "files" / stem);
         for (int reading = pick(3); reading > 0; --reading) {
-            toggleReading(chosenReadings[stem], Readings[pick(8)]);
+            toggleReading(chosenReadings[stem], Readings[pick(ReadingCount)]);
         }
     }
 
@@ -113,8 +115,11 @@ protected:
                 line +=
                     "  " + std::to_string(1000 + 37 * n) + " 12-2" + std::to_string(n % 10) + "-26";
             }
-            // Every third entry has no description of its own: an archive may give one.
-            if (n % 3 != 1) {
+            // Every third entry has no description of its own: an archive may give one;
+            // another third is in colours.
+            if (n % 3 == 2) {
+                line += "  File \x1b[1;33mnumber\x1b[0m " + std::to_string(n);
+            } else if (n % 3 == 0) {
                 line += "  File number " + std::to_string(n);
             }
             text += line + "\r\n";
@@ -267,7 +272,7 @@ protected:
                 writeList(area);
                 return "the first entry of " + area.list + " removed";
             case 3: {
-                const std::string reading = Readings[pick(8)];
+                const std::string reading = Readings[pick(ReadingCount)];
                 toggleReading(chosenReadings[area.list], reading);
                 writeReadings();
                 return "lists.ini: " + reading + " toggled for " + area.list;
@@ -385,6 +390,24 @@ TEST_F(IncrementalRun, EveryChangeWithTheSiteExtrasGivesTheSiteOfAFullRun) {
     extras = SiteExtras{true, 3, true, true};
     random.seed(20261227);
     expectEveryChangeGivesTheSiteOfAFullRun(300);
+}
+
+// The colours key alone changes what a lenient reading writes of the same list.
+TEST_F(IncrementalRun, TheColoursKeyRebuildsThePage) {
+    const Area& area = areas.front();
+    while (entries[area.list].size() < 3) {
+        entries[area.list].push_back(newName());
+    }
+    writeList(area);
+    chosenReadings[area.list] = {"read = lenient"};
+    writeReadings();
+    ASSERT_TRUE(run(false).allWritten());
+    const std::string dropped = app.read("www/" + area.page);
+    toggleReading(chosenReadings[area.list], "colours = show");
+    writeReadings();
+    ASSERT_TRUE(run(false).allWritten());
+    EXPECT_TRUE(app.read("www/" + area.page) != dropped) << "the page of colours dropped";
+    expectSiteOfFullRun();
 }
 
 void IncrementalRun::expectEveryChangeGivesTheSiteOfAFullRun(int steps) {

@@ -173,6 +173,74 @@ TEST_F(ListReadingPage, LenientReadingLeavesOutColourCodes) {
     EXPECT_NE(exact.text.find("|14fun"), std::string::npos);
 }
 
+// What the site's extras hear: plain text.
+struct HeardTexts final : EntrySink {
+    void entry(const ListedEntry& entry) override { texts.emplace_back(entry.description); }
+    void continuation(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+// colours = show: each run of text in a colour becomes a span, closed where the line
+// ends, its text escaped; the name, the extras and a line without codes stay plain.
+TEST_F(ListReadingPage, ColoursShowWritesTheCodedRunsInTheirColours) {
+    const std::string coloured = crlfLines({
+        "  \x1b[1;32mWelcome\x1b[0m to the board",
+        "TOOL.ZIP     \x16\x01\x0e"
+        "Disk <tools> & \x16\x01\x07more",
+        "                             \x1b[1;36mfor all\x1b[0m drives",
+        "\x16\x01\x0fGAME.ZIP     Fun \x1b[0;44mground",
+        "CAF\xc3\xa9.ZIP     Caf\xc3\xa9 |09au lait",
+        "ONE.ZIP",
+        "TWO.ZIP",
+        "             \x1b[31mShared\x1b[0m text",
+        "LAST.ZIP     After",
+    });
+    const std::string plain = crlfLines({"PLAIN.ZIP    No codes | here @ all"});
+    area.reading.read = ReadMode::Lenient;
+    area.reading.letterCase = LetterCase::Keep;
+    area.reading.colours = CodeColours::Show;
+    HeardTexts heard;
+    area.entrySink = &heard;
+    const Page page = read(coloured, ListFormat::Normal);
+    EXPECT_EQ(page.count, 6);
+    const std::string black = ";background-color:#000000\">";
+    for (const std::string& expected : std::vector<std::string>{
+             "<span style=\"color:#55FF55" + black + "Welcome</span> to the board\r\n",
+             "<span style=\"color:#FFFF55" + black + "Disk &lt;tools&gt; &amp; </span><span " +
+                 "style=\"color:#AAAAAA" + black + "more</span>\r\n",
+             "<span style=\"color:#55FFFF" + black + "for all</span> drives\r\n",
+             "<B>GAME.ZIP</B>",
+             "<center>\r\n<span style=\"color:#FFFFFF" + black +
+                 "Fun </span><span style=\"background-color:#0000AA\">ground</span>\r\n",
+             "Caf&#233; <span style=\"color:#5555FF" + black + "au lait</span>\r\n",
+         }) {
+        EXPECT_NE(page.text.find(expected), std::string::npos) << expected << "\n" << page.text;
+    }
+    // Both names alone get the paragraph, in its colours.
+    const std::string shared = "<span style=\"color:#AA0000" + black + "Shared</span> text\r\n";
+    const size_t first = page.text.find(shared);
+    ASSERT_NE(first, std::string::npos) << page.text;
+    EXPECT_NE(page.text.find(shared, first + 1), std::string::npos) << page.text;
+    for (const char code : {'\x16', '\x01', '\x1b', '\x0e'}) {
+        EXPECT_EQ(page.text.find(code), std::string::npos) << int(code);
+    }
+    EXPECT_EQ(heard.texts, (std::vector<std::string>{"Disk <tools> & more", "for all drives",
+                                                     "Fun ground", "Caf\xc3\xa9 au lait", "",
+                                                     "Shared text", "", "Shared text", "After"}));
+    area.entrySink = nullptr;
+
+    // Dropped, the codes give no span; a list without codes, and the exact reading,
+    // are written as without the key.
+    const Page plainShown = read(plain, ListFormat::Normal);
+    area.reading.colours = CodeColours::Drop;
+    EXPECT_EQ(read(coloured, ListFormat::Normal).text.find("<span"), std::string::npos);
+    EXPECT_EQ(plainShown.text, read(plain, ListFormat::Normal).text);
+    area.reading.read = ReadMode::Exact;
+    const Page exactDropped = read(coloured, ListFormat::Normal);
+    area.reading.colours = CodeColours::Show;
+    EXPECT_EQ(read(coloured, ListFormat::Normal).text, exactDropped.text);
+}
+
 TEST_F(ListReadingPage, CaseKeepWritesTheListsLettersAsTheyAre) {
     area.reading.letterCase = LetterCase::Keep;
     const Page page = read(crlfLines({"Game1.ZIP    A Nice Game \x99\xc4"}), ListFormat::Normal);

@@ -144,6 +144,8 @@ TEST(ListsFile, EveryValueOfEveryKeyIsRead) {
          [](ListReading& r) { r.descriptions = DescriptionSource::Archive; }},
         {"unlisted", "hide", [](ListReading& r) { r.unlisted = UnlistedFiles::Hide; }},
         {"unlisted", "show", [](ListReading& r) { r.unlisted = UnlistedFiles::Show; }},
+        {"colours", "drop", [](ListReading& r) { r.colours = CodeColours::Drop; }},
+        {"colours", "show", [](ListReading& r) { r.colours = CodeColours::Show; }},
         {"files", "files\\dos", [](ListReading& r) { r.filesFolder = "files\\dos"; }},
         {"files", "C:\\BBS\\FILES ; the DOS share",
          [](ListReading& r) { r.filesFolder = "C:\\BBS\\FILES"; }},
@@ -213,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{"UnknownKey", "[*]\r\nread = lenient\r\nlink = disk\r\n", 3,
                 "unknown key \"link\" (keys: read, encoding, case, links, files, details, "
-                "missing, descriptions, unlisted)"},
+                "missing, descriptions, unlisted, colours)"},
         BadFile{"FilesTwice", "[*]\nfiles = a\nFILES = b\n", 3, "FILES is given twice"},
         BadFile{"UnknownWordOfACapitalKey", "[*]\nMissing = gone\n", 2,
                 "\"gone\" is no value of Missing (show, mark, hide)"},

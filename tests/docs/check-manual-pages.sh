@@ -50,6 +50,7 @@ keys=(
     "missing = show | mark | hide"
     "descriptions = list | archive"
     "unlisted = hide | show"
+    "colours = drop | show"
 )
 keyText="$(section "$source/cli/kolvane-lists.ini.5" KEYS)"
 [[ -n "$keyText" ]] || missing "kolvane-lists.ini.5 has no KEYS"

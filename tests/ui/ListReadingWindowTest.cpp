@@ -97,6 +97,7 @@ private slots:
     void savesOnlyTheShownSection();
     void notSetRemovesTheKey();
     void addsTheFileWhenThereIsNone();
+    void coloursRowIsChosenInItsList();
     void browsePicksTheFilesFolder();
     void failedSaveKeepsTheFile();
     void refusedFolderChangesNothing();
@@ -238,6 +239,35 @@ void ListReadingWindowTest::addsTheFileWhenThereIsNone() {
     w.choose("LinksChoice", "disk");
     w.click("SaveButton");
     QCOMPARE(w.file(), crlfLines({"[*]", "read = lenient", "links = disk"}));
+}
+
+// The colours row, below the others, opened with a click and chosen in its list as an
+// operator does; the run reads what it saved.
+void ListReadingWindowTest::coloursRowIsChosenInItsList() {
+    ReadingWindow w(HandWritten);
+    w.window->showFor("lists\\b.bbs");
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    QComboBox* colours = w.control("ColoursChoice");
+    QCOMPARE(colours->currentText(), QString("as all lists: drop"));
+    QVERIFY(colours->geometry().bottom() < w.control<QLineEdit>("FilesFolder")->geometry().top());
+    QTest::mouseClick(colours, Qt::LeftButton);
+    QTRY_VERIFY(colours->view()->isVisible());
+    // Past "as all lists" and "drop".
+    QAbstractItemView* list = colours->view();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(w.chosen("ColoursChoice"), QString("show"));
+    w.click("SaveButton");
+
+    ListsFile readings;
+    QVERIFY(readListsFile(w.folder / ListReadingsFileName, readings).isOk());
+    QCOMPARE(readings.readingFor("lists\\b.bbs", w.folder.path()).colours, CodeColours::Show);
+    QCOMPARE(readings.readingFor("lists\\c.bbs", w.folder.path()).colours, CodeColours::Drop);
+    QVERIFY(w.file().find("links = disk\r\ncolours = show\r\n") != std::string::npos);
+    QVERIFY(w.script.record.boxes.empty());
 }
 
 void ListReadingWindowTest::browsePicksTheFilesFolder() {
