@@ -15,6 +15,7 @@
 #include "core/base/Digest.h"
 #include "core/base/FileSystem.h"
 #include "core/base/Status.h"
+#include "core/lists/ArchiveDescription.h"
 
 namespace kolvane {
 
@@ -68,6 +69,7 @@ struct DescriptionRecord {
     std::uint64_t readNs = 0;
     bool archive = false;  // the file is an archive
     std::string text;      // its description's bytes as stored; empty when none
+    ArchiveTrouble trouble = ArchiveTrouble::None;  // why it gives none, where it holds one
 
     bool operator==(const DescriptionRecord&) const = default;
 };
