@@ -8,6 +8,8 @@
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
 #include "core/lists/ListEntries.h"
+#include "core/run/KeptDescriptions.h"
+#include "core/run/RunRecord.h"
 #include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
@@ -59,8 +61,8 @@ std::vector<std::string> listsIn(const std::filesystem::path& folder,
 // `lists`: every area's list, without "." steps.
 void checkArea(const AreaRecord& record, const ListsFile& readings,
                const std::filesystem::path& appFolder,
-               const std::vector<std::filesystem::path>& lists, AreaCheckSummary& summary,
-               const ReportFinding& report) {
+               const std::vector<std::filesystem::path>& lists, KeptDescriptions& descriptions,
+               AreaCheckSummary& summary, const ReportFinding& report) {
     const std::filesystem::path list = resolveStoredPath(record.listPath, appFolder);
     summary.name = record.name;
     summary.list = fromAppFolder(list, appFolder);
@@ -94,6 +96,9 @@ void checkArea(const AreaRecord& record, const ListsFile& readings,
             setup.files = &files;
         }
     }
+    setup.readArchive = [&descriptions](const std::filesystem::path& file) {
+        return descriptions.read(file);
+    };
 
     ListCheck check(std::move(setup),
                     [&](const ListFinding& finding) { report(summary.list, finding); });
@@ -209,6 +214,10 @@ BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
     for (const AreaRecord& record : records) {
         lists.push_back(resolveStoredPath(record.listPath, appFolder).lexically_normal());
     }
+    // What the last run read of the archives: a nightly check opens only the new
+    // uploads. The check leaves the record as the run wrote it.
+    KeptDescriptions descriptions(
+        readRunRecord(appFolder / RunRecordFileName, appFolder).descriptions);
     std::optional<ListFormat> format;
     PageNames pageNames(appFolder, outcome.pageNames);
     for (int areaNumber = 1; areaNumber <= static_cast<int>(records.size()); ++areaNumber) {
@@ -221,7 +230,7 @@ BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
         AreaCheckSummary& summary = outcome.areas.emplace_back();
         summary.areaNumber = areaNumber;
         summary.format = format;
-        checkArea(record, readings, appFolder, lists, summary, report);
+        checkArea(record, readings, appFolder, lists, descriptions, summary, report);
     }
     outcome.sections = unusedSections(appFolder, records);
     return outcome;
