@@ -1,5 +1,6 @@
 #include "core/run/RunRecord.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -163,8 +164,12 @@ bool readPageLine(std::string_view line, RunRecord& record) {
 }  // namespace
 
 std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file) {
+    return fileOnDiskIn(AT_FDCWD, file.c_str());
+}
+
+std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name) {
     struct stat status {};
-    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     const auto nanoseconds = [](const timespec& time) {

@@ -35,6 +35,9 @@ struct FileOnDisk {
 
 // Of a regular file only; none for anything else or nothing.
 std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file);
+// The same of `name` in the folder open as `folder`, which spares the walk of its path
+// to each of a folder's many files.
+std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name);
 
 struct PageRecord {
     DigestValue inputs;
