@@ -58,10 +58,12 @@ std::vector<std::string> listsIn(const std::filesystem::path& folder,
     return names;
 }
 
+using ArchiveReader = std::function<ArchiveDescription(const std::filesystem::path& file)>;
+
 // `lists`: every area's list, without "." steps.
 void checkArea(const AreaRecord& record, const ListsFile& readings,
                const std::filesystem::path& appFolder,
-               const std::vector<std::filesystem::path>& lists, KeptDescriptions& descriptions,
+               const std::vector<std::filesystem::path>& lists, const ArchiveReader& readArchive,
                AreaCheckSummary& summary, const ReportFinding& report) {
     const std::filesystem::path list = resolveStoredPath(record.listPath, appFolder);
     summary.name = record.name;
@@ -96,9 +98,7 @@ void checkArea(const AreaRecord& record, const ListsFile& readings,
             setup.files = &files;
         }
     }
-    setup.readArchive = [&descriptions](const std::filesystem::path& file) {
-        return descriptions.read(file);
-    };
+    setup.readArchive = readArchive;
 
     ListCheck check(std::move(setup),
                     [&](const ListFinding& finding) { report(summary.list, finding); });
@@ -214,10 +214,17 @@ BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
     for (const AreaRecord& record : records) {
         lists.push_back(resolveStoredPath(record.listPath, appFolder).lexically_normal());
     }
-    // What the last run read of the archives: a nightly check opens only the new
-    // uploads. The check leaves the record as the run wrote it.
-    KeptDescriptions descriptions(
-        readRunRecord(appFolder / RunRecordFileName, appFolder).descriptions);
+    // What the last run read of the archives, read when the first archive is asked for:
+    // a nightly check opens only the new uploads. The check leaves the record as the run
+    // wrote it.
+    std::optional<KeptDescriptions> descriptions;
+    const ArchiveReader readArchive = [&](const std::filesystem::path& file) {
+        if (!descriptions) {
+            descriptions.emplace(
+                readRunRecord(appFolder / RunRecordFileName, appFolder).descriptions);
+        }
+        return descriptions->read(file);
+    };
     std::optional<ListFormat> format;
     PageNames pageNames(appFolder, outcome.pageNames);
     for (int areaNumber = 1; areaNumber <= static_cast<int>(records.size()); ++areaNumber) {
@@ -230,7 +237,7 @@ BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
         AreaCheckSummary& summary = outcome.areas.emplace_back();
         summary.areaNumber = areaNumber;
         summary.format = format;
-        checkArea(record, readings, appFolder, lists, descriptions, summary, report);
+        checkArea(record, readings, appFolder, lists, readArchive, summary, report);
     }
     outcome.sections = unusedSections(appFolder, records);
     return outcome;
