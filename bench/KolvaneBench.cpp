@@ -185,29 +185,37 @@ ChildRun generate(const fs::path& program, const fs::path& appFolder,
 
 // descriptions = archive on one area of 2,000 entries that give no description, each
 // file a ZIP with a FILE_ID.DIZ of five lines beside 32 KiB of stored data: the cost of
-// reading the archives against a full run of a 2,000-entry area as the lists describe it.
+// reading the archives against a full run of a 2,000-entry area as the lists describe it;
+// then with the descriptions the record kept, over unchanged archives and with a few new
+// uploads, against the same run that reads no archive.
 void timeArchiveDescriptions(const fs::path& program, const fs::path& work) {
     const fs::path described = makeBoard(work / "archives-listed", 1, EntriesPerArea);
     const fs::path board = makeBoard(work / "archives", 1, 0);
     const fs::path files = board / "files";
+    const fs::path list = board / "lists" / "area001.bbs";
+    constexpr int NewUploads = 20;
     fs::create_directories(files);
+    std::string data(32 * 1024, '\0');
+    unsigned state = 7;
+    for (char& c : data) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    // The list's line of archive `i`, made in the files folder.
+    const auto upload = [&](int i) {
+        const std::string name = "F1_" + std::to_string(i) + ".ZIP";
+        kolvane::test::TestArchive archive(files / name, kolvane::test::ArchiveKind::StoredZip);
+        archive.add("PROGRAM.EXE", data);
+        archive.add("FILE_ID.DIZ", "Program " + std::to_string(i) +
+                                       " of the area\r\n\xC9\xCD\xCD\xCD\xBB\r\n"
+                                       "\xBA DOS \xBA\r\n\xC8\xCD\xCD\xCD\xBC\r\n"
+                                       "Needs 4 MB\r\n");
+        return padRight(name, 13) + " " + padLeft("33000", 7) + " 01-Jan-99";
+    };
     {
-        std::ofstream list(board / "lists" / "area001.bbs", std::ios::binary);
-        std::string data(32 * 1024, '\0');
-        unsigned state = 7;
-        for (char& c : data) {
-            state = state * 1103515245u + 12345u;
-            c = static_cast<char>(state >> 24);
-        }
+        std::ofstream out(list, std::ios::binary);
         for (int i = 0; i < EntriesPerArea; ++i) {
-            const std::string name = "F1_" + std::to_string(i) + ".ZIP";
-            writeCrlf(list, padRight(name, 13) + " " + padLeft("33000", 7) + " 01-Jan-99");
-            kolvane::test::TestArchive archive(files / name, kolvane::test::ArchiveKind::StoredZip);
-            archive.add("PROGRAM.EXE", data);
-            archive.add("FILE_ID.DIZ", "Program " + std::to_string(i) +
-                                           " of the area\r\n\xC9\xCD\xCD\xCD\xBB\r\n"
-                                           "\xBA DOS \xBA\r\n\xC8\xCD\xCD\xCD\xBC\r\n"
-                                           "Needs 4 MB\r\n");
+            writeCrlf(out, upload(i));
         }
     }
     const auto setDescriptions = [&](const char* value) {
@@ -216,25 +224,64 @@ void timeArchiveDescriptions(const fs::path& program, const fs::path& work) {
         writeCrlf(out, "files = files");
         writeCrlf(out, std::string("descriptions = ") + value);
     };
-    const auto timed = [&](const fs::path& appFolder) {
-        generate(program, appFolder);  // warms the page cache
+    const auto emptySite = [&] {
+        for (const auto& page : fs::directory_iterator(board / "site")) {
+            fs::remove(page.path());
+        }
+    };
+    // The median of runs with `args`, each after `before`; the first run warms the cache.
+    const auto timed = [&](
+                           const fs::path& appFolder, const std::vector<std::string>& args,
+                           const std::function<void()>& before = [] {}) {
+        before();
+        generate(program, appFolder, args);
         std::vector<double> runs;
         for (int i = 0; i < Repeats; ++i) {
-            runs.push_back(generate(program, appFolder).seconds);
+            before();
+            runs.push_back(generate(program, appFolder, args).seconds);
         }
         return median(runs);
     };
-    const double full = timed(described);
+    const std::vector<std::string> full = {"--full"};
+    const double listed = timed(described, full);
     setDescriptions("list");
-    const double bare = timed(board);
+    const double bare = timed(board, full);
+    const double bareEmpty = timed(board, {}, emptySite);
     setDescriptions("archive");
-    const double archives = timed(board);
+    const double archives = timed(board, full);
+    // The record keeps a description only of a file settled before it was read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    generate(program, board);
+    const double kept = timed(board, {}, emptySite);
+    // Each run has uploads the record has not seen: the ones before are taken away, and
+    // a run forgets them, before new ones come.
+    const auto newUploads = [&] {
+        for (int i = EntriesPerArea; i < EntriesPerArea + NewUploads; ++i) {
+            fs::remove(files / ("F1_" + std::to_string(i) + ".ZIP"));
+        }
+        fs::resize_file(list, fs::file_size(list) - NewUploads * (13 + 1 + 7 + 10 + 2));
+        generate(program, board);
+        std::ofstream out(list, std::ios::binary | std::ios::app);
+        for (int i = EntriesPerArea; i < EntriesPerArea + NewUploads; ++i) {
+            writeCrlf(out, upload(i));
+        }
+    };
+    {
+        std::ofstream out(list, std::ios::binary | std::ios::app);
+        for (int i = EntriesPerArea; i < EntriesPerArea + NewUploads; ++i) {
+            writeCrlf(out, upload(i));
+        }
+    }
+    const double fresh = timed(board, {}, newUploads);
     std::printf(
         "one area of %d entries: as its list describes them %.3f s; %d ZIPs without "
         "descriptions %.3f s, with descriptions = archive %.3f s: the archives cost %.3f s, "
-        "%.2f of the full run (target <= 1)\n",
-        EntriesPerArea, full, EntriesPerArea, bare, archives, archives - bare,
-        (archives - bare) / full);
+        "%.2f of the full run (target <= 1)\n"
+        "into an empty web root, with the record: descriptions = list %.3f s; kept "
+        "descriptions %.3f s (%.3f s more); %d new uploads %.3f s (%.3f s more)\n",
+        EntriesPerArea, listed, EntriesPerArea, bare, archives, archives - bare,
+        (archives - bare) / listed, bareEmpty, kept, kept - bareEmpty, NewUploads, fresh,
+        fresh - bareEmpty);
 }
 
 struct Timed {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -207,13 +208,35 @@ ArchiveDescription describe(archive* reading) {
     return result;
 }
 
-// The archive's file, read through a budget of bytes.
+// The archive's file, read where the library last sought, through a budget of bytes.
+// The block read last stays held, so that an archive no larger than it is read with
+// one call and the library's jumps within it (to the directory at its end, back to a
+// member) cost none; seeking is only a number, and the size the one the file had
+// when it was opened.
 struct BudgetedFile {
     int descriptor = -1;
+    la_int64_t size = 0;
+    la_int64_t offset = 0;  // where the library reads next
+    la_int64_t heldAt = 0;  // the file's offset of the buffer's first byte
+    size_t held = 0;
     size_t left = ArchiveByteLimit;
     bool spent = false;  // the library may put its own words over the reason
     char buffer[64 * 1024];
 };
+
+// Reads the block at `at` into the buffer; false with errno on a failure.
+bool hold(BudgetedFile& file, la_int64_t at) {
+    ssize_t got;
+    do {
+        got = ::pread(file.descriptor, file.buffer, sizeof file.buffer, at);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        return false;
+    }
+    file.heldAt = at;
+    file.held = static_cast<size_t>(got);
+    return true;
+}
 
 la_ssize_t readBudgeted(archive* reading, void* data, const void** block) {
     auto* file = static_cast<BudgetedFile*>(data);
@@ -223,31 +246,37 @@ la_ssize_t readBudgeted(archive* reading, void* data, const void** block) {
                           ArchiveByteLimit / (1024 * 1024));
         return -1;
     }
-    const size_t wanted = std::min(sizeof file->buffer, file->left);
-    ssize_t got;
-    do {
-        got = ::read(file->descriptor, file->buffer, wanted);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        archive_set_error(reading, EIO, "%s", std::strerror(errno));
-        return -1;
+    if (file->offset < file->heldAt ||
+        file->offset >= file->heldAt + static_cast<la_int64_t>(file->held)) {
+        if (!hold(*file, file->offset)) {
+            archive_set_error(reading, EIO, "%s", std::strerror(errno));
+            return -1;
+        }
     }
-    file->left -= static_cast<size_t>(got);
-    *block = file->buffer;
-    return got;
+    const size_t from = static_cast<size_t>(file->offset - file->heldAt);
+    const size_t got = std::min(file->held - from, file->left);
+    file->offset += static_cast<la_int64_t>(got);
+    file->left -= got;
+    *block = file->buffer + from;
+    return static_cast<la_ssize_t>(got);
 }
 
 la_int64_t seekFile(archive*, void* data, la_int64_t offset, int whence) {
-    const off_t at = ::lseek(static_cast<BudgetedFile*>(data)->descriptor, offset, whence);
-    return at < 0 ? ARCHIVE_FATAL : at;
+    auto* file = static_cast<BudgetedFile*>(data);
+    const la_int64_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file->offset : file->size;
+    if (offset < -from || offset > std::numeric_limits<la_int64_t>::max() - from) {
+        return ARCHIVE_FATAL;
+    }
+    file->offset = from + offset;
+    return file->offset;
 }
 
 la_int64_t skipFile(archive*, void* data, la_int64_t request) {
-    const int descriptor = static_cast<BudgetedFile*>(data)->descriptor;
-    const off_t from = ::lseek(descriptor, 0, SEEK_CUR);
-    if (from < 0 || ::lseek(descriptor, request, SEEK_CUR) < 0) {
+    auto* file = static_cast<BudgetedFile*>(data);
+    if (request < 0 || request > std::numeric_limits<la_int64_t>::max() - file->offset) {
         return 0;  // the library then reads over it
     }
+    file->offset += request;
     return request;
 }
 
@@ -337,9 +366,13 @@ ArchiveDescription readArchiveDescription(const std::filesystem::path& file) {
         result.status = result.status.about(file.string());
         return result;
     }
-    char headBytes[512];
-    const ssize_t got = ::pread(opened.descriptor, headBytes, sizeof headBytes, 0);
-    const std::string_view head(headBytes, got > 0 ? static_cast<size_t>(got) : 0);
+    opened.size = status.st_size;
+    if (!hold(opened, 0)) {
+        result.trouble = ArchiveTrouble::Unreadable;
+        result.status = Status::fromErrno(file.string(), errno);
+        return result;
+    }
+    const std::string_view head(opened.buffer, std::min<size_t>(opened.held, 512));
     if (looksLikeArj(head)) {
         result = arjResult();
         result.status = result.status.about(file.string());

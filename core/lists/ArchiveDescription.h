@@ -30,6 +30,7 @@ enum class ArchiveTrouble {
     TooLarge,  // the description is longer than the limit
     TooMany,   // more members than the limit before the description
     TooMuch,   // more bytes to read than the limit
+    Last = TooMuch,
 };
 
 struct ArchiveDescription {

@@ -1,9 +1,12 @@
 #include "core/lists/AreaFiles.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <memory>
 #include <system_error>
 
 #include "core/text/TextCodec.h"
@@ -11,11 +14,8 @@
 namespace kolvane {
 namespace {
 
-std::string dateOf(const std::filesystem::path& file) {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
-        return {};
-    }
+// MM-DD-YY of the last change, local time.
+std::string dateOf(const struct stat& status) {
     std::tm local{};
     if (localtime_r(&status.st_mtime, &local) == nullptr) {
         return {};
@@ -24,6 +24,10 @@ std::string dateOf(const std::filesystem::path& file) {
     std::strftime(text, sizeof text, "%m-%d-%y", &local);
     return text;
 }
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
 
 }  // namespace
 
@@ -46,29 +50,48 @@ std::string unreadableFolderText(const Status& failure) {
 
 Status AreaFiles::read(const std::filesystem::path& folder, bool withDetails, AreaFiles& files) {
     files = AreaFiles();
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const std::filesystem::directory_entry& entry = *entries;
-        AreaFile file;
-        file.diskName = entry.path().filename().native();
-        decodeUtf8(file.diskName, file.name);
-        std::error_code notKnown;  // the type comes with the folder's listing
-        file.folder = entry.is_directory(notKnown);
-        if (withDetails) {
-            std::error_code ignored;  // a file gone meanwhile keeps no size
-            const std::uintmax_t size = entry.file_size(ignored);
-            file.size = ignored ? 0 : size;
-            file.date = dateOf(entry.path());
-        }
-        std::u32string folded = file.name;
-        foldCase(folded);
-        files.byFoldedName_[std::move(folded)].push_back(std::move(file));
-        ++files.count_;
+    // The folder is read by its descriptor, so that neither its listing nor a file's
+    // details cost a path of their own.
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(folder.c_str()));
+    if (!directory) {
+        return Status::failure(folder.string(), std::generic_category().message(errno));
     }
-    if (error) {
-        files = AreaFiles();
-        return Status::failure(folder.string(), error.message());
+    const int descriptor = ::dirfd(directory.get());
+    std::u32string folded;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory.get());
+        if (entry == nullptr) {
+            if (errno != 0) {
+                const int error = errno;
+                files = AreaFiles();
+                return Status::failure(folder.string(), std::generic_category().message(error));
+            }
+            break;
+        }
+        const std::string_view diskName(entry->d_name);
+        if (diskName == "." || diskName == "..") {
+            continue;
+        }
+        AreaFile file;
+        file.diskName = diskName;
+        decodeUtf8(file.diskName, file.name);
+        // The type comes with the listing but for a link, which counts as what it
+        // points to.
+        struct stat status {};
+        const bool known = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+        const bool stated =
+            (withDetails || !known) && ::fstatat(descriptor, entry->d_name, &status, 0) == 0;
+        file.folder = known ? entry->d_type == DT_DIR : stated && S_ISDIR(status.st_mode);
+        if (withDetails && stated) {
+            // A file gone meanwhile keeps no size and no date.
+            file.size = S_ISREG(status.st_mode) ? static_cast<std::uintmax_t>(status.st_size) : 0;
+            file.date = dateOf(status);
+        }
+        folded = file.name;
+        foldCase(folded);
+        files.byFoldedName_[folded].push_back(std::move(file));
+        ++files.count_;
     }
     files.folder_ = folder;
     // Which of several spellings a name without its own spelling finds must not hang

@@ -210,7 +210,9 @@ void ListCheck::line(std::string_view bytes, bool cut) {
 }
 
 void ListCheck::checkArchive(const AreaFile& file) {
-    const ArchiveDescription read = readArchiveDescription(setup_.files->pathOf(file));
+    const std::filesystem::path path = setup_.files->pathOf(file);
+    const ArchiveDescription read =
+        setup_.readArchive ? setup_.readArchive(path) : readArchiveDescription(path);
     if (!read.text.empty() &&
         !archiveTextLines(read.text, setup_.reading.encoding, setup_.reading.letterCase).empty()) {
         ++describedCount_;

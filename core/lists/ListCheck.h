@@ -37,6 +37,9 @@ struct ListCheckSetup {
     std::vector<std::string> listFileNames;
     // The area's own list, which gets no entry with unlisted = show.
     std::filesystem::path list{};
+    // Reads an archive's description, as a run kept it where it still holds; none:
+    // from the archive.
+    std::function<ArchiveDescription(const std::filesystem::path& file)> readArchive{};
 };
 
 class ListCheck {

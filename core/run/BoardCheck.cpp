@@ -8,6 +8,8 @@
 #include "core/lists/LayoutFit.h"
 #include "core/lists/ListCheck.h"
 #include "core/lists/ListEntries.h"
+#include "core/run/KeptDescriptions.h"
+#include "core/run/RunRecord.h"
 #include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
@@ -56,11 +58,13 @@ std::vector<std::string> listsIn(const std::filesystem::path& folder,
     return names;
 }
 
+using ArchiveReader = std::function<ArchiveDescription(const std::filesystem::path& file)>;
+
 // `lists`: every area's list, without "." steps.
 void checkArea(const AreaRecord& record, const ListsFile& readings,
                const std::filesystem::path& appFolder,
-               const std::vector<std::filesystem::path>& lists, AreaCheckSummary& summary,
-               const ReportFinding& report) {
+               const std::vector<std::filesystem::path>& lists, const ArchiveReader& readArchive,
+               AreaCheckSummary& summary, const ReportFinding& report) {
     const std::filesystem::path list = resolveStoredPath(record.listPath, appFolder);
     summary.name = record.name;
     summary.list = fromAppFolder(list, appFolder);
@@ -94,6 +98,7 @@ void checkArea(const AreaRecord& record, const ListsFile& readings,
             setup.files = &files;
         }
     }
+    setup.readArchive = readArchive;
 
     ListCheck check(std::move(setup),
                     [&](const ListFinding& finding) { report(summary.list, finding); });
@@ -209,6 +214,17 @@ BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
     for (const AreaRecord& record : records) {
         lists.push_back(resolveStoredPath(record.listPath, appFolder).lexically_normal());
     }
+    // What the last run read of the archives, read when the first archive is asked for:
+    // a nightly check opens only the new uploads. The check leaves the record as the run
+    // wrote it.
+    std::optional<KeptDescriptions> descriptions;
+    const ArchiveReader readArchive = [&](const std::filesystem::path& file) {
+        if (!descriptions) {
+            descriptions.emplace(
+                readRunRecord(appFolder / RunRecordFileName, appFolder).descriptions);
+        }
+        return descriptions->read(file);
+    };
     std::optional<ListFormat> format;
     PageNames pageNames(appFolder, outcome.pageNames);
     for (int areaNumber = 1; areaNumber <= static_cast<int>(records.size()); ++areaNumber) {
@@ -221,7 +237,7 @@ BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
         AreaCheckSummary& summary = outcome.areas.emplace_back();
         summary.areaNumber = areaNumber;
         summary.format = format;
-        checkArea(record, readings, appFolder, lists, summary, report);
+        checkArea(record, readings, appFolder, lists, readArchive, summary, report);
     }
     outcome.sections = unusedSections(appFolder, records);
     return outcome;

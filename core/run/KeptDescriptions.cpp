@@ -1,5 +1,7 @@
 #include "core/run/KeptDescriptions.h"
 
+#include <algorithm>
+
 namespace kolvane {
 namespace {
 
@@ -10,10 +12,28 @@ bool isIn(const std::filesystem::path& file, const std::filesystem::path& folder
            (start.ends_with('/') || path[start.size()] == '/');
 }
 
+ArchiveDescription describedAsKept(const DescriptionRecord& kept,
+                                   const std::filesystem::path& file) {
+    ArchiveDescription description{kept.text, kept.archive, kept.trouble};
+    if (kept.trouble != ArchiveTrouble::None) {
+        description.status = Status::failure("the archive", std::string(troubleText(kept.trouble)))
+                                 .about(file.string());
+    }
+    return description;
+}
+
 }  // namespace
 
+bool troubleOfTheBytes(ArchiveTrouble trouble) {
+    return trouble != ArchiveTrouble::NotOpened && trouble != ArchiveTrouble::Unreadable;
+}
+
 KeptDescriptions::KeptDescriptions(std::map<std::string, DescriptionRecord> last, Reader read)
-    : last_(std::move(last)), read_(std::move(read)) {
+    : read_(std::move(read)) {
+    for (auto& [path, record] : last) {
+        last_.emplace(std::piecewise_construct, std::forward_as_tuple(path), std::tuple())
+            .first->second.record = std::move(record);
+    }
     if (!read_) {
         read_ = [](const std::filesystem::path& file) { return readArchiveDescription(file); };
     }
@@ -22,18 +42,21 @@ KeptDescriptions::KeptDescriptions(std::map<std::string, DescriptionRecord> last
 ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file) {
     const std::optional<FileOnDisk> before = fileOnDisk(file);
     const auto last = last_.find(file.string());
-    if (last != last_.end() && keptStillHolds(before, last->second.onDisk, last->second.readNs)) {
-        const std::lock_guard lock(mutex_);
-        taken_[file.string()] = last->second;
-        return ArchiveDescription{last->second.text, last->second.archive};
+    if (last != last_.end() &&
+        keptStillHolds(before, last->second.record.onDisk, last->second.record.readNs)) {
+        last->second.taken = true;
+        return describedAsKept(last->second.record, file);
     }
     const std::uint64_t readNs = recordClockNs();
     ++opened_;
     ArchiveDescription description = read_(file);
-    if (before && description.trouble == ArchiveTrouble::None && fileOnDisk(file) == before) {
+    if (before && troubleOfTheBytes(description.trouble) && fileOnDisk(file) == before) {
+        // The node is made before the lock and only spliced in under it.
+        std::map<std::string, DescriptionRecord> one;
+        one.emplace(file.string(), DescriptionRecord{*before, readNs, description.archive,
+                                                     description.text, description.trouble});
         const std::lock_guard lock(mutex_);
-        taken_[file.string()] =
-            DescriptionRecord{*before, readNs, description.archive, description.text};
+        readNow_.merge(one);
     }
     return description;
 }
@@ -46,13 +69,13 @@ void KeptDescriptions::folderRead(const std::filesystem::path& folder) {
 std::map<std::string, DescriptionRecord> KeptDescriptions::kept(
     const std::set<std::filesystem::path>& folders) const {
     const std::lock_guard lock(mutex_);
-    std::map<std::string, DescriptionRecord> kept = taken_;
-    for (const auto& [path, description] : last_) {
+    std::map<std::string, DescriptionRecord> kept = readNow_;
+    for (const auto& [path, last] : last_) {
         const std::filesystem::path file(path);
         const auto in = [&file](const std::filesystem::path& folder) { return isIn(file, folder); };
-        if (std::any_of(folders.begin(), folders.end(), in) &&
-            std::none_of(foldersRead_.begin(), foldersRead_.end(), in)) {
-            kept.emplace(path, description);
+        if (last.taken || (std::any_of(folders.begin(), folders.end(), in) &&
+                           std::none_of(foldersRead_.begin(), foldersRead_.end(), in))) {
+            kept.emplace(path, last.record);
         }
     }
     return kept;

@@ -1,8 +1,9 @@
 // The descriptions of archives (descriptions = archive) kept between runs in the run's
 // record, each with its file as the system showed it (size, modification and change
 // time, inode): a file shown the same way is not opened again, so that a nightly run
-// reads only the new and changed uploads. Only descriptions read without trouble are
-// kept; a file in trouble is looked into again, for the check to say why.
+// and a nightly check read only the new and changed uploads. What the file's bytes
+// decide is kept, the trouble too (damaged, encrypted, over a limit), so that the check
+// still says why; a file the system could not read is looked into again.
 #pragma once
 
 #include <atomic>
@@ -39,12 +40,20 @@ public:
     size_t opened() const { return opened_; }
 
 private:
-    const std::map<std::string, DescriptionRecord> last_;
+    struct Last {
+        DescriptionRecord record;
+        std::atomic<bool> taken{false};  // asked for this run; so no lock per archive
+    };
+
+    std::map<std::string, Last> last_;
     Reader read_;
     std::atomic<size_t> opened_{0};
     mutable std::mutex mutex_;
-    std::map<std::string, DescriptionRecord> taken_;
+    std::map<std::string, DescriptionRecord> readNow_;
     std::set<std::filesystem::path> foldersRead_;
 };
+
+// Whether a trouble comes from the file's bytes, and so holds while they do.
+bool troubleOfTheBytes(ArchiveTrouble trouble);
 
 }  // namespace kolvane

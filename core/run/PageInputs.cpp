@@ -1,5 +1,8 @@
 #include "core/run/PageInputs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -55,11 +58,24 @@ bool addFilesFolder(Digest& digest, const AreaWork& area) {
     std::sort(sorted.begin(), sorted.end(),
               [](const AreaFile* a, const AreaFile* b) { return a->diskName < b->diskName; });
     digest.add(static_cast<std::uint64_t>(sorted.size()));
+    const bool archives = reading.descriptions == DescriptionSource::Archive;
+    struct Folder {
+        int descriptor;
+        ~Folder() {
+            if (descriptor >= 0) {
+                ::close(descriptor);
+            }
+        }
+    } const opened{archives ? ::open(area.filesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                            : -1};
+    const int folder = opened.descriptor;
     for (const AreaFile* file : sorted) {
         digest.add(file->diskName).add(file->name).add(static_cast<std::uint64_t>(file->size));
         digest.add(file->date).add(std::uint64_t{file->folder});
-        if (reading.descriptions == DescriptionSource::Archive) {
-            const std::optional<FileOnDisk> onDisk = fileOnDisk(files.pathOf(*file));
+        if (archives) {
+            const std::optional<FileOnDisk> onDisk =
+                folder >= 0 ? fileOnDiskIn(folder, file->diskName.c_str())
+                            : fileOnDisk(files.pathOf(*file));
             digest.add(std::uint64_t{onDisk.has_value()});
             if (onDisk) {
                 digest.add(onDisk->size).add(onDisk->modifiedNs).add(onDisk->changedNs);

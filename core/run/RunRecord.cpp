@@ -1,5 +1,6 @@
 #include "core/run/RunRecord.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -13,7 +14,7 @@
 namespace kolvane {
 namespace {
 
-constexpr std::string_view Magic = "kolvane run record 5";
+constexpr std::string_view Magic = "kolvane run record 6";
 // Far beyond a record of the largest area base: a file larger is no record.
 constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
 
@@ -122,16 +123,19 @@ bool readDescriptionLine(const std::vector<std::string_view>& words, RunRecord& 
     DescriptionRecord description;
     std::string path;
     std::uint64_t archive = 0;
-    if (words.size() != 10 || !numberOf(words[1], description.onDisk.size) ||
+    std::uint64_t trouble = 0;
+    if (words.size() != 11 || !numberOf(words[1], description.onDisk.size) ||
         !numberOf(words[2], description.onDisk.modifiedNs) ||
         !numberOf(words[3], description.onDisk.changedNs) ||
         !numberOf(words[4], description.onDisk.inode) ||
         !numberOf(words[5], description.onDisk.device) || !numberOf(words[6], description.readNs) ||
-        !numberOf(words[7], archive) || archive > 1 || !bytesOfHex(words[8], description.text) ||
-        !bytesOfHex(words[9], path) || path.empty()) {
+        !numberOf(words[7], archive) || archive > 1 || !numberOf(words[8], trouble) ||
+        trouble > static_cast<std::uint64_t>(ArchiveTrouble::Last) ||
+        !bytesOfHex(words[9], description.text) || !bytesOfHex(words[10], path) || path.empty()) {
         return false;
     }
     description.archive = archive == 1;
+    description.trouble = static_cast<ArchiveTrouble>(trouble);
     return record.descriptions.emplace(std::move(path), std::move(description)).second;
 }
 
@@ -160,8 +164,12 @@ bool readPageLine(std::string_view line, RunRecord& record) {
 }  // namespace
 
 std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file) {
+    return fileOnDiskIn(AT_FDCWD, file.c_str());
+}
+
+std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name) {
     struct stat status {};
-    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     const auto nanoseconds = [](const timespec& time) {
@@ -244,8 +252,9 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
         text += "diz " + std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) +
                 ' ' + std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
                 std::to_string(onDisk.device) + ' ' + std::to_string(description.readNs) + ' ' +
-                (description.archive ? '1' : '0') + ' ' + hexOf(description.text) + ' ' +
-                hexOf(path) + '\n';
+                (description.archive ? '1' : '0') + ' ' +
+                std::to_string(static_cast<int>(description.trouble)) + ' ' +
+                hexOf(description.text) + ' ' + hexOf(path) + '\n';
     }
     text += "end " + digestText(Digest().add(text).value()) + '\n';
     return writeWholeFile(fileSystem, file, Durability::Synced, text);

@@ -15,6 +15,7 @@
 #include "core/base/Digest.h"
 #include "core/base/FileSystem.h"
 #include "core/base/Status.h"
+#include "core/lists/ArchiveDescription.h"
 
 namespace kolvane {
 
@@ -34,6 +35,9 @@ struct FileOnDisk {
 
 // Of a regular file only; none for anything else or nothing.
 std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file);
+// The same of `name` in the folder open as `folder`, which spares the walk of its path
+// to each of a folder's many files.
+std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name);
 
 struct PageRecord {
     DigestValue inputs;
@@ -68,6 +72,7 @@ struct DescriptionRecord {
     std::uint64_t readNs = 0;
     bool archive = false;  // the file is an archive
     std::string text;      // its description's bytes as stored; empty when none
+    ArchiveTrouble trouble = ArchiveTrouble::None;  // why it gives none, where it holds one
 
     bool operator==(const DescriptionRecord&) const = default;
 };

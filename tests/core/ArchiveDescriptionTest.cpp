@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
             "TarGz", ArchiveKind::TarGz, {{"a.txt", "x"}, {"FILE_ID.DIZ", "tarred"}}, "tarred"},
         DescriptionCase{"SevenZip", ArchiveKind::SevenZip, {{"FILE_ID.DIZ", "seven"}}, "seven"},
         DescriptionCase{"Cp437BoxArtAsStored", ArchiveKind::Zip, {{"FILE_ID.DIZ", BoxArt}}, BoxArt},
+        // The description lies past the block read first, and is reached by a jump.
+        DescriptionCase{"AfterAMemberLargerThanABlock",
+                        ArchiveKind::StoredZip,
+                        {{"GAME.EXE", std::string(200000, 'x')}, {"FILE_ID.DIZ", "Later\r\n"}},
+                        "Later\r\n"},
         DescriptionCase{"NestedArchiveIsNotOpened",
                         ArchiveKind::Zip,
                         {{"INNER.ZIP", "PK\x03\x04 not looked into"}},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run/BoardCheck.h"
 #include "core/run/GenerationRun.h"
 #include "core/run/RunRecord.h"
 #include "core/site/SiteFileNames.h"
@@ -576,6 +577,73 @@ TEST_F(IncrementalRun, OnlyANewOrChangedArchiveIsOpened) {
     ASSERT_EQ(run(false).pagesWritten, 1);
     EXPECT_NE(app.read("www/game.html").find("version two"), std::string::npos);
     expectSiteOfFullRun();
+}
+
+// The check takes what the last run read of an archive where it still holds, a trouble
+// too, so that its findings are the ones the archives give; it leaves the record alone.
+TEST_F(IncrementalRun, TheCheckTakesTheDescriptionsTheRunKept) {
+    app.write("gacfg.dat", crlfLines({"Games", "lists\\game.bbs", "N", "/files/", "game.html"}));
+    app.write("lists/game.bbs", crlfLines({"GAME.ZIP", "OLD.ARJ", "NEW.ZIP"}));
+    app.write("lists.ini",
+              crlfLines({"[lists\\game.bbs]", "files = files", "descriptions = archive"}));
+    const std::filesystem::path game = app / "files" / "GAME.ZIP";
+    {
+        test::TestArchive archive(game, test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", "A game\r\n");
+    }
+    app.write("files/OLD.ARJ", std::string("\x60\xEA", 2) + "arj");
+    ASSERT_TRUE(run(false).allWritten());
+    const std::filesystem::path file = app / RunRecordFileName;
+    RunRecord record = readRunRecord(file, app.path());
+    ASSERT_EQ(record.descriptions.size(), 2u);
+    EXPECT_EQ(record.descriptions.at((app / "files" / "OLD.ARJ").string()).trouble,
+              ArchiveTrouble::Unsupported);
+    for (auto& [path, kept] : record.descriptions) {
+        kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
+    }
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    // An upload after the run is opened.
+    {
+        test::TestArchive archive(app / "files" / "NEW.ZIP", test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", "New\r\n");
+    }
+    struct Checked {
+        std::vector<std::string> findings;
+        int described = 0;
+        bool operator==(const Checked&) const = default;
+    };
+    const auto check = [&] {
+        Checked checked;
+        const BoardCheckOutcome outcome =
+            checkLists(app.path(), [&](const std::filesystem::path&, const ListFinding& finding) {
+                if (finding.kind == FindingKind::Archive) {
+                    checked.findings.push_back(finding.text);
+                }
+            });
+        EXPECT_EQ(outcome.areas.size(), 1u);
+        checked.described = outcome.areas.empty() ? -1 : outcome.areas[0].fromArchives;
+        return checked;
+    };
+    const std::string recordBytes = app.read(RunRecordFileName);
+    const Checked withRecord = check();
+    EXPECT_EQ(app.read(RunRecordFileName), recordBytes);
+    EXPECT_EQ(withRecord.described, 2);
+    EXPECT_EQ(withRecord.findings,
+              std::vector<std::string>{"OLD.ARJ gives no description from the archive: a kind "
+                                       "of archive that cannot be read"});
+    std::filesystem::remove(file);
+    EXPECT_EQ(check(), withRecord);
+
+    // What the record says is what the check tells, without opening the archive.
+    DescriptionRecord& kept = record.descriptions.at(game.string());
+    kept.text.clear();
+    kept.trouble = ArchiveTrouble::Damaged;
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    const Checked asKept = check();
+    EXPECT_EQ(asKept.described, 1);
+    EXPECT_NE(std::find(asKept.findings.begin(), asKept.findings.end(),
+                        "GAME.ZIP gives no description from the archive: damaged or truncated"),
+              asKept.findings.end());
 }
 
 // A list's digest is kept with its file's times: a list changed since is read again,

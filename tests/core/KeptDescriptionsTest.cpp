@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/run/KeptDescriptions.h"
@@ -120,16 +121,42 @@ TEST_F(KeptDescriptionsTest, KeptForTheAreasNotReadThisRun) {
     EXPECT_EQ(kept.begin()->first, (folder() / "GAME.ZIP").string());
 }
 
-// Trouble is not kept: the check says why each time.
-TEST_F(KeptDescriptionsTest, AnArchiveInTroubleIsNotKept) {
+// A trouble the file's bytes give is kept with it, so that the check says why without
+// opening it; one the system gave is looked into again.
+TEST_F(KeptDescriptionsTest, TroubleOfTheBytesIsKeptAndTheSystemsIsNot) {
     std::filesystem::create_directories(folder());
+    const std::filesystem::path arj = folder() / "OLD.ARJ";
+    const std::filesystem::path held = folder() / "HELD.ZIP";
     {
-        test::TestArchive archive(folder() / "LOCKED.ZIP", test::ArchiveKind::EncryptedZip);
-        archive.add("FILE_ID.DIZ", "Secret\r\n");
+        std::ofstream out(arj, std::ios::binary);
+        out << std::string("\x60\xEA\x29\x00", 4) << "rest";
     }
-    KeptDescriptions first({}, counting());
-    EXPECT_NE(first.read(folder() / "LOCKED.ZIP").trouble, ArchiveTrouble::None);
-    EXPECT_TRUE(first.kept({folder()}).empty());
+    writeArchive("HELD.ZIP", "Held\r\n");
+    const auto reader = [this, held](const std::filesystem::path& file) {
+        ++opened;
+        if (file == held) {
+            return ArchiveDescription{"", false, ArchiveTrouble::Unreadable,
+                                      Status::failure(file.string(), "Input/output error")};
+        }
+        return readArchiveDescription(file);
+    };
+    KeptDescriptions first({}, reader);
+    EXPECT_EQ(first.read(arj).trouble, ArchiveTrouble::Unsupported);
+    EXPECT_EQ(first.read(held).trouble, ArchiveTrouble::Unreadable);
+    std::map<std::string, DescriptionRecord> kept = first.kept({folder()});
+    ASSERT_EQ(kept.size(), 1u);
+    DescriptionRecord& record = kept.at(arj.string());
+    EXPECT_EQ(record.trouble, ArchiveTrouble::Unsupported);
+    record.readNs = record.onDisk.changedNs + 10 * FileSettleNs;
+
+    opened = 0;
+    KeptDescriptions next(throughRecord(kept), reader);
+    const ArchiveDescription again = next.read(arj);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(again.trouble, ArchiveTrouble::Unsupported);
+    EXPECT_NE(again.status.message().find("OLD.ARJ"), std::string::npos) << again.status.message();
+    EXPECT_EQ(next.read(held).trouble, ArchiveTrouble::Unreadable);
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
