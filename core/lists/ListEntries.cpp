@@ -90,8 +90,8 @@ void ListEntries::beginLines(const AreaListing& area) {
     if (area.reading.encoding != ListEncoding::Auto &&
         (!decoder_ || decoderEncoding_ != area.reading.encoding ||
          decoderByLine_ != area.reading.westernByLine)) {
-        decoder_ = std::make_unique<ListLineDecoder>(area.reading.encoding,
-                                                     area.reading.westernByLine);
+        decoder_ =
+            std::make_unique<ListLineDecoder>(area.reading.encoding, area.reading.westernByLine);
         decoderEncoding_ = area.reading.encoding;
         decoderByLine_ = area.reading.westernByLine;
     }
