@@ -10,8 +10,8 @@
 namespace kolvane {
 
 // Auto: UTF-8 where a line is valid UTF-8, CP437 otherwise. Guess: the code page the
-// list's first bytes most likely are in, settled before the list is read (a decoder
-// made for Guess itself reads as Auto).
+// list's first bytes most likely are in, settled before the list is read, a Western
+// one then line by line (a decoder made for Guess itself reads as Auto).
 enum class ListEncoding { Auto, Cp437, Cp850, Cp866, Cp1251, Koi8R, Latin1, Utf8, Guess };
 
 // Whether the C library holds the converter that `encoding` needs; the failure names

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/text/TextCodec.h"
+
 namespace kolvane {
 namespace {
 
@@ -152,21 +154,25 @@ WesternReading readWestern(std::string_view bytes, const HighHalf& page) {
     auto inWord = [&](size_t i) {
         return i < bytes.size() && (byteAt(i) >= 0x80 || isAsciiLetter(byteAt(i)));
     };
-    size_t start = 0;
-    while (start < bytes.size()) {
-        if (!inWord(start)) {
-            ++start;
-            continue;
+    size_t wordEnd = 0;
+    for (size_t high = asciiPrefixLength(bytes); high < bytes.size();
+         high = wordEnd + asciiPrefixLength(bytes.substr(wordEnd))) {
+        // The word of letters and bytes past ASCII around it; a small letter before a
+        // capital ("lastΣrSound", "PReSeNTaTioN") is the spelling of art, not of a
+        // language.
+        size_t wordStart = high;
+        while (wordStart > wordEnd && inWord(wordStart - 1)) {
+            --wordStart;
         }
-        // A word of letters and bytes past ASCII; a small letter before a capital
-        // ("lastΣrSound", "PReSeNTaTioN") is the spelling of art, not of a language.
-        size_t wordEnd = start;
+        wordEnd = high;
+        while (inWord(wordEnd)) {
+            ++wordEnd;
+        }
         bool mixedCase = false;
-        for (; inWord(wordEnd); ++wordEnd) {
-            mixedCase =
-                mixedCase || (isAsciiLower(byteAt(wordEnd)) && isAsciiUpper(byteAt(wordEnd + 1)));
+        for (size_t i = wordStart; i + 1 < wordEnd && !mixedCase; ++i) {
+            mixedCase = isAsciiLower(byteAt(i)) && isAsciiUpper(byteAt(i + 1));
         }
-        for (size_t runStart = start; runStart < wordEnd;) {
+        for (size_t runStart = high; runStart < wordEnd;) {
             if (byteAt(runStart) < 0x80) {
                 ++runStart;
                 continue;
@@ -180,7 +186,6 @@ WesternReading readWestern(std::string_view bytes, const HighHalf& page) {
             readRun(bytes.substr(runStart, end - runStart), run, page, reading);
             runStart = end;
         }
-        start = wordEnd;
     }
     return reading;
 }

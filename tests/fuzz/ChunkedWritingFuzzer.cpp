@@ -61,6 +61,7 @@ Options optionsOf(const uint8_t* bytes) {
     reading.missing = static_cast<MissingFile>((bytes[1] >> 3) % MissingFileNames.size());
     reading.links = (bytes[1] & 0x20) != 0 ? LinkTarget::Disk : LinkTarget::Text;
     reading.details = (bytes[1] & 0x40) != 0 ? DetailSource::Disk : DetailSource::List;
+    reading.westernByLine = (bytes[1] & 0x80) != 0;
     // Chunks of 1 to 16 lines, or of 1 to 256 bytes.
     if ((bytes[2] & 0x80) != 0) {
         options.shape = ChunkShape{static_cast<size_t>(bytes[2] & 0x7F) * 2 + 1, SIZE_MAX};
