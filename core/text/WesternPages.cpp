@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/text/AsciiCase.h"
 #include "core/text/TextCodec.h"
 
 namespace kolvane {
@@ -19,14 +20,6 @@ size_t indexOf(ListEncoding westernPage) {
         }
     }
     return 0;
-}
-
-bool isAsciiUpper(unsigned char c) {
-    return static_cast<unsigned char>(c - 'A') < 26;
-}
-
-bool isAsciiLower(unsigned char c) {
-    return static_cast<unsigned char>(c - 'a') < 26;
 }
 
 bool isAsciiLetter(unsigned char c) {
