@@ -7,6 +7,7 @@
 #include "core/text/LineSource.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
+#include "core/text/WesternPages.h"
 
 namespace kolvane {
 
@@ -27,9 +28,6 @@ constexpr NamedEncoding TrustedGuesses[] = {
     {"UTF-8", ListEncoding::Utf8},
 };
 
-constexpr ListEncoding WesternPages[] = {ListEncoding::Cp437, ListEncoding::Cp850,
-                                         ListEncoding::Latin1};
-
 // How much better than CP437 another Western code page must read: two small accented
 // letters inside words.
 constexpr long ClearLead = 4;
@@ -37,54 +35,10 @@ constexpr long ClearLead = 4;
 // The bytes of a list the guess reads.
 constexpr size_t SampleBytes = 64 * 1024;
 
-bool isAsciiLetter(char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
-bool isLatinLetter(char32_t c) {
-    return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
-}
-
-bool isLowerLatin(char32_t c) {
-    return (c >= 0xDF && c <= 0xFF && c != 0xF7) || (c >= 0x100 && c <= 0x17F && (c & 1) != 0);
-}
-
-bool isBoxDrawing(char32_t c) {
-    return c >= 0x2500 && c <= 0x259F;
-}
-
-// How well a decoded line reads: accented letters inside words count for the code
-// page, small ones more (text is mostly small letters), box drawing beside no letter
-// counts for it, box drawing inside a word and control characters against it.
-long readingScore(const std::u32string& line) {
-    long score = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char32_t c = line[i];
-        if (c < 0x80) {
-            continue;
-        }
-        // Box drawing read as letters stands beside more of them, never beside ASCII
-        // letters as the accents of words do.
-        const bool besideLetter = (i > 0 && isAsciiLetter(line[i - 1])) ||
-                                  (i + 1 < line.size() && isAsciiLetter(line[i + 1]));
-        if (c <= 0x9F || c == 0xFFFD) {
-            score -= 3;
-        } else if (isLatinLetter(c)) {
-            score += besideLetter ? 1 + isLowerLatin(c) : 0;
-        } else if (isBoxDrawing(c)) {
-            score += besideLetter ? -1 : 1;
-        }
-    }
-    return score;
-}
-
 }  // namespace
 
 struct CodePageGuess::Detector {
     uchardet_t handle = uchardet_new();
-    ListLineDecoder western[3]{ListLineDecoder(WesternPages[0]), ListLineDecoder(WesternPages[1]),
-                               ListLineDecoder(WesternPages[2])};
-    std::u32string decoded;
     ~Detector() { uchardet_delete(handle); }
 };
 
@@ -102,10 +56,8 @@ void CodePageGuess::feed(std::string_view line) {
     }
     highBytes_ += high;
     allUtf8_ = allUtf8_ && isValidUtf8(line);
-    std::u32string& decoded = detector_->decoded;
     for (size_t i = 0; i < westernScores_.size(); ++i) {
-        detector_->western[i].decode(line, decoded);
-        westernScores_[i] += readingScore(decoded);
+        westernScores_[i] += readWestern(line, highHalfOf(WesternPages[i])).score;
     }
     // The detector tells words apart by the line ends between them.
     std::string text(line);
@@ -165,6 +117,17 @@ ListEncoding encodingToRead(const std::filesystem::path& list, ListEncoding set)
         guess.feed(line);
     }
     return guess.likeliest().value_or(ListEncoding::Auto);
+}
+
+void settleEncoding(const std::filesystem::path& list, ListReading& reading) {
+    if (reading.encoding != ListEncoding::Guess) {
+        return;
+    }
+    reading.encoding = encodingToRead(list, ListEncoding::Guess);
+    if (reading.encoding == ListEncoding::Auto) {
+        reading.encoding = ListEncoding::Cp437;
+    }
+    reading.westernByLine = isWesternPage(reading.encoding);
 }
 
 }  // namespace kolvane

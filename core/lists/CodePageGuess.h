@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/lists/ListReading.h"
+#include "core/text/WesternPages.h"
 
 namespace kolvane {
 
@@ -39,12 +40,17 @@ private:
     size_t highBytes_ = 0;
     bool allUtf8_ = true;
     // How well the lines read in CP437, CP850 and Latin-1.
-    std::array<long, 3> westernScores_{};
+    std::array<long, WesternPages.size()> westernScores_{};
 };
 
 // The encoding `list` is read in: `set` itself unless it is Guess, then the likeliest
 // for the list's first 64 KiB, or Auto when they tell nothing (or cannot be read: the
 // reading of the list tells why).
 ListEncoding encodingToRead(const std::filesystem::path& list, ListEncoding set);
+
+// The encoding `reading` reads `list` in, settled (see encodingToRead); under guess,
+// where that is a Western code page, or Auto (nothing past ASCII in the list's first
+// bytes, read as CP437), its lines are read by the Western page each fits.
+void settleEncoding(const std::filesystem::path& list, ListReading& reading);
 
 }  // namespace kolvane

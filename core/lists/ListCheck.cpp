@@ -9,6 +9,7 @@
 #include "core/text/ColourCodes.h"
 #include "core/text/LineSource.h"
 #include "core/text/TextCodec.h"
+#include "core/text/WesternPages.h"
 
 namespace kolvane {
 
@@ -100,7 +101,8 @@ ListCheck::ListCheck(ListCheckSetup setup, Report report)
     : setup_(std::move(setup)), report_(std::move(report)) {
     // As the reader: every encoding keeps ASCII as it is.
     if (setup_.reading.encoding != ListEncoding::Auto) {
-        decoder_ = std::make_unique<ListLineDecoder>(setup_.reading.encoding);
+        decoder_ = std::make_unique<ListLineDecoder>(setup_.reading.encoding,
+                                                     setup_.reading.westernByLine);
     }
     listing_.format = setup_.format;
     listing_.reading = setup_.reading;
@@ -180,7 +182,10 @@ void ListCheck::line(std::string_view bytes, bool cut) {
                    " KiB, and the reader leaves out the rest of it");
     }
     checkEncoding(bytes);
-    decode(bytes);
+    const ListEncoding readIn = decode(bytes);
+    if (!isAscii(bytes)) {
+        ++linesByEncoding_[static_cast<size_t>(readIn)];
+    }
     const std::u32string_view line = line_;
 
     const LineReadings readings = readLine(line);
@@ -238,12 +243,13 @@ void ListCheck::reportArchives() {
     }
 }
 
-void ListCheck::decode(std::string_view bytes) {
+ListEncoding ListCheck::decode(std::string_view bytes) {
     if (decoder_ && !isAscii(bytes)) {
         decoder_->decode(bytes, line_);
-    } else {
-        decodeListLine(bytes, line_);
+        return decoder_->lastRead();
     }
+    decodeListLine(bytes, line_);
+    return isValidUtf8(bytes) ? ListEncoding::Utf8 : ListEncoding::Cp437;
 }
 
 void ListCheck::lineAfterEnd(std::string_view bytes) {
@@ -461,9 +467,13 @@ void ListCheck::finish() {
 
 void ListCheck::finishList() {
     const ListEncoding set = setup_.reading.encoding;
-    const ListEncoding used = set != ListEncoding::Auto && set != ListEncoding::Guess ? set
-                              : allUtf8_ ? ListEncoding::Utf8
-                                         : ListEncoding::Cp437;
+    // Read line by line, a list whose every line past ASCII is UTF-8 is read as UTF-8.
+    const bool byLine =
+        set == ListEncoding::Auto || set == ListEncoding::Guess || setup_.reading.westernByLine;
+    const ListEncoding used = !byLine              ? set
+                              : allUtf8_           ? ListEncoding::Utf8
+                              : isWesternPage(set) ? set
+                                                   : ListEncoding::Cp437;
     if (const std::optional<ListEncoding> likely = guess_.likely(); likely && *likely != used) {
         const std::string name(nameOf(*likely, ListEncodingNames));
         report(firstHighLine_, FindingKind::Encoding,

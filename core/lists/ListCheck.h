@@ -64,6 +64,8 @@ public:
     int describedCount() const { return describedCount_; }
     // With unlisted = show: the entries the files no entry names get.
     int unlistedCount() const { return unlistedCount_; }
+    // How many lines past ASCII were read in each encoding, by ListEncodingNames.
+    const LinesByEncoding& linesByEncoding() const { return linesByEncoding_; }
     // The layout that most entry lines keep to, when at least half of them do.
     std::optional<ListFormat> bestLayout() const { return layouts_.betterThan(std::nullopt); }
 
@@ -104,7 +106,8 @@ private:
     void finishList();
     void reportCaseClashes();
     void reportAllMissing();
-    void decode(std::string_view bytes);
+    // The encoding the line was read in.
+    ListEncoding decode(std::string_view bytes);
 
     ListCheckSetup setup_;
     Report report_;
@@ -125,6 +128,7 @@ private:
     CodePageGuess guess_;
     int firstHighLine_ = 0;
     bool allUtf8_ = true;
+    LinesByEncoding linesByEncoding_{};
     // Whether the lines are a file list at all, from the lenient reading's entries.
     int lenientEntries_ = 0;
     // Entry lines whose size and date the area's own letter reads (lenient reading):

@@ -88,9 +88,12 @@ void ListEntries::startArea() {
 void ListEntries::beginLines(const AreaListing& area) {
     // Every list encoding keeps ASCII as it is, so only other lines need the decoder.
     if (area.reading.encoding != ListEncoding::Auto &&
-        (!decoder_ || decoderEncoding_ != area.reading.encoding)) {
-        decoder_ = std::make_unique<ListLineDecoder>(area.reading.encoding);
+        (!decoder_ || decoderEncoding_ != area.reading.encoding ||
+         decoderByLine_ != area.reading.westernByLine)) {
+        decoder_ =
+            std::make_unique<ListLineDecoder>(area.reading.encoding, area.reading.westernByLine);
         decoderEncoding_ = area.reading.encoding;
+        decoderByLine_ = area.reading.westernByLine;
     }
     // A name is looked up in the files folder as the list spells it.
     spellingKept_ = area.reading.letterCase == LetterCase::Lower && area.files != nullptr;

@@ -236,6 +236,7 @@ private:
     // Kept from chunk to chunk of a list, made only for an encoding other than Auto.
     std::unique_ptr<ListLineDecoder> decoder_;
     ListEncoding decoderEncoding_ = ListEncoding::Auto;
+    bool decoderByLine_ = false;
     std::vector<std::u32string> archiveLines_;
     // Names alone and the lines after them held for the paragraph they share, at
     // most: a longer run is written as the list has it.

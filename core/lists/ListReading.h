@@ -31,6 +31,9 @@ enum class CodeColours { Drop, Show };
 struct ListReading {
     ReadMode read = ReadMode::Exact;
     ListEncoding encoding = ListEncoding::Auto;
+    // Not a key of lists.ini: set where encoding = guess finds a Western code page, whose
+    // lines are then read each in the Western page that fits it (see ListLineDecoder).
+    bool westernByLine = false;
     LetterCase letterCase = LetterCase::Lower;
     LinkTarget links = LinkTarget::Text;
     DetailSource details = DetailSource::List;
@@ -62,6 +65,8 @@ struct ListReading {
 inline constexpr std::array<std::string_view, 2> ReadModeNames{"exact", "lenient"};
 inline constexpr std::array<std::string_view, 9> ListEncodingNames{
     "auto", "cp437", "cp850", "cp866", "cp1251", "koi8-r", "latin1", "utf-8", "guess"};
+// Lines counted by the encoding they were read in, in the order of ListEncodingNames.
+using LinesByEncoding = std::array<int, ListEncodingNames.size()>;
 inline constexpr std::array<std::string_view, 2> LetterCaseNames{"lower", "keep"};
 inline constexpr std::array<std::string_view, 2> LinkTargetNames{"text", "disk"};
 inline constexpr std::array<std::string_view, 2> DetailSourceNames{"list", "disk"};

@@ -82,7 +82,7 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
         }
         area.list = resolveStoredPath(record.listPath, appFolder);
         area.reading = readings.readingFor(record.listPath, appFolder);
-        area.reading.encoding = encodingToRead(area.list, area.reading.encoding);
+        settleEncoding(area.list, area.reading);
         // The reading's folder, else the list's own.
         area.filesFolder = area.reading.filesFolder.empty()
                                ? area.list.parent_path()

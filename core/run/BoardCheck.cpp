@@ -82,7 +82,7 @@ void checkArea(const AreaRecord& record, const ListsFile& readings,
 
     AreaFiles files;
     ListCheckSetup setup{summary.format, summary.reading, nullptr, {}, list};
-    setup.reading.encoding = encodingToRead(list, setup.reading.encoding);
+    settleEncoding(list, setup.reading);
     if (Status found = findConverter(setup.reading.encoding); !found.isOk()) {
         tell(ListFinding{0, FindingKind::Unreadable,
                          undecodableListText(summary.list.string(), found)});
@@ -100,6 +100,7 @@ void checkArea(const AreaRecord& record, const ListsFile& readings,
     }
     setup.readArchive = readArchive;
 
+    summary.guessed = setup.reading.encoding;
     ListCheck check(std::move(setup),
                     [&](const ListFinding& finding) { report(summary.list, finding); });
     std::string line;
@@ -118,6 +119,7 @@ void checkArea(const AreaRecord& record, const ListsFile& readings,
     summary.findings += check.findingCount();
     summary.fromArchives = check.describedCount();
     summary.unlisted = check.unlistedCount();
+    summary.linesByEncoding = check.linesByEncoding();
 }
 
 // The page file name of each area against the web root and the areas before it, as
@@ -256,7 +258,7 @@ Status bestLayoutOf(const std::filesystem::path& appFolder, const std::string& l
         return opened;
     }
     ListReading reading = readings.readingFor(listPath, appFolder);
-    reading.encoding = encodingToRead(list, reading.encoding);
+    settleEncoding(list, reading);
     ListCheck check(ListCheckSetup{std::nullopt, reading, nullptr, {}}, [](const ListFinding&) {});
     std::string line;
     while (source.next(line)) {
@@ -271,6 +273,29 @@ std::string findingLine(const std::filesystem::path& list, const ListFinding& fi
     return shownText(list.string() + ":" + std::to_string(finding.line) + ": " +
                      std::string(findingKindName(finding.kind)) + ": " + finding.text);
 }
+
+namespace {
+
+// The code page the guess settled on, and the others a list mixes with it.
+std::string guessedText(const AreaCheckSummary& summary) {
+    const LinesByEncoding& lines = summary.linesByEncoding;
+    if (std::all_of(lines.begin(), lines.end(), [](int count) { return count == 0; })) {
+        return "nothing past ASCII";
+    }
+    std::string text(nameOf(summary.guessed, ListEncodingNames));
+    const char* joint = ", mixed with ";
+    for (size_t encoding = 0; encoding < lines.size(); ++encoding) {
+        if (lines[encoding] == 0 || encoding == static_cast<size_t>(summary.guessed)) {
+            continue;
+        }
+        text += joint + std::string(ListEncodingNames[encoding]) + " in " +
+                std::to_string(lines[encoding]) + (lines[encoding] == 1 ? " line" : " lines");
+        joint = " and ";
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string summaryLine(const AreaCheckSummary& summary) {
     std::string line = "area " + areaNumberText(summary.areaNumber) + " " + summary.name + ": ";
@@ -292,8 +317,11 @@ std::string summaryLine(const AreaCheckSummary& summary) {
     line += " (" + summary.list.string() + ", ";
     line +=
         summary.format ? std::string(1, layoutLetter(*summary.format)) : std::string("no layout");
-    line += ", read = " + std::string(nameOf(summary.reading.read, ReadModeNames)) + ")";
-    return shownText(line);
+    line += ", read = " + std::string(nameOf(summary.reading.read, ReadModeNames));
+    if (summary.reading.encoding == ListEncoding::Guess) {
+        line += ", encoding = guess: " + guessedText(summary);
+    }
+    return shownText(line + ")");
 }
 
 }  // namespace kolvane

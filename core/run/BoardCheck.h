@@ -27,6 +27,10 @@ struct AreaCheckSummary {
     int findings = 0;
     int fromArchives = 0;  // entries described by their archive (descriptions = archive)
     int unlisted = 0;      // entries of files no entry names (unlisted = show)
+    // Under encoding = guess: the code page the list is read in, and how many lines past
+    // ASCII were read in each encoding (a list of Western code pages may mix them).
+    ListEncoding guessed = ListEncoding::Auto;
+    LinesByEncoding linesByEncoding{};
 };
 
 struct BoardCheckOutcome {

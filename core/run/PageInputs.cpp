@@ -33,8 +33,8 @@ void addReading(Digest& digest, const ListReading& reading) {
           static_cast<std::uint64_t>(reading.letterCase), static_cast<std::uint64_t>(reading.links),
           static_cast<std::uint64_t>(reading.details), static_cast<std::uint64_t>(reading.missing),
           static_cast<std::uint64_t>(reading.descriptions),
-          static_cast<std::uint64_t>(reading.unlisted),
-          static_cast<std::uint64_t>(reading.colours)}) {
+          static_cast<std::uint64_t>(reading.unlisted), static_cast<std::uint64_t>(reading.colours),
+          static_cast<std::uint64_t>(reading.westernByLine)}) {
         digest.add(value);
     }
     digest.add(reading.filesFolder);

@@ -8,6 +8,14 @@
 
 namespace kolvane {
 
+constexpr bool isAsciiUpper(unsigned char c) {
+    return static_cast<unsigned char>(c - 'A') < 26;
+}
+
+constexpr bool isAsciiLower(unsigned char c) {
+    return static_cast<unsigned char>(c - 'a') < 26;
+}
+
 // Without a branch, so that a loop over a line runs on whole vectors of bytes.
 constexpr char lowerAscii(char c) {
     return static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26) * ('a' - 'A'));

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/text/TextCodec.h"
+#include "core/text/WesternPages.h"
 
 namespace kolvane {
 namespace {
@@ -56,7 +57,10 @@ std::string undecodableListText(const std::string& list, const Status& failure) 
            failure.what() + ": " + failure.reason();
 }
 
-ListLineDecoder::ListLineDecoder(ListEncoding encoding) : encoding_(encoding) {
+ListLineDecoder::ListLineDecoder(ListEncoding encoding, bool westernByLine)
+    : encoding_(encoding),
+      westernByLine_(westernByLine && isWesternPage(encoding)),
+      lastRead_(encoding) {
     if (const char* name = converterName(encoding)) {
         if (iconv_t converter = iconv_open(Utf32, name);
             converter != reinterpret_cast<iconv_t>(-1)) {
@@ -72,6 +76,16 @@ ListLineDecoder::~ListLineDecoder() {
 }
 
 void ListLineDecoder::decode(std::string_view bytes, std::u32string& out) {
+    if (westernByLine_) {
+        if (isValidUtf8(bytes)) {
+            lastRead_ = ListEncoding::Utf8;
+            decodeUtf8Replacing(bytes, out);
+        } else {
+            lastRead_ = westernPageOfLine(bytes, encoding_);
+            decodeSingleByte(bytes, highHalfOf(lastRead_), out);
+        }
+        return;
+    }
     switch (encoding_) {
         case ListEncoding::Auto:
         case ListEncoding::Guess:

@@ -77,7 +77,7 @@ size_t sequenceLength(const unsigned char* s, size_t available, char32_t& codePo
     return length;
 }
 
-void decodeSingleByte(std::string_view bytes, const char32_t (&high)[128], std::u32string& out) {
+void decodeHighHalf(std::string_view bytes, const char32_t* high, std::u32string& out) {
     out.resize(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
@@ -156,14 +156,19 @@ void decodeListLine(std::string_view bytes, std::u32string& out) {
     if (isAscii(bytes)) {
         decodeAscii(bytes, out);
     } else if (!isValidUtf8(bytes)) {
-        decodeSingleByte(bytes, Cp437High, out);
+        decodeHighHalf(bytes, Cp437High, out);
     } else {
         decodeUtf8(bytes, out);
     }
 }
 
 void decodeCp437(std::string_view bytes, std::u32string& out) {
-    decodeSingleByte(bytes, Cp437High, out);
+    decodeHighHalf(bytes, Cp437High, out);
+}
+
+void decodeSingleByte(std::string_view bytes, const std::array<char32_t, 128>& high,
+                      std::u32string& out) {
+    decodeHighHalf(bytes, high.data(), out);
 }
 
 void decodeUtf8Replacing(std::string_view bytes, std::u32string& out) {
@@ -175,7 +180,7 @@ std::string decodeSettingsLine(std::string_view bytes) {
         return std::string(bytes);
     }
     std::u32string decoded;
-    decodeSingleByte(bytes, Windows1252High, decoded);
+    decodeHighHalf(bytes, Windows1252High, decoded);
     std::string out;
     for (char32_t c : decoded) {
         appendUtf8(out, c);

@@ -4,6 +4,7 @@
 // so that columns count characters.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ size_t asciiPrefixLength(std::string_view bytes);
 // Replaces the contents of `out` with the decoded line.
 void decodeListLine(std::string_view bytes, std::u32string& out);
 void decodeCp437(std::string_view bytes, std::u32string& out);
+// Bytes below 128 as ASCII, the others as `high` (the characters of bytes 128 to 255)
+// says.
+void decodeSingleByte(std::string_view bytes, const std::array<char32_t, 128>& high,
+                      std::u32string& out);
 // Valid UTF-8 as it is, every invalid byte as U+FFFD.
 void decodeUtf8Replacing(std::string_view bytes, std::u32string& out);
 

@@ -214,6 +214,34 @@ protected:
     test::TempFolder board;
 };
 
+// The summary tells which code page encoding = guess read the list in, and the others
+// its lines were read in where it mixes them.
+TEST_F(CheckCommandBoard, NamesTheGuessedCodePageAndTheOnesAListMixes) {
+    const std::string cp437 = crlfLines({"SPIELE.ZIP   Spiele f\x81r Kinder, sch\x94n und \x84lter",
+                                         "ZAUBER.ZIP   Zauberw\x81rfel f\x81r Anf\x84nger"});
+    struct GuessCase {
+        std::string lines;
+        std::string summaryEnd;
+    };
+    for (const GuessCase& c : std::vector<GuessCase>{
+             {crlfLines({"DOOM.ZIP     Doom shareware"}), "encoding = guess: nothing past ASCII)"},
+             {cp437, "encoding = guess: cp437)"},
+             {cp437 + crlfLines({"CAFE.ZIP     Caf\xe9 f\xfcr alle", "BAR.ZIP      Caf\xe9 au lait",
+                                 "UTF.ZIP      Caf\xc3\xa9"}),
+              "encoding = guess: cp437, mixed with latin1 in 2 lines and utf-8 in 1 line)"}}) {
+        board.write("lists/files.bbs", c.lines);
+        board.write(ListReadingsFileName, "[*]\nencoding = guess\n");
+        const Checked checked = run();
+        ASSERT_FALSE(checked.lines.empty());
+        EXPECT_TRUE(checked.lines.back().ends_with(c.summaryEnd)) << checked.lines.back();
+    }
+    // Only under guess.
+    board.write(ListReadingsFileName, "[*]\nencoding = cp437\n");
+    const Checked named = run();
+    ASSERT_FALSE(named.lines.empty());
+    EXPECT_EQ(named.lines.back().find("encoding"), std::string::npos) << named.lines.back();
+}
+
 TEST_F(CheckCommandBoard, ExitsTwoForReadingsItCannotRead) {
     board.write("lists/files.bbs", crlfLines({"A.ZIP        One"}));
     board.write(ListReadingsFileName, crlfLines({"[*]", "links = somewhere"}));

@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
@@ -99,6 +100,37 @@ TEST(EncodingGuess, OtherEncodingsAndUnreadableListsStayAsSet) {
     EXPECT_EQ(encodingToRead(folder / "files.bbs", ListEncoding::Latin1), ListEncoding::Latin1);
     EXPECT_EQ(encodingToRead(folder / "files.bbs", ListEncoding::Auto), ListEncoding::Auto);
     EXPECT_EQ(encodingToRead(folder / "none.bbs", ListEncoding::Guess), ListEncoding::Auto);
+}
+
+// Only a guessed Western code page reads line by line; a Cyrillic or UTF-8 guess, and
+// a code page named in lists.ini, read the whole list as they are.
+TEST(EncodingGuess, OnlyAGuessedWesternCodePageReadsLineByLine) {
+    struct SettleCase {
+        std::string list;
+        ListEncoding set;
+        ListEncoding encoding;
+        bool byLine;
+    };
+    const std::string latin1 =
+        encoded(test::crlfLines({"GRUSS.ZIP    Schöne Grüße aus München, für Kinder",
+                                 "CAFE.ZIP     Le café de la fenêtre était très agréable"}),
+                "ISO-8859-1");
+    test::TempFolder folder;
+    for (const SettleCase& c : std::vector<SettleCase>{
+             {latin1, ListEncoding::Guess, ListEncoding::Latin1, true},
+             {test::crlfLines({"DOOM.ZIP     Doom shareware"}), ListEncoding::Guess,
+              ListEncoding::Cp437, true},
+             {encoded(Russian, "CP866"), ListEncoding::Guess, ListEncoding::Cp866, false},
+             {Russian, ListEncoding::Guess, ListEncoding::Utf8, false},
+             {latin1, ListEncoding::Cp437, ListEncoding::Cp437, false},
+             {latin1, ListEncoding::Auto, ListEncoding::Auto, false}}) {
+        folder.write("files.bbs", c.list);
+        ListReading reading;
+        reading.encoding = c.set;
+        settleEncoding(folder / "files.bbs", reading);
+        EXPECT_EQ(reading.encoding, c.encoding) << c.list;
+        EXPECT_EQ(reading.westernByLine, c.byLine) << c.list;
+    }
 }
 
 }  // namespace

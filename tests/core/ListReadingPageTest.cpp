@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/lists/CodePageGuess.h"
 #include "core/site/AreaPage.h"
 #include "tests/support/FileText.h"
 #include "tests/support/StringFile.h"
@@ -258,6 +259,36 @@ TEST_F(ListReadingPage, EncodingOfTheListDecidesItsCharacters) {
                              "&#1086;\r\n"),
               std::string::npos)
         << page.text;
+}
+
+// Older entries typed on a DOS machine, newer ones on Windows: under guess each line
+// reads in the code page it was typed in, the box art stays, and a named code page
+// reads every line as it says.
+TEST_F(ListReadingPage, GuessReadsAListOfWesternCodePagesLineByLine) {
+    const std::string list = crlfLines({
+        "\xc9\xcd\xcd\xcd\xcd\xbb",
+        "\xba Spiele \xba",
+        "MAZE.ZIP     Labyrinth f\x81r Kinder, sch\x94ne Grafik",
+        "QUEST.ZIP    Abenteuer f\x81r Anf\x84nger und Fortgeschrittene",
+        "CAFE.ZIP     Caf\xe9 f\xfcr alle, neu",
+    });
+    folder.write("list.bbs", list);
+    area.format = ListFormat::Normal;
+    area.reading.letterCase = LetterCase::Keep;
+    area.reading.encoding = ListEncoding::Guess;
+    settleEncoding(folder / "list.bbs", area.reading);
+    EXPECT_EQ(area.reading.encoding, ListEncoding::Cp437);
+    const std::string guessed = readList(folder / "list.bbs", area).text;
+    for (const char* text : {"&#9556;&#9552;&#9552;&#9552;&#9552;&#9559;", "&#9553; Spiele &#9553;",
+                             "Labyrinth f&#252;r Kinder, sch&#246;ne Grafik",
+                             "Abenteuer f&#252;r Anf&#228;nger", "Caf&#233; f&#252;r alle"}) {
+        EXPECT_NE(guessed.find(text), std::string::npos) << text << "\n" << guessed;
+    }
+
+    area.reading.encoding = ListEncoding::Cp437;
+    area.reading.westernByLine = false;
+    const std::string named = readList(folder / "list.bbs", area).text;
+    EXPECT_NE(named.find("Caf&#920; f&#8319;r alle"), std::string::npos) << named;
 }
 
 // Lists copied together keep the Ctrl-Z of each: the exact reading ends there, as DOS

@@ -62,6 +62,7 @@ Options optionsOf(const uint8_t* bytes) {
     reading.links = (bytes[1] & 0x20) != 0 ? LinkTarget::Disk : LinkTarget::Text;
     reading.details = (bytes[1] & 0x40) != 0 ? DetailSource::Disk : DetailSource::List;
     reading.colours = (bytes[1] & 0x80) != 0 ? CodeColours::Show : CodeColours::Drop;
+    reading.westernByLine = (bytes[0] & 64) != 0;
     // Chunks of 1 to 16 lines, or of 1 to 256 bytes.
     if ((bytes[2] & 0x80) != 0) {
         options.shape = ChunkShape{static_cast<size_t>(bytes[2] & 0x7F) * 2 + 1, SIZE_MAX};
