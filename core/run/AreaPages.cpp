@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/base/DiscardedFile.h"
+#include "core/lists/ArchiveDescription.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
@@ -326,6 +327,11 @@ Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, Are
         return Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
     }
     if (listing.reading.descriptions == DescriptionSource::Archive) {
+        // Without the library every description would silently be missing.
+        if (Status loaded = archiveReaderLoaded(); !loaded.isOk()) {
+            return Status::failure(area.page.string(),
+                                   "no descriptions from the archives: " + loaded.message());
+        }
         readArchivesAhead(area, listing, archiveTexts);
     }
     return Status::ok();
