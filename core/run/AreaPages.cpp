@@ -1,5 +1,7 @@
 #include "core/run/AreaPages.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <map>
@@ -23,11 +25,34 @@ namespace kolvane {
 namespace {
 
 // Two spellings of one page name one file.
-std::filesystem::path pageKey(const std::filesystem::path& page) {
+std::filesystem::path canonicalKey(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::path key = std::filesystem::weakly_canonical(page, error);
-    return error ? page.lexically_normal() : key;
+    std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : key;
 }
+
+// The same keys, with each folder's canonical form looked up once: that takes a call
+// to the system for every folder above it, for each of a board's hundreds of pages.
+class PageKeys {
+public:
+    std::filesystem::path keyOf(const std::filesystem::path& page) {
+        const std::filesystem::path name = page.filename();
+        struct stat info {};
+        // A link is followed wherever it leads.
+        if (!page.is_absolute() || name.empty() || name == "." || name == ".." ||
+            (::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
+            return canonicalKey(page);
+        }
+        auto [folder, fresh] = folders_.try_emplace(page.parent_path());
+        if (fresh) {
+            folder->second = canonicalKey(folder->first);
+        }
+        return folder->second / name;
+    }
+
+private:
+    std::map<std::filesystem::path, std::filesystem::path> folders_;
+};
 
 // What other pages written at the same time may have taken away.
 bool isOutOfRoom(const Status& status) {
@@ -65,6 +90,7 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                 const std::filesystem::path& appFolder, const ListsFile& readings) {
     std::vector<AreaWork> areas;
     std::map<std::filesystem::path, size_t> lastAreaOfPage;
+    PageKeys pageKeys;
     std::optional<ListFormat> format;
     AreaRecord record;
     AreaBaseReader areaBase(areaBaseFile);
@@ -89,7 +115,7 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                ? area.list.parent_path()
                                : resolveStoredPath(area.reading.filesFolder, appFolder);
         if (!area.refused) {
-            const auto [samePage, first] = lastAreaOfPage.try_emplace(pageKey(area.page), 0);
+            const auto [samePage, first] = lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page), 0);
             if (!first) {
                 area.samePageBefore = samePage->second;
             }
