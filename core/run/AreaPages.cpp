@@ -43,15 +43,16 @@ public:
             (::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
             return canonicalKey(page);
         }
-        auto [folder, fresh] = folders_.try_emplace(page.parent_path());
+        const std::filesystem::path parent = page.parent_path();
+        auto [folder, fresh] = folders_.try_emplace(parent.native());
         if (fresh) {
-            folder->second = canonicalKey(folder->first);
+            folder->second = canonicalKey(parent);
         }
         return folder->second / name;
     }
 
 private:
-    std::map<std::filesystem::path, std::filesystem::path> folders_;
+    std::map<std::string, std::filesystem::path, std::less<>> folders_;
 };
 
 // What other pages written at the same time may have taken away.
@@ -89,7 +90,9 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                 const std::filesystem::path& webRoot,
                                 const std::filesystem::path& appFolder, const ListsFile& readings) {
     std::vector<AreaWork> areas;
-    std::map<std::filesystem::path, size_t> lastAreaOfPage;
+    // By the keys' text: paths compare step by step, and every page shares the steps
+    // of the web root.
+    std::map<std::string, size_t, std::less<>> lastAreaOfPage;
     PageKeys pageKeys;
     std::optional<ListFormat> format;
     AreaRecord record;
@@ -115,7 +118,8 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                ? area.list.parent_path()
                                : resolveStoredPath(area.reading.filesFolder, appFolder);
         if (!area.refused) {
-            const auto [samePage, first] = lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page), 0);
+            const auto [samePage, first] =
+                lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page).native(), 0);
             if (!first) {
                 area.samePageBefore = samePage->second;
             }
