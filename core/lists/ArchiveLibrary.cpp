@@ -3,15 +3,15 @@
 #include <dlfcn.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
+#include <type_traits>
 
 namespace kolvane {
 namespace {
 
 // Takes each call of `library`, by the name the library gives it; false at the
 // first one missing, with the loader's reason.
-bool bind(void* library, ArchiveLibrary& calls, std::string& missing) {
+bool bindCalls(void* library, ArchiveLibrary& calls, std::string& missing) {
     bool complete = true;
     const auto take = [&](auto& call, const char* name) {
         if (!complete) {
@@ -71,7 +71,7 @@ std::unique_ptr<const ArchiveLibrary> loadArchiveLibrary(const char* soname, Sta
         return nullptr;
     }
     auto calls = std::make_unique<ArchiveLibrary>();
-    if (std::string missing; !bind(library, *calls, missing)) {
+    if (std::string missing; !bindCalls(library, *calls, missing)) {
         ::dlclose(library);
         failure = Status::failure(what, missing);
         return nullptr;
