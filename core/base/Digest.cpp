@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <memory>
 #include <new>
 
 #include <xxhash.h>
@@ -67,11 +68,14 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value) {
     }
     Digest digest;
     static constexpr size_t BlockSize = 256 * 1024;
-    std::string block(BlockSize, '\0');
+    // One block for each thread, neither cleared nor mapped anew for each of a board's
+    // lists: a block this large comes from the system every time it is allocated.
+    thread_local const std::unique_ptr<char[]> block =
+        std::make_unique_for_overwrite<char[]>(BlockSize);
     bool complete = false;
     std::uint64_t length = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
+        const ssize_t got = ::read(fd, block.get(), BlockSize);
         if (got < 0) {
             break;
         }
@@ -80,7 +84,7 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value) {
             break;
         }
         length += static_cast<std::uint64_t>(got);
-        digest.addRaw(std::string_view(block.data(), static_cast<size_t>(got)));
+        digest.addRaw(std::string_view(block.get(), static_cast<size_t>(got)));
     }
     ::close(fd);
     if (!complete) {

@@ -1,20 +1,25 @@
 #include "core/base/SystemDecimalMark.h"
 
-#include <locale>
-#include <stdexcept>
+#include <langinfo.h>
+#include <locale.h>
 
 namespace kolvane {
 
 char32_t systemDecimalMark() {
-    try {
-        // The wide facet gives the mark as a character, whatever the locale's
-        // character set; wchar_t holds UCS-4 with the GNU C library.
-        const std::locale system("");
-        return static_cast<char32_t>(
-            std::use_facet<std::numpunct<wchar_t>>(system).decimal_point());
-    } catch (const std::runtime_error&) {
+    // The number settings alone: a whole locale of the environment reads a dozen
+    // files, at the start of every run. The GNU C library gives the mark as a wide
+    // character too, whatever the locale's character set, as its wide facet does.
+    const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (numbers == static_cast<locale_t>(0)) {
         return U'.';
     }
+    union {
+        const char* text;
+        wchar_t wide;
+    } mark{::nl_langinfo_l(_NL_NUMERIC_DECIMAL_POINT_WC, numbers)};
+    const char32_t decimalMark = static_cast<char32_t>(mark.wide);
+    ::freelocale(numbers);
+    return decimalMark;
 }
 
 }  // namespace kolvane

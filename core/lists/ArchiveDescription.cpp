@@ -1,8 +1,5 @@
 #include "core/lists/ArchiveDescription.h"
-#include "core/text/AsciiCase.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +10,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+
+#include "core/lists/ArchiveLibrary.h"
+#include "core/text/AsciiCase.h"
 
 namespace kolvane {
 namespace {
@@ -28,10 +28,11 @@ ArchiveDescription& fail(ArchiveDescription& result, ArchiveTrouble trouble, std
 }
 
 // The library's failure: its own reason, and the trouble its error number tells.
-ArchiveDescription& failReading(ArchiveDescription& result, archive* reading) {
-    const char* text = archive_error_string(reading);
+ArchiveDescription& failReading(const ArchiveLibrary& library, ArchiveDescription& result,
+                                archive* reading) {
+    const char* text = library.errorString(reading);
     std::string reason = text != nullptr && *text != '\0' ? text : "cannot be read";
-    switch (archive_errno(reading)) {
+    switch (library.errorNumber(reading)) {
         case EFBIG:
             return fail(result, ArchiveTrouble::TooMuch, std::move(reason));
         case EIO:
@@ -61,7 +62,8 @@ bool namedAs(const char* path, std::string_view wanted) {
 }
 
 struct ArchiveFree {
-    void operator()(archive* reading) const { archive_read_free(reading); }
+    const ArchiveLibrary* library;
+    void operator()(archive* reading) const { library->readFree(reading); }
 };
 using ArchiveReading = std::unique_ptr<archive, ArchiveFree>;
 
@@ -101,49 +103,50 @@ Readers readersFor(std::string_view head) {
 
 // Only the formats and filters built into the library: the ones that would start
 // another program for an upload are left out.
-ArchiveReading newReading(Readers readers) {
-    ArchiveReading reading(archive_read_new());
+ArchiveReading newReading(const ArchiveLibrary& library, Readers readers) {
+    ArchiveReading reading(library.readNew(), ArchiveFree{&library});
     if (!reading) {
         return reading;
     }
     archive* a = reading.get();
     const bool all = readers == Readers::All;
     if (all || readers == Readers::Zip) {
-        archive_read_support_format_zip(a);
+        library.formatZip(a);
     }
     if (all || readers == Readers::Lha) {
-        archive_read_support_format_lha(a);
+        library.formatLha(a);
     }
     if (all || readers == Readers::Rar) {
-        archive_read_support_format_rar(a);
-        archive_read_support_format_rar5(a);
+        library.formatRar(a);
+        library.formatRar5(a);
     }
     if (all || readers == Readers::SevenZip) {
-        archive_read_support_format_7zip(a);
+        library.format7zip(a);
     }
     if (all || readers == Readers::Cab) {
-        archive_read_support_format_cab(a);
+        library.formatCab(a);
     }
     if (all || readers == Readers::Tar) {
-        archive_read_support_format_tar(a);
-        archive_read_support_filter_gzip(a);
-        archive_read_support_filter_bzip2(a);
-        archive_read_support_filter_xz(a);
-        archive_read_support_filter_lzma(a);
-        archive_read_support_filter_zstd(a);
-        archive_read_support_filter_compress(a);
+        library.formatTar(a);
+        library.filterGzip(a);
+        library.filterBzip2(a);
+        library.filterXz(a);
+        library.filterLzma(a);
+        library.filterZstd(a);
+        library.filterCompress(a);
     }
     return reading;
 }
 
 // Reads the entry's data up to one byte past the limit; false on a failure.
-bool readData(archive* reading, std::string& into, ArchiveDescription& result) {
+bool readData(const ArchiveLibrary& library, archive* reading, std::string& into,
+              ArchiveDescription& result) {
     into.clear();
     char buffer[16 * 1024];
     for (;;) {
-        const la_ssize_t got = archive_read_data(reading, buffer, sizeof buffer);
+        const la_ssize_t got = library.readData(reading, buffer, sizeof buffer);
         if (got < 0) {
-            failReading(result, reading);
+            failReading(library, result, reading);
             return false;
         }
         if (got == 0) {
@@ -159,41 +162,41 @@ bool readData(archive* reading, std::string& into, ArchiveDescription& result) {
 }
 
 // Looks through the members of an opened archive.
-ArchiveDescription describe(archive* reading) {
+ArchiveDescription describe(const ArchiveLibrary& library, archive* reading) {
     ArchiveDescription result;
     std::optional<std::string> sdi;
     archive_entry* entry = nullptr;
     for (size_t members = 0;; ++members) {
-        const int read = archive_read_next_header(reading, &entry);
+        const int read = library.nextHeader(reading, &entry);
         if (read == ARCHIVE_EOF) {
             break;
         }
         if (members == 0) {
             // A file no reader took is no archive; one it took is, readable or not.
-            result.archive = archive_format(reading) != 0;
+            result.archive = library.format(reading) != 0;
             if (!result.archive) {
                 return result;
             }
         }
         if (read < ARCHIVE_WARN) {
-            return failReading(result, reading);
+            return failReading(library, result, reading);
         }
         if (members == ArchiveMemberLimit) {
             return fail(result, ArchiveTrouble::TooMany,
                         std::string(troubleText(ArchiveTrouble::TooMany)));
         }
-        const bool diz = namedAs(archive_entry_pathname(entry), DizName);
-        if (!diz && (sdi || !namedAs(archive_entry_pathname(entry), SdiName))) {
+        const bool diz = namedAs(library.entryPathname(entry), DizName);
+        if (!diz && (sdi || !namedAs(library.entryPathname(entry), SdiName))) {
             continue;
         }
-        if (archive_entry_filetype(entry) != AE_IFREG) {
+        if (library.entryFiletype(entry) != AE_IFREG) {
             continue;
         }
-        if (archive_entry_is_encrypted(entry)) {
+        if (library.entryIsEncrypted(entry)) {
             return fail(result, ArchiveTrouble::Encrypted, "the description is encrypted");
         }
         std::string text;
-        if (!readData(reading, text, result)) {
+        if (!readData(library, reading, text, result)) {
             return result;
         }
         if (diz) {
@@ -214,6 +217,7 @@ ArchiveDescription describe(archive* reading) {
 // member) cost none; seeking is only a number, and the size the one the file had
 // when it was opened.
 struct BudgetedFile {
+    const ArchiveLibrary* library = nullptr;
     int descriptor = -1;
     la_int64_t size = 0;
     la_int64_t offset = 0;  // where the library reads next
@@ -242,14 +246,14 @@ la_ssize_t readBudgeted(archive* reading, void* data, const void** block) {
     auto* file = static_cast<BudgetedFile*>(data);
     if (file->left == 0) {
         file->spent = true;
-        archive_set_error(reading, EFBIG, "more than %zu MiB to read",
-                          ArchiveByteLimit / (1024 * 1024));
+        file->library->setError(reading, EFBIG, "more than %zu MiB to read",
+                                ArchiveByteLimit / (1024 * 1024));
         return -1;
     }
     if (file->offset < file->heldAt ||
         file->offset >= file->heldAt + static_cast<la_int64_t>(file->held)) {
         if (!hold(*file, file->offset)) {
-            archive_set_error(reading, EIO, "%s", std::strerror(errno));
+            file->library->setError(reading, EIO, "%s", std::strerror(errno));
             return -1;
         }
     }
@@ -317,22 +321,34 @@ std::string_view troubleText(ArchiveTrouble trouble) {
     return "";
 }
 
+Status archiveReaderLoaded() {
+    Status failure = Status::ok();
+    archiveLibrary(failure);
+    return failure;
+}
+
 ArchiveDescription readArchiveDescription(std::string_view bytes) {
     if (looksLikeArj(bytes)) {
         return arjResult();
     }
-    ArchiveReading reading = newReading(readersFor(bytes.substr(0, 512)));
     ArchiveDescription result;
+    const ArchiveLibrary* library = archiveLibrary(result.status);
+    if (library == nullptr) {
+        // Not the archive's fault, so never kept as its description's trouble.
+        result.trouble = ArchiveTrouble::Unreadable;
+        return result;
+    }
+    ArchiveReading reading = newReading(*library, readersFor(bytes.substr(0, 512)));
     if (!reading) {
         return fail(result, ArchiveTrouble::Unreadable, "no memory to read it");
     }
     if (bytes.size() > ArchiveByteLimit) {
         bytes = bytes.substr(0, ArchiveByteLimit);
     }
-    if (archive_read_open_memory(reading.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    if (library->openMemory(reading.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
         return result;  // nothing took it
     }
-    return describe(reading.get());
+    return describe(*library, reading.get());
 }
 
 ArchiveDescription readArchiveDescription(const std::filesystem::path& file) {
@@ -378,19 +394,26 @@ ArchiveDescription readArchiveDescription(const std::filesystem::path& file) {
         result.status = result.status.about(file.string());
         return result;
     }
-    ArchiveReading reading = newReading(readersFor(head));
+    const ArchiveLibrary* library = archiveLibrary(result.status);
+    if (library == nullptr) {
+        // Not the archive's fault, so never kept as its description's trouble.
+        result.trouble = ArchiveTrouble::Unreadable;
+        return result;
+    }
+    opened.library = library;
+    ArchiveReading reading = newReading(*library, readersFor(head));
     if (!reading) {
         return fail(result, ArchiveTrouble::Unreadable, "no memory to read it");
     }
     archive* a = reading.get();
-    archive_read_set_read_callback(a, readBudgeted);
-    archive_read_set_seek_callback(a, seekFile);
-    archive_read_set_skip_callback(a, skipFile);
-    archive_read_set_callback_data(a, &opened);
-    if (archive_read_open1(a) != ARCHIVE_OK) {
+    library->setReadCallback(a, readBudgeted);
+    library->setSeekCallback(a, seekFile);
+    library->setSkipCallback(a, skipFile);
+    library->setCallbackData(a, &opened);
+    if (library->open(a) != ARCHIVE_OK) {
         return result;  // nothing took it
     }
-    result = describe(a);
+    result = describe(*library, a);
     if (opened.spent && result.trouble != ArchiveTrouble::None) {
         result.trouble = ArchiveTrouble::TooMuch;
     }

@@ -44,6 +44,10 @@ struct ArchiveDescription {
 // The reason shown for a trouble, the same for every file.
 std::string_view troubleText(ArchiveTrouble trouble);
 
+// Ok when the archive library, loaded on first use, is there to read descriptions
+// with; else the loader's reason.
+Status archiveReaderLoaded();
+
 // Reads the description of the regular file `file`. A symbolic link, a device or a
 // FIFO is not opened; a file that is no archive gives none without a failure.
 ArchiveDescription readArchiveDescription(const std::filesystem::path& file);

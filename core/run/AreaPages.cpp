@@ -1,5 +1,7 @@
 #include "core/run/AreaPages.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <map>
@@ -8,6 +10,7 @@
 #include <thread>
 
 #include "core/base/DiscardedFile.h"
+#include "core/lists/ArchiveDescription.h"
 #include "core/lists/CodePageGuess.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
@@ -22,11 +25,35 @@ namespace kolvane {
 namespace {
 
 // Two spellings of one page name one file.
-std::filesystem::path pageKey(const std::filesystem::path& page) {
+std::filesystem::path canonicalKey(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::path key = std::filesystem::weakly_canonical(page, error);
-    return error ? page.lexically_normal() : key;
+    std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : key;
 }
+
+// The same keys, with each folder's canonical form looked up once: that takes a call
+// to the system for every folder above it, for each of a board's hundreds of pages.
+class PageKeys {
+public:
+    std::filesystem::path keyOf(const std::filesystem::path& page) {
+        const std::filesystem::path name = page.filename();
+        struct stat info {};
+        // A link is followed wherever it leads.
+        if (!page.is_absolute() || name.empty() || name == "." || name == ".." ||
+            (::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
+            return canonicalKey(page);
+        }
+        const std::filesystem::path parent = page.parent_path();
+        auto [folder, fresh] = folders_.try_emplace(parent.native());
+        if (fresh) {
+            folder->second = canonicalKey(parent);
+        }
+        return folder->second / name;
+    }
+
+private:
+    std::map<std::string, std::filesystem::path, std::less<>> folders_;
+};
 
 // What other pages written at the same time may have taken away.
 bool isOutOfRoom(const Status& status) {
@@ -63,7 +90,10 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                 const std::filesystem::path& webRoot,
                                 const std::filesystem::path& appFolder, const ListsFile& readings) {
     std::vector<AreaWork> areas;
-    std::map<std::filesystem::path, size_t> lastAreaOfPage;
+    // By the keys' text: paths compare step by step, and every page shares the steps
+    // of the web root.
+    std::map<std::string, size_t, std::less<>> lastAreaOfPage;
+    PageKeys pageKeys;
     std::optional<ListFormat> format;
     AreaRecord record;
     AreaBaseReader areaBase(areaBaseFile);
@@ -88,7 +118,8 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                ? area.list.parent_path()
                                : resolveStoredPath(area.reading.filesFolder, appFolder);
         if (!area.refused) {
-            const auto [samePage, first] = lastAreaOfPage.try_emplace(pageKey(area.page), 0);
+            const auto [samePage, first] =
+                lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page).native(), 0);
             if (!first) {
                 area.samePageBefore = samePage->second;
             }
@@ -326,6 +357,11 @@ Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, Are
         return Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
     }
     if (listing.reading.descriptions == DescriptionSource::Archive) {
+        // Without the library every description would silently be missing.
+        if (Status loaded = archiveReaderLoaded(); !loaded.isOk()) {
+            return Status::failure(area.page.string(),
+                                   "no descriptions from the archives: " + loaded.message());
+        }
         readArchivesAhead(area, listing, archiveTexts);
     }
     return Status::ok();

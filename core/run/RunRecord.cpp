@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -20,28 +21,42 @@ constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
 
 std::string hexOf(std::string_view bytes) {
     static constexpr char Hex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
+    std::string text(bytes.size() * 2, '\0');
+    char* out = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        text += Hex[byte >> 4];
-        text += Hex[byte & 15];
+        *out++ = Hex[byte >> 4];
+        *out++ = Hex[byte & 15];
     }
     return text;
 }
 
+// The value of each hexadecimal digit, either case; 16 for any other byte.
+constexpr auto HexValues = [] {
+    std::array<unsigned char, 256> values{};
+    values.fill(16);
+    for (unsigned c = 0; c < 10; ++c) {
+        values['0' + c] = static_cast<unsigned char>(c);
+    }
+    for (unsigned c = 0; c < 6; ++c) {
+        values['a' + c] = values['A' + c] = static_cast<unsigned char>(10 + c);
+    }
+    return values;
+}();
+
+// A record holds thousands of digests in hexadecimal, read digit by digit.
 bool bytesOfHex(std::string_view text, std::string& bytes) {
     if (text.size() % 2 != 0) {
         return false;
     }
-    bytes.clear();
-    for (size_t i = 0; i < text.size(); i += 2) {
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
-        if (error != std::errc() || end != text.data() + i + 2) {
+    bytes.resize(text.size() / 2);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned high = HexValues[static_cast<unsigned char>(text[2 * i])];
+        const unsigned low = HexValues[static_cast<unsigned char>(text[2 * i + 1])];
+        if ((high | low) > 15) {
             return false;
         }
-        bytes += static_cast<char>(value);
+        bytes[i] = static_cast<char>(high << 4 | low);
     }
     return true;
 }

@@ -65,9 +65,8 @@ Status pageInWebRoot(const std::filesystem::path& webRoot, std::string_view page
     }
     // Resolved against an empty folder, a relative name stays relative.
     const std::filesystem::path name = resolveStoredPath(pageFile, {}).lexically_normal();
-    const std::filesystem::path shown = (webRoot / name).lexically_normal();
     if (name.has_root_path() || (!name.empty() && *name.begin() == "..")) {
-        return Status::failure(shown.string(), OutsideWebRootReason);
+        return Status::failure((webRoot / name).lexically_normal().string(), OutsideWebRootReason);
     }
     page = webRoot / name;
     return Status::ok();

@@ -245,7 +245,10 @@ void AreaPage::writeDetailCells(std::basic_string_view<DateChar> date,
     const double sizeNumber = sizeValue(size);
     for (const LineSpeed& speed : LineSpeeds) {
         page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
-        const std::string time = downloadTime(sizeNumber, speed.bytesPerMinute, area.decimalMark);
+        char text[DownloadTimeRoom];
+        const std::string_view time(
+            text,
+            writeDownloadTime(text, sizeNumber, speed.bytesPerMinute, area.decimalMark) - text);
         if (area.decimalMark < 0x80) {
             page.markup(time);
         } else {

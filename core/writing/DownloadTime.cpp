@@ -256,20 +256,28 @@ std::optional<uint64_t> downloadTenths(double size, uint32_t bytesPerMinute) {
 }
 
 std::string downloadTime(double size, uint32_t bytesPerMinute, char32_t decimalMark) {
+    char text[DownloadTimeRoom];
+    return std::string(text, writeDownloadTime(text, size, bytesPerMinute, decimalMark));
+}
+
+char* writeDownloadTime(char* out, double size, uint32_t bytesPerMinute, char32_t decimalMark) {
     const std::optional<uint64_t> tenths = downloadTenths(size, bytesPerMinute);
     if (!tenths) {
-        return std::string(UntimedSize);
+        return std::copy(UntimedSize.begin(), UntimedSize.end(), out);
     }
-    std::string text;
     if (size < 0 && *tenths > 0) {
-        text.push_back('-');
+        *out++ = '-';
     }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, *tenths / 10).ptr;
-    text.append(digits, end);
-    appendUtf8(text, decimalMark);
-    text.push_back(static_cast<char>('0' + *tenths % 10));
-    return text;
+    out = std::to_chars(out, out + 20, *tenths / 10).ptr;
+    if (decimalMark < 0x80) {
+        *out++ = static_cast<char>(decimalMark);
+    } else {
+        std::string mark;
+        appendUtf8(mark, decimalMark);
+        out = std::copy(mark.begin(), mark.end(), out);
+    }
+    *out++ = static_cast<char>('0' + *tenths % 10);
+    return out;
 }
 
 }  // namespace kolvane

@@ -37,4 +37,11 @@ std::optional<uint64_t> downloadTenths(double size, uint32_t bytesPerMinute);
 // UntimedSize for a size of LargestTimedSize or more.
 std::string downloadTime(double size, uint32_t bytesPerMinute, char32_t decimalMark);
 
+// Room for the longest text of downloadTime(): a sign, 20 digits, a mark of 4 bytes and
+// a digit.
+inline constexpr size_t DownloadTimeRoom = 32;
+// downloadTime() written at `out`, which has DownloadTimeRoom bytes, without a string
+// for each of a page's thousands of time cells; returns the end of the text.
+char* writeDownloadTime(char* out, double size, uint32_t bytesPerMinute, char32_t decimalMark);
+
 }  // namespace kolvane

@@ -5,6 +5,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestArchive.h"
 #include "tests/support/TestBoard.h"
 #include "tests/support/TestLocales.h"
 
@@ -143,6 +144,22 @@ TEST_F(KolvaneGen, WritesEveryPageWhenNobodyReadsItsOutput) {
         }
         EXPECT_EQ(unfinished, std::vector<std::string>{});
     }
+}
+
+// The program is not linked with the archive library: it loads it for a list that takes
+// its descriptions from the archives.
+TEST_F(KolvaneGen, ReadsDescriptionsFromArchivesThroughTheLibraryItLoads) {
+    test::TestBoard{
+        .areas = {{.name = "Games", .listPath = "games.bbs", .list = crlfLines({"GAME.ZIP"})}},
+        .listsIni = crlfLines({"[*]", "descriptions = archive"})}
+        .write(board.path());
+    {
+        test::TestArchive archive(board / "GAME.ZIP", test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", "space game v1.0\r\n");
+    }
+    ChildResult result = runChild(Program, {"--app-folder", board.path()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(board.read("site/001.html").find("space game v1.0"), std::string::npos);
 }
 
 // The board that scripts/example.sh publishes.

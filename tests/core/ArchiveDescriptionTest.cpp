@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/lists/ArchiveLibrary.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestArchive.h"
@@ -184,6 +185,25 @@ TEST(ArchiveDescription, ArchiveLargerThanTheByteBudgetIsGivenUp) {
     const ArchiveDescription read = readArchiveDescription(folder / "big.tar.gz");
     EXPECT_EQ(read.trouble, ArchiveTrouble::TooMuch) << read.status.message();
     EXPECT_EQ(read.text, "");
+}
+
+// A library that cannot be loaded, or lacks a call, gives no calls and the loader's
+// reason, never a half-bound library.
+TEST(ArchiveLibrary, UnloadableLibraryIsRefusedWithTheLoadersReason) {
+    const struct {
+        const char* soname;
+        const char* reasonNames;
+    } cases[] = {{"libkolvane-no-such-library.so.0", "libkolvane-no-such-library.so.0"},
+                 {"libm.so.6", "archive_read_new"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.soname);
+        Status failure = Status::ok();
+        EXPECT_EQ(loadArchiveLibrary(c.soname, failure), nullptr);
+        EXPECT_EQ(failure.what(), std::string("the archive library ") + c.soname);
+        EXPECT_NE(failure.reason().find(c.reasonNames), std::string::npos) << failure.reason();
+    }
+    Status failure = Status::ok();
+    EXPECT_NE(archiveLibrary(failure), nullptr) << failure.message();
 }
 
 }  // namespace
