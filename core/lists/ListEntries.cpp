@@ -119,7 +119,7 @@ void ListEntries::learnShape(const AreaListing& area) {
         const auto read = readLenientLine(line, area.format, seen);
         if (read.kind == LineKind::Entry && !read.entry.quoted) {
             seen = true;
-            tally.add(read.entry.withExtension, read.entry.colonForm);
+            tally.add(read.entry.traits);
         }
     };
     std::string bytes;
