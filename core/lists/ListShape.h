@@ -49,6 +49,8 @@ struct ListShape {
 
     // The line's traits are those this list's entries share.
     bool fits(const EntryTraits& traits) const;
+    // The entries share a layout of their own, names without an extension in it.
+    bool hasLayout() const { return layout != EntryLayout{}; }
 };
 
 // The text after a name fits the shared column: it starts there, or the name fills

@@ -404,13 +404,19 @@ TEST_P(ListCheckCounts, AreTheEntriesThePageShows) {
     expectCheckCountsThePage(c.list, c.reading, c.withFiles);
 }
 
-// Lists whose names have no extension, their prose text of the page for both.
+// Lists whose names have no extension, their prose text of the page for both; names
+// of the list's own layout are file names, and such a list is no text.
 TEST(ListCheckCounts, OfListsWithoutExtensionsAreTheEntriesThePageShows) {
     for (const test::ExtensionlessList& list : test::extensionlessLists()) {
         SCOPED_TRACE(list.name);
         ASSERT_EQ(list.format, ListFormat::Normal);
         expectCheckCountsThePage(list.list, lenientReading(), false);
         expectCheckCountsThePage(list.list, hiding(lenientReading()), true);
+        test::TempFolder folder;
+        const Checked checked = check(list.list, N, lenientReading(), nullptr, "files.bbs",
+                                      folder.write("files.bbs", list.list));
+        EXPECT_EQ(checked.found, std::vector<Found>{});
+        EXPECT_EQ(checked.entries, static_cast<int>(list.entries.size()));
     }
 }
 

@@ -443,6 +443,24 @@ TEST_F(ListReadingFiles, NameOffTheShapeIsAnEntryWhenItsFileIsThere) {
         (std::vector<std::string>{"readme", "game1.zip", "tools.zip", "other.txt", "more.zip"}));
 }
 
+// So too in a list whose names have no extension, for a line off its layout.
+TEST_F(ListReadingFiles, LineOffTheLayoutIsAnEntryWhenItsFileIsThere) {
+    folder.write("files/ReadMe", "");
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    std::vector<std::string> lines = {"Welcome here", "ReadMe first, then the rest"};
+    for (const char* name : {"SoundMixer2", "QuillPadPro", "TimeKeeper3", "DiskMender"}) {
+        lines.push_back(std::string(name) + std::string(14 - std::string(name).size(), ' ') +
+                        "A tool");
+    }
+    EXPECT_EQ(read(crlfLines(lines), ListFormat::Normal).count, 4) << "without the folder";
+    files(false);
+    const Page page = read(crlfLines(lines), ListFormat::Normal);
+    EXPECT_EQ(entriesOf(page.text).names,
+              (std::vector<std::string>{"readme", "soundmixer2", "quillpadpro", "timekeeper3",
+                                        "diskmender"}));
+}
+
 TEST_F(ListReadingFiles, FolderIsReadOnceAndMatchedIgnoringCase) {
     EXPECT_EQ(files(false).size(), 3u);
     ASSERT_NE(areaFiles.find(std::string_view("game1.zip")), nullptr);
