@@ -345,10 +345,14 @@ bool isLetterOrDigit(Char c) {
 // full stop at its end.
 template <typename Char>
 bool isPlainName(ListText<Char> name) {
-    const auto letters = std::count_if(name.begin(), name.end(), isLetterOrDigit<Char>);
-    return !name.empty() && name.back() != Char('.') &&
-           std::none_of(name.begin(), name.end(), isSentencePunctuation<Char>) &&
-           static_cast<size_t>(letters) * 2 >= name.size();
+    size_t letters = 0;
+    for (const Char c : name) {
+        if (isSentencePunctuation(c)) {
+            return false;
+        }
+        letters += isLetterOrDigit(c) ? 1 : 0;
+    }
+    return !name.empty() && name.back() != Char('.') && letters * 2 >= name.size();
 }
 
 // The column, counted from 1 with tabs at every eighth, of the character at `at`.
@@ -367,29 +371,42 @@ uint16_t narrowed(size_t value) {
 }
 
 // What an entry line shows of its list's shape, from its first word (`name`: that
-// word, or the name its colon ends) and what follows it. Not the colon form, which
-// the caller knows.
+// word, or the name its colon ends) and what follows it: the traits of `wanted`, and
+// whether the name has an extension. Not the colon form, which the caller knows.
 template <typename Char>
-EntryTraits entryTraits(ListText<Char> line, std::optional<ListFormat> format,
-                        ListText<Char> name) {
+EntryTraits entryTraits(ListText<Char> line, std::optional<ListFormat> format, ListText<Char> name,
+                        const EntryLayout& wanted) {
     EntryTraits traits;
     traits.withExtension = hasExtension(name);
-    traits.plainName = isPlainName(name);
+    traits.plainName = wanted.plainName && isPlainName(name);
     const size_t nameEnd = wordLength(line);
     const ListText<Char> text = skipBlanks(line.substr(nameEnd));
     traits.textAfterName = !text.empty();
-    traits.counter = counterLength(text) > 0;
+    traits.counter = wanted.counter && counterLength(text) > 0;
     traits.nameLength = narrowed<Char>(nameEnd);
     // Lists with size and date cells share those, and their first cell is aligned
     // to its right.
-    if (traits.textAfterName && format && !hasDetailCells(format)) {
+    if (!traits.textAfterName || !format || hasDetailCells(format)) {
+        return traits;
+    }
+    if (wanted.textColumn > 0) {
         traits.textColumn = narrowed<Char>(columnOf(line, line.size() - text.size()));
+    }
+    if (wanted.detailFirst) {
         const ListText<Char> words = text.substr(counterLength(text));
         traits.detailFirst =
             isSizeWord(words.substr(0, wordLength(words))) || dateLength(words) > 0;
     }
     return traits;
 }
+
+// Every trait a line can tell.
+constexpr EntryLayout AllTraits{.colonForm = true,
+                                .textAfterName = true,
+                                .counter = true,
+                                .detailFirst = true,
+                                .plainName = true,
+                                .textColumn = 1};
 
 }  // namespace
 
@@ -451,7 +468,13 @@ LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat>
     } else if (!cutEntry(line, format, read.entry)) {
         return {LineKind::Text, line, {}};
     }
-    read.entry.traits = entryTraits(line, format, colonForm ? colon.name : read.entry.name);
+    // Most lists are read by their names' extensions alone.
+    if (shape.learning || shape.hasLayout()) {
+        read.entry.traits = entryTraits(line, format, colonForm ? colon.name : read.entry.name,
+                                        shape.learning ? AllTraits : shape.layout);
+    } else {
+        read.entry.traits.withExtension = hasExtension(colonForm ? colon.name : read.entry.name);
+    }
     read.entry.traits.colonForm = colonForm;
     read.entry.offShape = format && !read.entry.quoted && !shape.fits(read.entry.traits);
     return read;

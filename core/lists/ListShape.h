@@ -46,12 +46,18 @@ struct ListShape {
     // Entries are written "name: size: text", the colon right after the name.
     bool colonAfterName = false;
     EntryLayout layout{};
+    // The lines are read to learn the shape from: each tells every trait it has. Else
+    // a line tells only those the shape is read by.
+    bool learning = false;
 
     // The line's traits are those this list's entries share.
     bool fits(const EntryTraits& traits) const;
     // The entries share a layout of their own, names without an extension in it.
     bool hasLayout() const { return layout != EntryLayout{}; }
 };
+
+// What the start of a list is read with to learn its shape.
+inline constexpr ListShape LearningShape{.learning = true};
 
 // The text after a name fits the shared column: it starts there, or the name fills
 // the columns before it.

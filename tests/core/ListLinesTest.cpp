@@ -328,7 +328,8 @@ class LearnedLayout : public testing::TestWithParam<LayoutCase> {};
 TEST_P(LearnedLayout, IsWhatNearlyEveryEntryShares) {
     ListShapeTally tally;
     for (const std::u32string& line : GetParam().lines) {
-        const LenientLine<char32_t> read = readLenientLine<char32_t>(line, Normal, true);
+        const LenientLine<char32_t> read =
+            readLenientLine<char32_t>(line, Normal, true, LearningShape);
         if (read.kind == LineKind::Entry) {
             tally.add(read.entry.traits);
         }
