@@ -12,11 +12,13 @@ constexpr size_t LeastEntries = 4;
 // Columns past this are no description column a list pads its names to.
 constexpr uint16_t WidestColumn = 80;
 
-}  // namespace
-
+// The text after a name fits the shared column: it starts there, or the name fills
+// the columns before it.
 bool fitsTextColumn(uint16_t nameLength, uint16_t textColumn, uint16_t column) {
     return textColumn == column || (textColumn > column && nameLength + 1 >= column);
 }
+
+}  // namespace
 
 bool ListShape::fits(const EntryTraits& traits) const {
     if (namesHaveExtensions) {

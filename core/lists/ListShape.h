@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kolvane {
@@ -59,12 +60,8 @@ struct ListShape {
 // What the start of a list is read with to learn its shape.
 inline constexpr ListShape LearningShape{.learning = true};
 
-// The text after a name fits the shared column: it starts there, or the name fills
-// the columns before it.
-bool fitsTextColumn(uint16_t nameLength, uint16_t textColumn, uint16_t column);
-
 // Counts the entry lines of the start of a list, as the lenient reading takes them
-// without a shape, and tells the shape most of them share.
+// with the LearningShape, and tells the shape most of them share.
 class ListShapeTally {
 public:
     void add(const EntryTraits& traits);
