@@ -13,9 +13,11 @@ constexpr size_t LeastEntries = 4;
 constexpr uint16_t WidestColumn = 80;
 
 // The text after a name fits the shared column: it starts there, or the name fills
-// the columns before it.
+// the columns before it, or the name is padded by two blanks or more as a hand-typed
+// list misses its column by one (prose has one blank after its first word).
 bool fitsTextColumn(uint16_t nameLength, uint16_t textColumn, uint16_t column) {
-    return textColumn == column || (textColumn > column && nameLength + 1 >= column);
+    return textColumn == column || (textColumn > column && nameLength + 1 >= column) ||
+           textColumn >= nameLength + 3;
 }
 
 }  // namespace

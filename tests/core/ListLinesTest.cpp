@@ -262,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                    U"SoundMixer2", U"", U" Mixes tracks"},
         ShapedCase{"NamePastTheColumn", MacColumn, Normal, U"ZorblatTheGreatGame A game", false,
                    U"ZorblatTheGreatGame", U"", U"A game"},
+        ShapedCase{"PaddedToAnotherColumn", MacColumn, Normal, U"DiskMender  Mends disks", false,
+                   U"DiskMender", U"", U"Mends disks"},
         ShapedCase{"ProseOffTheColumn", MacColumn, Normal, U"Please upload your files", true,
                    U"Please"},
         ShapedCase{"NameAloneWhereEntriesHaveText", MacColumn, Normal, U"Utilities", true,
