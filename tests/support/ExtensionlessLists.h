@@ -18,7 +18,7 @@ struct ExtensionlessList {
     std::vector<std::string> entries;  // as the list spells them
 };
 
-// Lists have many more entries than lines of prose: `count` more of them.
+// `count` entry lines of `pattern`, its `#` the line's number.
 inline std::vector<std::string> moreEntries(int count, const std::string& pattern) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
@@ -29,7 +29,8 @@ inline std::vector<std::string> moreEntries(int count, const std::string& patter
     return lines;
 }
 
-inline std::vector<std::string> names(const std::vector<std::string>& lines) {
+// The names of entry lines, up to a blank or a colon.
+inline std::vector<std::string> entryNames(const std::vector<std::string>& lines) {
     std::vector<std::string> first;
     for (const std::string& line : lines) {
         first.push_back(line.substr(0, line.find_first_of(" :")));
@@ -37,12 +38,13 @@ inline std::vector<std::string> names(const std::vector<std::string>& lines) {
     return first;
 }
 
+// Lists have many more entries than lines of prose: eight more of `pattern`.
 inline ExtensionlessList withMore(const char* name, ListFormat format,
                                   std::vector<std::string> lines, std::vector<std::string> entries,
                                   const std::string& pattern) {
     const std::vector<std::string> more = moreEntries(8, pattern);
     lines.insert(lines.end(), more.begin(), more.end());
-    const std::vector<std::string> moreNames = names(more);
+    const std::vector<std::string> moreNames = entryNames(more);
     entries.insert(entries.end(), moreNames.begin(), moreNames.end());
     return {name, format, crlfLines(lines), entries};
 }
