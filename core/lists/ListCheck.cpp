@@ -194,9 +194,11 @@ void ListCheck::line(std::string_view bytes, bool cut) {
         if (firstEntryLine_ == 0) {
             firstEntryLine_ = lineNumber_;
         }
-        fileNames_ += readings.lenient.entry.pastNameColumns && line.front() == U'"'
-                          ? !readings.lenient.entry.name.empty()
-                          : looksLikeFileName(readings.lenient.entry.name);
+        // In a list of its own layout, a line read as an entry keeps to it.
+        fileNames_ +=
+            readings.lenient.entry.pastNameColumns && line.front() == U'"'
+                ? !readings.lenient.entry.name.empty()
+                : entries_.shape().hasLayout() || looksLikeFileName(readings.lenient.entry.name);
     }
     // Whatever the reading, the lines that keep to some columns tell the layout.
     if (readings.exact == LineKind::Entry) {

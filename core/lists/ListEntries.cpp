@@ -119,10 +119,10 @@ void ListEntries::learnShape(const AreaListing& area) {
     ListShapeTally tally;
     bool seen = false;
     auto count = [&](auto line) {
-        const auto read = readLenientLine(line, area.format, seen);
+        const auto read = readLenientLine(line, area.format, seen, LearningShape);
         if (read.kind == LineKind::Entry && !read.entry.quoted) {
             seen = true;
-            tally.add(read.entry.withExtension, read.entry.colonForm);
+            tally.add(read.entry.traits);
         }
     };
     std::string bytes;

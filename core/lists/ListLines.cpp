@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -324,6 +325,89 @@ bool cutEntry(ListText<Char> line, std::optional<ListFormat> format, LenientEntr
     return cutDetailWords(rest, entry);
 }
 
+// Ends a sentence or a clause, or stands in prose: no name of an entry holds one.
+template <typename Char>
+bool isSentencePunctuation(Char c) {
+    return c == Char(',') || c == Char(';') || c == Char(':') || c == Char('!') || c == Char('?') ||
+           c == Char('"') || c == Char('(') || c == Char(')');
+}
+
+template <typename Char>
+bool isLetterOrDigit(Char c) {
+    const auto code = static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(c));
+    return (code >= U'0' && code <= U'9') || (code >= U'a' && code <= U'z') ||
+           (code >= U'A' && code <= U'Z') ||
+           // Letters beyond ASCII, but not the signs, rules and boxes among them.
+           (code >= 0xC0 && code != 0xD7 && code != 0xF7 && (code < 0x2000 || code >= 0x2C00));
+}
+
+// A name made mostly of letters and digits, with no sentence punctuation in it and no
+// full stop at its end.
+template <typename Char>
+bool isPlainName(ListText<Char> name) {
+    size_t letters = 0;
+    for (const Char c : name) {
+        if (isSentencePunctuation(c)) {
+            return false;
+        }
+        letters += isLetterOrDigit(c) ? 1 : 0;
+    }
+    return !name.empty() && name.back() != Char('.') && letters * 2 >= name.size();
+}
+
+// The column, counted from 1 with tabs at every eighth, of the character at `at`.
+template <typename Char>
+size_t columnOf(ListText<Char> line, size_t at) {
+    size_t column = 0;
+    for (size_t i = 0; i < at; ++i) {
+        column = line[i] == Char('\t') ? (column / 8 + 1) * 8 : column + 1;
+    }
+    return column + 1;
+}
+
+template <typename Char>
+uint16_t narrowed(size_t value) {
+    return static_cast<uint16_t>(std::min<size_t>(value, UINT16_MAX));
+}
+
+// What an entry line shows of its list's shape, from its first word (`name`: that
+// word, or the name its colon ends) and what follows it: the traits of `wanted`, and
+// whether the name has an extension. Not the colon form, which the caller knows.
+template <typename Char>
+EntryTraits entryTraits(ListText<Char> line, std::optional<ListFormat> format, ListText<Char> name,
+                        const EntryLayout& wanted) {
+    EntryTraits traits;
+    traits.withExtension = hasExtension(name);
+    traits.plainName = wanted.plainName && isPlainName(name);
+    const size_t nameEnd = wordLength(line);
+    const ListText<Char> text = skipBlanks(line.substr(nameEnd));
+    traits.textAfterName = !text.empty();
+    traits.counter = wanted.counter && counterLength(text) > 0;
+    traits.nameLength = narrowed<Char>(nameEnd);
+    // Lists with size and date cells share those, and their first cell is aligned
+    // to its right.
+    if (!traits.textAfterName || !format || hasDetailCells(format)) {
+        return traits;
+    }
+    if (wanted.textColumn > 0) {
+        traits.textColumn = narrowed<Char>(columnOf(line, line.size() - text.size()));
+    }
+    if (wanted.detailFirst) {
+        const ListText<Char> words = text.substr(counterLength(text));
+        traits.detailFirst =
+            isSizeWord(words.substr(0, wordLength(words))) || dateLength(words) > 0;
+    }
+    return traits;
+}
+
+// Every trait a line can tell.
+constexpr EntryLayout AllTraits{.colonForm = true,
+                                .textAfterName = true,
+                                .counter = true,
+                                .detailFirst = true,
+                                .plainName = true,
+                                .textColumn = 1};
+
 }  // namespace
 
 template <typename Char>
@@ -372,10 +456,9 @@ LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat>
     }
     LenientLine<Char> read{LineKind::Entry, {}, {}};
     LenientEntry<Char> colon;
-    read.entry.colonForm = format.has_value() && cutColonFields(line, colon);
-    if (read.entry.colonForm && shape.colonAfterName) {
+    const bool colonForm = format.has_value() && cutColonFields(line, colon);
+    if (colonForm && shape.colonAfterName) {
         read.entry = colon;
-        read.entry.colonForm = true;
         if (!hasDetailCells(format)) {
             // No size cell: the size stays the start of the description.
             read.entry.sizeField = {};
@@ -385,9 +468,15 @@ LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat>
     } else if (!cutEntry(line, format, read.entry)) {
         return {LineKind::Text, line, {}};
     }
-    read.entry.withExtension = hasExtension(read.entry.colonForm ? colon.name : read.entry.name);
-    read.entry.offShape =
-        shape.namesHaveExtensions && format && !read.entry.quoted && !read.entry.withExtension;
+    // Most lists are read by their names' extensions alone.
+    if (shape.learning || shape.hasLayout()) {
+        read.entry.traits = entryTraits(line, format, colonForm ? colon.name : read.entry.name,
+                                        shape.learning ? AllTraits : shape.layout);
+    } else {
+        read.entry.traits.withExtension = hasExtension(colonForm ? colon.name : read.entry.name);
+    }
+    read.entry.traits.colonForm = colonForm;
+    read.entry.offShape = format && !read.entry.quoted && !shape.fits(read.entry.traits);
     return read;
 }
 

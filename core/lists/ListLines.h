@@ -51,10 +51,8 @@ struct LenientEntry {
     bool pastNameColumns = false;
     bool counter = false;  // a "[n]" or "{  n}" download counter followed the name
     bool quoted = false;
-    // What the list's shape is learned from: the name has an extension, the line is
-    // written "name: size: text".
-    bool withExtension = false;
-    bool colonForm = false;
+    // What the list's shape is learned from, and what the line is read against it by.
+    EntryTraits traits;
     // The name is not of the shape the list's entries share: text of the page, unless
     // the files folder holds a file of that name.
     bool offShape = false;

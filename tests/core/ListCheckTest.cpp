@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/site/AreaPage.h"
+#include "tests/support/ExtensionlessLists.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NamedCases.h"
 #include "tests/support/ReadingCases.h"
@@ -368,32 +369,55 @@ struct CountCase {
     bool withFiles;  // a files folder holding FOO.ZIP alone
 };
 
-class ListCheckCounts : public testing::TestWithParam<CountCase> {};
+ListReading hiding(ListReading reading) {
+    reading.missing = MissingFile::Hide;
+    return reading;
+}
 
-TEST_P(ListCheckCounts, AreTheEntriesThePageShows) {
-    const CountCase& c = GetParam();
+// The check's entries and unlisted files against the entries of the page, each
+// reading a list of the Normal layout; `withFiles`: a files folder holding FOO.ZIP.
+void expectCheckCountsThePage(const std::string& listBytes, const ListReading& reading,
+                              bool withFiles) {
     test::TempFolder folder;
     folder.write("files/FOO.ZIP", "x");
     // Another area's list, named as this one's.
     folder.write("files/files.bbs", "x");
     AreaFiles files;
     ASSERT_TRUE(AreaFiles::read(folder / "files", false, files).isOk());
-    AreaListing area{"/f/", N, true, U'.', c.reading, c.withFiles ? &files : nullptr};
+    AreaListing area{"/f/", N, true, U'.', reading, withFiles ? &files : nullptr};
     // Both learn the list's shape from the file.
-    area.list = folder.write("files.bbs", c.list);
+    area.list = folder.write("files.bbs", listBytes);
     LineSource list;
-    ASSERT_TRUE(openList(list, area.list, c.reading).isOk());
+    ASSERT_TRUE(openList(list, area.list, reading).isOk());
     test::StringFile page;
     PageWriter writer(page);
     const int shown = AreaPage().writeAreaEntries(list, writer, area);
     const Checked checked =
-        check(c.list, N, c.reading, c.withFiles ? &files : nullptr, "files.bbs", area.list);
+        check(listBytes, N, reading, withFiles ? &files : nullptr, "files.bbs", area.list);
     EXPECT_EQ(checked.entries + checked.unlisted, shown);
 }
 
-ListReading hiding(ListReading reading) {
-    reading.missing = MissingFile::Hide;
-    return reading;
+class ListCheckCounts : public testing::TestWithParam<CountCase> {};
+
+TEST_P(ListCheckCounts, AreTheEntriesThePageShows) {
+    const CountCase& c = GetParam();
+    expectCheckCountsThePage(c.list, c.reading, c.withFiles);
+}
+
+// Lists whose names have no extension, their prose text of the page for both; names
+// of the list's own layout are file names, and such a list is no text.
+TEST(ListCheckCounts, OfListsWithoutExtensionsAreTheEntriesThePageShows) {
+    for (const test::ExtensionlessList& list : test::extensionlessLists()) {
+        SCOPED_TRACE(list.name);
+        ASSERT_EQ(list.format, ListFormat::Normal);
+        expectCheckCountsThePage(list.list, lenientReading(), false);
+        expectCheckCountsThePage(list.list, hiding(lenientReading()), true);
+        test::TempFolder folder;
+        const Checked checked = check(list.list, N, lenientReading(), nullptr, "files.bbs",
+                                      folder.write("files.bbs", list.list));
+        EXPECT_EQ(checked.found, std::vector<Found>{});
+        EXPECT_EQ(checked.entries, static_cast<int>(list.entries.size()));
+    }
 }
 
 ListReading showingUnlisted() {

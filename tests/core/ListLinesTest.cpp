@@ -220,6 +220,11 @@ TEST_P(ShapedLines, TakeWhatFitsTheListsShape) {
 
 constexpr ListShape Extensions{true, false};
 constexpr ListShape Colons{false, true};
+// Names without extensions, plain, their text in column 15 or tabbed to column 17.
+constexpr ListShape MacColumn{
+    .layout = {.textAfterName = true, .plainName = true, .textColumn = 15}};
+constexpr ListShape MacTabs{.layout = {.textAfterName = true, .plainName = true, .textColumn = 17}};
+constexpr ListShape MacCounters{.layout = {.counter = true, .plainName = true}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapedLines,
@@ -251,24 +256,55 @@ INSTANTIATE_TEST_SUITE_P(
         ShapedCase{"ColonShapeLeavesOtherLines", Colons, Normal, U"README.TXT   Read me: 1st",
                    false, U"README.TXT", U"", U"Read me: 1st"},
         ShapedCase{"ColonsWithoutTheShape", ListShape{}, Normal, U"LongMacName1: 1297k: Mac tool",
-                   false, U"LongMacName1:", U"", U" 1297k: Mac tool"}),
+                   false, U"LongMacName1:", U"", U" 1297k: Mac tool"},
+        // The layout of a list whose names have no extension.
+        ShapedCase{"PaddedToTheColumn", MacColumn, Normal, U"SoundMixer2   Mixes tracks", false,
+                   U"SoundMixer2", U"", U" Mixes tracks"},
+        ShapedCase{"NamePastTheColumn", MacColumn, Normal, U"ZorblatTheGreatGame A game", false,
+                   U"ZorblatTheGreatGame", U"", U"A game"},
+        ShapedCase{"PaddedToAnotherColumn", MacColumn, Normal, U"DiskMender  Mends disks", false,
+                   U"DiskMender", U"", U"Mends disks"},
+        ShapedCase{"ProseOffTheColumn", MacColumn, Normal, U"Please upload your files", true,
+                   U"Please"},
+        ShapedCase{"NameAloneWhereEntriesHaveText", MacColumn, Normal, U"Utilities", true,
+                   U"Utilities"},
+        ShapedCase{"MenuLineIsNoPlainName", MacColumn, Normal, U"10:Utilities", true,
+                   U"10:Utilities"},
+        ShapedCase{"WordEndingInAComma", MacColumn, Normal, U"Tools,        games", true,
+                   U"Tools,"},
+        ShapedCase{"RuleIsNoPlainName", MacColumn, Normal, U"X-=-=-=-=-=-=-=-X", true,
+                   U"X-=-=-=-=-=-=-=-X"},
+        ShapedCase{"TabsToTheColumn", MacTabs, Normal, U"Disk\t\tMends disks", false, U"Disk", U"",
+                   U"Mends disks"},
+        ShapedCase{"LongNameTabbedToTheColumn", MacTabs, Normal, U"SoundMixer2\tMixes", false,
+                   U"SoundMixer2", U"", U"Mixes"},
+        ShapedCase{"CounterShared", MacCounters, Normal, U"QuillPad {  0} A notepad", false,
+                   U"QuillPad", U"", U"A notepad"},
+        ShapedCase{"NoCounterWhereEntriesHaveOne", MacCounters, Normal, U"Welcome to the files",
+                   true, U"Welcome"}),
     test::CaseName());
 
 // The shape is what most entries of the start of the list share.
 TEST(ListShapeTally, TellsTheShapeMostEntriesShare) {
+    auto traits = [](bool withExtension, bool colonForm) {
+        EntryTraits t;
+        t.withExtension = withExtension;
+        t.colonForm = colonForm;
+        return t;
+    };
     ListShapeTally few;
     for (int i = 0; i < 3; ++i) {
-        few.add(true, true);
+        few.add(traits(true, true));
     }
     EXPECT_FALSE(few.shape().namesHaveExtensions) << "three entries tell no shape";
 
     // 32 lines of prose above 70 names with extensions.
     ListShapeTally welcome;
     for (int i = 0; i < 32; ++i) {
-        welcome.add(false, false);
+        welcome.add(traits(false, false));
     }
     for (int i = 0; i < 70; ++i) {
-        welcome.add(true, false);
+        welcome.add(traits(true, false));
     }
     EXPECT_TRUE(welcome.shape().namesHaveExtensions);
     EXPECT_FALSE(welcome.shape().colonAfterName);
@@ -276,11 +312,56 @@ TEST(ListShapeTally, TellsTheShapeMostEntriesShare) {
     // An Amiga list where most names have none.
     ListShapeTally amiga;
     for (int i = 0; i < 10; ++i) {
-        amiga.add(i < 5, i < 6);
+        amiga.add(traits(i < 5, i < 6));
     }
     EXPECT_FALSE(amiga.shape().namesHaveExtensions);
     EXPECT_TRUE(amiga.shape().colonAfterName);
 }
+
+// The layout learned from the lines of a list whose names have no extension.
+struct LayoutCase {
+    const char* name;
+    std::vector<std::u32string> lines;
+    EntryLayout layout;
+};
+
+class LearnedLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LearnedLayout, IsWhatNearlyEveryEntryShares) {
+    ListShapeTally tally;
+    for (const std::u32string& line : GetParam().lines) {
+        const LenientLine<char32_t> read =
+            readLenientLine<char32_t>(line, Normal, true, LearningShape);
+        if (read.kind == LineKind::Entry) {
+            tally.add(read.entry.traits);
+        }
+    }
+    EXPECT_FALSE(tally.shape().namesHaveExtensions);
+    EXPECT_EQ(tally.shape().layout, GetParam().layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LearnedLayout,
+    testing::Values(
+        LayoutCase{"PaddedNames",
+                   {U"Welcome to the files", U"SoundMixer2   Mixes", U"QuillPadPro   Notes",
+                    U"ZorblatTheGreatGame  A game", U"Disk          Mends", U"Clock         Tells"},
+                   {.textAfterName = true, .plainName = true, .textColumn = 15}},
+        // Short words fit a narrow column only by running past it: no name is padded.
+        LayoutCase{"ProseOfShortWords",
+                   {U"Version 1.02 Beta. A great", U"em' type door game", U"and Options! Multi",
+                    U"ok so it goes on"},
+                   {}},
+        // The box's side is no name, though every line has its text in one column.
+        LayoutCase{"TextInABox",
+                   {U"\u2551   Guide your cab", U"\u2551   through the", U"\u2551   highways of",
+                    U"\u2551   the future"},
+                   {}},
+        LayoutCase{"SizesFirst",
+                   {U"SoundMixer2 1297k Mixes", U"QuillPad 12k Notes", U"Zorblat 3,000 A game",
+                    U"Clock 9k Tells", U"Welcome to the files"},
+                   {.textAfterName = true, .detailFirst = true, .plainName = true}}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kolvane

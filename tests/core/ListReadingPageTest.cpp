@@ -7,7 +7,9 @@
 
 #include "core/lists/CodePageGuess.h"
 #include "core/site/AreaPage.h"
+#include "tests/support/ExtensionlessLists.h"
 #include "tests/support/FileText.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/StringFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -392,6 +394,67 @@ TEST_F(ListReadingPage, LenientExtendedReadsSizesAndDatesThatTheColumnsWouldCut)
     EXPECT_NE(page.text.find("<center>\r\na game\r\n"), std::string::npos) << page.text;
 }
 
+// Lists whose names have no extension: what their entries share besides the name
+// tells the prose, titles, rules and menu lines among them, which are text of the page.
+class ExtensionlessListPage : public ListReadingPage,
+                              public testing::WithParamInterface<test::ExtensionlessList> {};
+
+TEST_P(ExtensionlessListPage, TakesWhatTheEntriesShareAndLeavesTheRestAsText) {
+    const test::ExtensionlessList& c = GetParam();
+    area.reading.read = ReadMode::Lenient;
+    area.reading.letterCase = LetterCase::Keep;
+    area.list = folder / "list.bbs";
+    const Page page = read(c.list, c.format);
+    EXPECT_EQ(entriesOf(page.text).names, c.entries) << page.text;
+    EXPECT_EQ(page.count, static_cast<int>(c.entries.size()));
+    // The welcome line above the entries is the page's first text.
+    const std::string first = c.list.substr(0, c.list.find("\r\n") + 2);
+    EXPECT_TRUE(page.text.starts_with(first)) << page.text;
+
+    // Read by the columns every line stays an entry, as it always was.
+    area.reading.read = ReadMode::Exact;
+    EXPECT_GT(read(c.list, c.format).count, page.count);
+}
+
+using test::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Lists, ExtensionlessListPage,
+                         testing::ValuesIn(test::extensionlessLists()), test::CaseName());
+
+// Lines that share nothing but plain first words and text after them tell no layout:
+// a text read as a list, and names alone sharing a paragraph, read as they always did.
+TEST_F(ListReadingPage, LenientReadingLearnsNoLayoutFromProse) {
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    const std::string prose = crlfLines({
+        "Tools, games and fonts",
+        "for the Macintosh, gathered",
+        "from many boards. Each",
+        "one unpacks itself, and",
+        "the larger ones come in",
+        "several parts.",
+    });
+    EXPECT_EQ(read(prose, ListFormat::Normal).count, 6);
+
+    const std::string alone = crlfLines({
+        "SoundMixer2",
+        "QuillPadPro",
+        "TimeKeeper3",
+        "    Three tools that",
+        "    work together.",
+        "DiskMender",
+        "    Mends disks.",
+    });
+    const Page page = read(alone, ListFormat::Normal);
+    EXPECT_EQ(page.count, 4);
+    // Each of the three names has the paragraph.
+    int shared = 0;
+    for (size_t at = page.text.find("three tools that\r\nwork together.\r\n");
+         at != std::string::npos; at = page.text.find("three tools that", at + 1)) {
+        ++shared;
+    }
+    EXPECT_EQ(shared, 3) << page.text;
+}
+
 // Names alone on their lines, then one indented paragraph that describes them all.
 TEST_F(ListReadingPage, LenientReadingGivesNamesAloneTheParagraphTheyShare) {
     area.reading.read = ReadMode::Lenient;
@@ -477,6 +540,24 @@ TEST_F(ListReadingFiles, NameOffTheShapeIsAnEntryWhenItsFileIsThere) {
     EXPECT_EQ(
         entriesOf(page.text).names,
         (std::vector<std::string>{"readme", "game1.zip", "tools.zip", "other.txt", "more.zip"}));
+}
+
+// So too in a list whose names have no extension, for a line off its layout.
+TEST_F(ListReadingFiles, LineOffTheLayoutIsAnEntryWhenItsFileIsThere) {
+    folder.write("files/ReadMe", "");
+    area.reading.read = ReadMode::Lenient;
+    area.list = folder / "list.bbs";
+    std::vector<std::string> lines = {"Welcome here", "ReadMe first, then the rest"};
+    for (const char* name : {"SoundMixer2", "QuillPadPro", "TimeKeeper3", "DiskMender"}) {
+        lines.push_back(std::string(name) + std::string(14 - std::string(name).size(), ' ') +
+                        "A tool");
+    }
+    EXPECT_EQ(read(crlfLines(lines), ListFormat::Normal).count, 4) << "without the folder";
+    files(false);
+    const Page page = read(crlfLines(lines), ListFormat::Normal);
+    EXPECT_EQ(entriesOf(page.text).names,
+              (std::vector<std::string>{"readme", "soundmixer2", "quillpadpro", "timekeeper3",
+                                        "diskmender"}));
 }
 
 TEST_F(ListReadingFiles, FolderIsReadOnceAndMatchedIgnoringCase) {
