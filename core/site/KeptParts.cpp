@@ -243,7 +243,14 @@ Status readKeptParts(const std::filesystem::path& file, const KeptPartsSink& sin
     char head[RecordHead];
     while (std::fread(head, 1, sizeof head, open.get()) == sizeof head) {
         std::string_view sizeText(head + 1, 4);
-        bytes.resize(takeNumber(sizeText, 4));
+        const std::uint64_t size = takeNumber(sizeText, 4);
+        if ((head[0] == JsonTag && !sink.json) || (head[0] == SearchTag && !sink.search)) {
+            if (std::fseek(open.get(), static_cast<long>(size), SEEK_CUR) != 0) {
+                return failed();
+            }
+            continue;
+        }
+        bytes.resize(size);
         if (std::fread(bytes.data(), 1, bytes.size(), open.get()) != bytes.size()) {
             return failed();
         }
