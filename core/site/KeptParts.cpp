@@ -114,6 +114,14 @@ void KeptPartsWriter::add(char tag, std::string_view bytes) {
     }
     buffer_.push_back(tag);
     putNumber(buffer_, bytes.size(), 4);
+    // A block of text goes on as it is, after what waits before it: copied into the
+    // buffer it would cost a copy, and a buffer grown to twice its size on each thread.
+    if (bytes.size() >= WriteBlock) {
+        const std::string_view pieces[] = {buffer_, bytes};
+        status_ = file_->appendPieces(pieces);
+        buffer_.clear();
+        return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= WriteBlock) {
         flush();
