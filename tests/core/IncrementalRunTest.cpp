@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -130,7 +131,14 @@ protected:
 
     void writeBoard() {
         std::string base;
-        for (const Area& area : areas) {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            Area& area = areas[i];
+            // As the area commands number them: a page name moves with its area.
+            if (numberedPages) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%03zu.html", i + 1);
+                area.page = name;
+            }
             base += crlfLines({"Area " + area.list, "lists\\" + area.list + ".bbs", area.format,
                                "/files/" + area.list + "/", area.page});
             writeList(area);
@@ -342,6 +350,15 @@ protected:
                 return "nothing";
             case 15:
                 return changeSiteFileByHand();
+            case 16:
+                numberedPages = !numberedPages;
+                if (!numberedPages) {
+                    for (Area& each : areas) {
+                        each.page = each.list + ".html";
+                    }
+                }
+                writeBoard();
+                return numberedPages ? "pages named by area numbers" : "pages named by lists";
             default: {
                 // Of an entry the list names, most often one whose description its
                 // archive may give.
@@ -384,6 +401,7 @@ protected:
     std::map<std::string, std::vector<std::string>> entries;
     std::map<std::string, std::set<std::string>> chosenReadings;
     int nextList = 1;
+    bool numberedPages = false;
     std::string siteName = "Board";
     PageOptions options;
     SiteExtras extras;
