@@ -8,12 +8,6 @@
 
 namespace kolvane {
 
-SiteFileRanges::~SiteFileRanges() {
-    for (const int fd : open_) {
-        ::close(fd);
-    }
-}
-
 SiteExtrasRun::FilesBefore SiteFileRanges::open(const std::filesystem::path& webRoot,
                                                 const std::vector<AreaWork>& areas,
                                                 const std::filesystem::path& keptFolder,
@@ -33,9 +27,9 @@ SiteExtrasRun::FilesBefore SiteFileRanges::open(const std::filesystem::path& web
         if (fd < 0) {
             continue;
         }
-        open_.push_back(fd);
         // Edited, replaced or written by another program since: nothing of it is taken.
         if (fileOnDisk(fd) != site.onDisk) {
+            ::close(fd);
             continue;
         }
         SiteFileBefore& file = before[name];

@@ -19,12 +19,10 @@ class SiteFileRanges {
 public:
     // `last`: as the record of the last run has them; none for a full run.
     explicit SiteFileRanges(std::map<std::string, SiteFileRecord> last) : last_(std::move(last)) {}
-    SiteFileRanges(const SiteFileRanges&) = delete;
-    SiteFileRanges& operator=(const SiteFileRanges&) = delete;
-    ~SiteFileRanges();
 
     // What the files in `webRoot` give this run's `areas`, whose parts are kept in
-    // `keptFolder` (none: nothing is copied). The old files stay open while this lives.
+    // `keptFolder` (none: nothing is copied). The old files are open: the run that
+    // takes them closes them.
     SiteExtrasRun::FilesBefore open(const std::filesystem::path& webRoot,
                                     const std::vector<AreaWork>& areas,
                                     const std::filesystem::path& keptFolder, CalendarDate today);
@@ -35,7 +33,6 @@ public:
 
 private:
     std::map<std::string, SiteFileRecord> last_;
-    std::vector<int> open_;
 };
 
 }  // namespace kolvane

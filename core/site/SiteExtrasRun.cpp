@@ -120,6 +120,13 @@ bool SiteExtrasRun::PartsFile::beginCopied(int areaNumber) {
     return true;
 }
 
+void SiteExtrasRun::PartsFile::releaseOld(FileSystem& fileSystem) {
+    if (before.fd >= 0) {
+        fileSystem.closeLater(before.fd);
+        before.fd = -1;
+    }
+}
+
 void SiteExtrasRun::PartsFile::close(std::string_view end, std::vector<Status>& failures) {
     if (made.leftAsItWas) {
         return;
@@ -151,6 +158,14 @@ SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const Progra
         const auto found = before.find(name);
         return found == before.end() ? SiteFileBefore{} : found->second;
     };
+    // The old file of an extra not chosen is of no use.
+    for (const auto& [name, file] : before) {
+        const bool chosen = (name == FilesJsonFileName && extras_.feed) ||
+                            (name == SearchIndexFileName && extras_.search);
+        if (!chosen && file.fd >= 0) {
+            fileSystem_.closeLater(file.fd);
+        }
+    }
     if (extras_.feed) {
         filesJson_.path = pathOf_(FilesJsonFileName);
         filesJson_.before = beforeOf(FilesJsonFileName);
@@ -162,6 +177,11 @@ SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const Progra
         searchIndex_.before = beforeOf(SearchIndexFileName);
         searchIndex_.open(fileSystem_, SearchIndexHead, "", searchIndex_.path.parent_path());
     }
+}
+
+SiteExtrasRun::~SiteExtrasRun() {
+    filesJson_.releaseOld(fileSystem_);
+    searchIndex_.releaseOld(fileSystem_);
 }
 
 AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
@@ -317,6 +337,8 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     };
     if (extras_.feed) {
         filesJson_.close(FilesJsonEnd, others);
+        // Freed on the removal threads while the other files are written.
+        filesJson_.releaseOld(fileSystem_);
         if (extras_.newFilesDays) {
             note(writeNewFilesFeed(pathOf_(NewFilesFeedFileName), facts_, areas, newest,
                                    fileSystem_));
@@ -324,6 +346,7 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     }
     if (extras_.search) {
         searchIndex_.close("", others);
+        searchIndex_.releaseOld(fileSystem_);
         note(writeSearchScript(pathOf_(SearchScriptFileName), fileSystem_));
     }
     if (page.valid()) {

@@ -73,9 +73,13 @@ public:
     // `pathOf` names where a file of the site goes. files.json and the search index
     // are begun here and grow as the areas are read; what `before` holds of one is
     // taken from it instead, and where that is every area and its head and end are
-    // the same, the file is left as it is.
+    // the same, the file is left as it is. The old files' descriptors in `before` are
+    // this run's to close.
     SiteExtrasRun(SiteExtras extras, CalendarDate today, const ProgramSettings& settings,
                   PathOf pathOf, FileSystem& fileSystem, const FilesBefore& before = {});
+    SiteExtrasRun(const SiteExtrasRun&) = delete;
+    SiteExtrasRun& operator=(const SiteExtrasRun&) = delete;
+    ~SiteExtrasRun();
 
     const SiteExtras& extras() const { return extras_; }
     CalendarDate today() const { return today_; }
@@ -122,6 +126,8 @@ private:
                   const std::filesystem::path& scratchFolder);
         // Where the area's part is taken from the old file: begun as it.
         bool beginCopied(int areaNumber);
+        // The old file, once nothing is copied from it any more.
+        void releaseOld(FileSystem& fileSystem);
         void close(std::string_view end, std::vector<Status>& failures);
     };
 
