@@ -36,6 +36,9 @@ void writeSummary(std::ostream& out, const RunOutcome& outcome,
     if (outcome.pagesUnchanged > 0) {
         out << ", " << pagesText(outcome.pagesUnchanged) << " unchanged";
     }
+    if (outcome.pagesRemoved > 0) {
+        out << ", " << pagesText(outcome.pagesRemoved) << " of removed areas removed";
+    }
     if (!outcome.failures.empty()) {
         out << ", " << pagesText(static_cast<int>(outcome.failures.size()))
             << " could not be written";

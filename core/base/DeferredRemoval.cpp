@@ -19,8 +19,16 @@ size_t coreCount() {
 }  // namespace
 
 void DeferredRemoval::remove(std::filesystem::path path) {
+    queue(Removal{std::move(path)});
+}
+
+void DeferredRemoval::close(int fd) {
+    queue(Removal{{}, fd});
+}
+
+void DeferredRemoval::queue(Removal removal) {
     std::lock_guard<std::mutex> hold(lock_);
-    queue_.push_back(std::move(path));
+    queue_.push_back(std::move(removal));
     if (working_ < queue_.size() && working_ < coreCount()) {
         ++working_;
         workers_.emplace_back([this] { work(); });
@@ -44,10 +52,14 @@ void DeferredRemoval::finish() {
 void DeferredRemoval::work() {
     std::unique_lock<std::mutex> hold(lock_);
     while (!queue_.empty()) {
-        const std::filesystem::path path = std::move(queue_.front());
+        const Removal removal = std::move(queue_.front());
         queue_.pop_front();
         hold.unlock();
-        ::unlink(path.c_str());
+        if (removal.fd >= 0) {
+            ::close(removal.fd);
+        } else {
+            ::unlink(removal.path.c_str());
+        }
         hold.lock();
     }
     --working_;

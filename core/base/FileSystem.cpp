@@ -14,6 +14,10 @@ constexpr size_t AppendPiece = 64 * 1024;
 
 }  // namespace
 
+void FileSystem::closeLater(int fd) {
+    ::close(fd);
+}
+
 Status WritableFile::appendPieces(std::span<const std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
         if (Status appended = append(piece); !appended.isOk()) {

@@ -53,6 +53,9 @@ public:
     // Returns once the work left for later is done: the old files that committed
     // files replaced are gone, so that a run that has ended leaves none behind.
     virtual void finish() {}
+    // Closes the open file `fd`, which may be the last hold on a replaced file: where
+    // that frees its blocks, on a thread of its own, and finish() waits for it.
+    virtual void closeLater(int fd);
     // Before a run writes into `folder`: removes the temporary files of the targets
     // named `targetNames` that an ended process left there (a killed run).
     virtual void removeLeftovers(const std::filesystem::path& folder,

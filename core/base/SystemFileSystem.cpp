@@ -79,6 +79,9 @@ public:
     void finish() override {
         removals_.finish();
     }
+    void closeLater(int fd) override {
+        removals_.close(fd);
+    }
     void removeLeftovers(const std::filesystem::path& folder,
                          const std::set<std::string>& targetNames) override {
         removeLeftoverTemporaries(folder, targetNames);

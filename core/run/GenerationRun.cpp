@@ -1,6 +1,7 @@
 #include "core/run/GenerationRun.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,7 +13,9 @@
 #include "core/lists/ListFormat.h"
 #include "core/run/AreaPages.h"
 #include "core/run/BrowserStart.h"
+#include "core/run/GonePages.h"
 #include "core/run/Messages.h"
+#include "core/run/SiteFileRanges.h"
 #include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
@@ -62,24 +65,32 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         planAreas(plan.areaBaseFile, plan.webRoot, setup_.appFolder, plan.readings);
     removeLeftovers(plan, areas);
     const CalendarDate today = setup_.today.value_or(localToday());
-    UnchangedPages unchanged(
-        setup_.full ? RunRecord{}
-                    : readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder),
-        RunInputs{&plan.frame, options.separateArchives, setup_.decimalMark, setup_.extras, today,
-                  nullptr, DigestValue{}});
+    // Read for a full run too: the pages it names that no area writes any more go.
+    RunRecord last = readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder);
+    const std::map<std::string, PageRecord> lastPages = last.pages;
+    if (setup_.full) {
+        last = RunRecord{};
+    }
+    SiteFileRanges siteFiles(std::move(last.siteFiles));
+    UnchangedPages unchanged(std::move(last),
+                             RunInputs{&plan.frame, options.separateArchives, setup_.decimalMark,
+                                       setup_.extras, today, nullptr, DigestValue{}});
     unchanged.markAreas(areas, jobCount());
     // Only now: files.json and the search index are begun here, and what this process
     // writes is no leftover.
     plan.extras = std::make_shared<SiteExtrasRun>(
         setup_.extras, today, settings,
-        [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem);
+        [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem,
+        setup_.extras.any() ? siteFiles.open(webRoot, areas, keptPartsFolder(), today)
+                            : SiteExtrasRun::FilesBefore{});
     keepParts(plan, areas);
     writeAreaPages(plan, areas, unchanged, outcome);
     if (options.createIndex) {
         writeIndex(plan, unchanged, outcome);
     }
     writeSiteFiles(plan, outcome);
-    writeRecord(areas, unchanged, outcome);
+    removeGonePages(plan, areas, lastPages, outcome);
+    writeRecord(plan, areas, unchanged, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     setup_.fileSystem->finish();
     lock.release();
@@ -192,16 +203,25 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
 
 // The areas' parts of the site's files are kept in the app folder, where the web
 // server does not offer them.
-void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
-    if (!setup_.extras.any()) {
-        return;
-    }
+std::filesystem::path GenerationRun::keptPartsFolder() const {
     const std::filesystem::path folder = setup_.appFolder / KeptPartsFolderName;
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        return;  // none kept: the next run reads the lists
+        return {};  // none kept: the next run reads the lists
     }
+    return folder;
+}
+
+void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
+    if (!setup_.extras.any()) {
+        return;
+    }
+    const std::filesystem::path folder = keptPartsFolder();
+    if (folder.empty()) {
+        return;
+    }
+    std::error_code error;
     std::set<std::string> names;
     for (const AreaWork& area : areas) {
         names.insert(keptPartsFile(folder, area.number).filename().string());
@@ -305,14 +325,36 @@ void GenerationRun::writeIndex(const RunPlan& plan, UnchangedPages& unchanged,
     }
 }
 
-void GenerationRun::writeRecord(const std::vector<AreaWork>& areas, const UnchangedPages& unchanged,
-                                RunOutcome& outcome) {
-    Status written =
-        writeRunRecord(*setup_.fileSystem, setup_.appFolder / RunRecordFileName, setup_.appFolder,
-                       unchanged.record(areas, outcome.indexWritten));
+void GenerationRun::writeRecord(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                                const UnchangedPages& unchanged, RunOutcome& outcome) {
+    RunRecord record = unchanged.record(areas, outcome.indexWritten);
+    record.siteFiles = SiteFileRanges::record(plan.webRoot, plan.extras->filesMade(), areas);
+    Status written = writeRunRecord(*setup_.fileSystem, setup_.appFolder / RunRecordFileName,
+                                    setup_.appFolder, record);
     if (!written.isOk()) {
         outcome.failures.push_back(std::move(written));
     }
+}
+
+// The index page and the site's files are never taken for gone: a run that writes no
+// index page or no longer a site extra leaves the one there as it is.
+void GenerationRun::removeGonePages(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                                    const std::map<std::string, PageRecord>& last,
+                                    RunOutcome& outcome) {
+    std::vector<std::filesystem::path> written = {plan.webRoot / IndexPageFileName};
+    for (const char* siteFile : SiteFileNames) {
+        written.push_back(plan.webRoot / siteFile);
+    }
+    for (const AreaWork& area : areas) {
+        if (!area.page.empty()) {
+            written.push_back(area.page);
+        }
+    }
+    GonePages gone = kolvane::removeGonePages(last, written, plan.webRoot);
+    outcome.pagesRemoved = gone.removed;
+    outcome.pagesLeft = std::move(gone.left);
+    outcome.failures.insert(outcome.failures.end(), std::make_move_iterator(gone.failures.begin()),
+                            std::make_move_iterator(gone.failures.end()));
 }
 
 void GenerationRun::writeSiteFiles(const RunPlan& plan, RunOutcome& outcome) {
@@ -335,6 +377,12 @@ void GenerationRun::finish(const PageOptions& options, const ProgramSettings& se
     }
     if (outcome.pagesUnchanged > 0) {
         operator_.showMessage(pagesUnchangedMessage(outcome.pagesUnchanged));
+    }
+    if (outcome.pagesRemoved > 0) {
+        operator_.showMessage(pagesRemovedMessage(outcome.pagesRemoved));
+    }
+    if (!outcome.pagesLeft.empty()) {
+        operator_.showMessage(gonePagesLeftMessage(outcome.pagesLeft));
     }
     if (!options.createIndex) {
         if (outcome.failures.empty()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ struct RunOutcome {
     // Unchanged areas whose parts of the site's files were copied as kept, their lists
     // not read.
     int areasFromKeptParts = 0;
+    // Pages of the last run that no area writes any more, removed; and those left as
+    // they were changed since that run wrote them.
+    int pagesRemoved = 0;
+    std::vector<std::filesystem::path> pagesLeft;
     bool indexWritten = false;                     // written, or left unchanged
     std::vector<Status> failures;                  // pages, the index page included, not written
     std::filesystem::path indexPage;               // where the index page goes, once the run writes
@@ -102,6 +107,8 @@ private:
     // pages, the index page and every file of the site's extras.
     void removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
     void keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
+    // The app folder's folder of kept parts, made where missing; none where it cannot be.
+    std::filesystem::path keptPartsFolder() const;
     // A failed page is reported in `outcome`, the run goes on. Pages that came out
     // otherwise than `unchanged` assumed are written once more.
     void writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
@@ -113,10 +120,13 @@ private:
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);
     void writeIndex(const RunPlan& plan, UnchangedPages& unchanged, RunOutcome& outcome);
     // For the next run; a record that cannot be written is a failure of this one.
-    void writeRecord(const std::vector<AreaWork>& areas, const UnchangedPages& unchanged,
-                     RunOutcome& outcome);
+    void writeRecord(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                     const UnchangedPages& unchanged, RunOutcome& outcome);
     // The files of the site's extras; those written are named in `outcome`.
     void writeSiteFiles(const RunPlan& plan, RunOutcome& outcome);
+    // The pages of `last` that no area of this run writes, where as that run left them.
+    void removeGonePages(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                         const std::map<std::string, PageRecord>& last, RunOutcome& outcome);
     // The closing messages and, with an index page, the preview.
     void finish(const PageOptions& options, const ProgramSettings& settings, const RunPlan& plan,
                 const RunOutcome& outcome);

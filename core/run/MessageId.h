@@ -17,6 +17,8 @@ enum class MessageId {
     BrowserMissing,
     PagesFailed,
     PagesUnchanged,
+    PagesRemoved,
+    GonePagesLeft,
     ListReadingsInvalid,
     WebRootIsFileSystemRoot,
     WebRootLockedWaiting,

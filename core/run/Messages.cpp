@@ -35,6 +35,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::PagesFailed, PagesFailedText, nullptr, Ok, Stop, MessageAnswer::Ok, nullptr, 0},
     {MessageId::PagesUnchanged, PagesUnchangedText, nullptr, Ok, None, MessageAnswer::Ok, nullptr,
      0},
+    {MessageId::PagesRemoved, PagesRemovedText, nullptr, Ok, None, MessageAnswer::Ok, nullptr, 0},
+    {MessageId::GonePagesLeft, GonePagesLeftText, nullptr, Ok, None, MessageAnswer::Ok, nullptr, 0},
     {MessageId::ListReadingsInvalid, ListReadingsInvalidText, nullptr, Ok, Stop, MessageAnswer::Ok,
      nullptr, 0},
     {MessageId::WebRootIsFileSystemRoot, WebRootIsFileSystemRootText, nullptr, Ok, Stop,
@@ -116,6 +118,21 @@ MessageBox browserMissingMessage() {
 MessageBox pagesUnchangedMessage(int pages) {
     MessageBox box = messageBox(MessageId::PagesUnchanged);
     box.text += " " + std::to_string(pages);
+    return box;
+}
+
+MessageBox pagesRemovedMessage(int pages) {
+    MessageBox box = messageBox(MessageId::PagesRemoved);
+    box.text += " " + std::to_string(pages);
+    return box;
+}
+
+MessageBox gonePagesLeftMessage(const std::vector<std::filesystem::path>& pages) {
+    MessageBox box = messageBox(MessageId::GonePagesLeft);
+    for (const std::filesystem::path& page : pages) {
+        box.text += "\n";
+        box.text += shownText(page.string());
+    }
     return box;
 }
 

@@ -28,6 +28,13 @@ inline constexpr int PagesFailedListLimit = 20;
 // Followed by the number of pages.
 inline constexpr const char* PagesUnchangedText =
     "Pages left as they were, since nothing they are made of has changed:";
+// Followed by the number of pages.
+inline constexpr const char* PagesRemovedText =
+    "Pages of areas no longer in the area base were removed:";
+// Followed by the pages, one a line.
+inline constexpr const char* GonePagesLeftText =
+    "Pages of areas no longer in the area base were left in the web root, since they were "
+    "changed after the last run wrote them:";
 inline constexpr const char* ListReadingsInvalidText =
     "The reading file lists.ini has an error; no page was written:";
 inline constexpr const char* WebRootIsFileSystemRootText =
@@ -66,6 +73,8 @@ MessageBox browserMissingMessage();
 // "and N more".
 MessageBox pagesFailedMessage(const std::vector<Status>& failures);
 MessageBox pagesUnchangedMessage(int pages);
+MessageBox pagesRemovedMessage(int pages);
+MessageBox gonePagesLeftMessage(const std::vector<std::filesystem::path>& pages);
 // The line of lists.ini that stops the run, and why.
 MessageBox listReadingsInvalidMessage(const Status& failure);
 // Each names the web root on a line of its own.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -154,10 +155,49 @@ bool readDescriptionLine(const std::vector<std::string_view>& words, RunRecord& 
     return record.descriptions.emplace(std::move(path), std::move(description)).second;
 }
 
+bool onDiskOf(const std::vector<std::string_view>& words, size_t from, FileOnDisk& onDisk) {
+    return numberOf(words[from], onDisk.size) && numberOf(words[from + 1], onDisk.modifiedNs) &&
+           numberOf(words[from + 2], onDisk.changedNs) && numberOf(words[from + 3], onDisk.inode) &&
+           numberOf(words[from + 4], onDisk.device);
+}
+
+bool readSiteFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
+    SiteFileRecord site;
+    std::string path;
+    if (words.size() != 9 || !digestFromText(words[1], site.frame) ||
+        !onDiskOf(words, 2, site.onDisk) || !numberOf(words[7], site.areaCount) ||
+        !bytesOfHex(words[8], path) || path.empty()) {
+        return false;
+    }
+    return record.siteFiles.emplace(std::move(path), std::move(site)).second;
+}
+
+// A part names its site file, which comes before it.
+bool readSitePartLine(const std::vector<std::string_view>& words, RunRecord& record) {
+    SitePartRecord part;
+    std::uint64_t area = 0;
+    std::string path;
+    if (words.size() != 6 || !numberOf(words[1], area) || area == 0 ||
+        area > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ||
+        !digestFromText(words[2], part.key) || !numberOf(words[3], part.offset) ||
+        !numberOf(words[4], part.size) || !bytesOfHex(words[5], path)) {
+        return false;
+    }
+    const auto site = record.siteFiles.find(path);
+    return site != record.siteFiles.end() &&
+           site->second.parts.emplace(static_cast<int>(area), part).second;
+}
+
 bool readPageLine(std::string_view line, RunRecord& record) {
     const std::vector<std::string_view> words = wordsOf(line);
     if (!words.empty() && words[0] == "file") {
         return readFileLine(words, record);
+    }
+    if (!words.empty() && words[0] == "site") {
+        return readSiteFileLine(words, record);
+    }
+    if (!words.empty() && words[0] == "part") {
+        return readSitePartLine(words, record);
     }
     if (!words.empty() && words[0] == "diz") {
         return readDescriptionLine(words, record);
@@ -178,6 +218,20 @@ bool readPageLine(std::string_view line, RunRecord& record) {
 
 }  // namespace
 
+namespace {
+
+FileOnDisk onDiskOf(const struct stat& status) {
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
+               static_cast<std::uint64_t>(time.tv_nsec);
+    };
+    return FileOnDisk{static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
+                      nanoseconds(status.st_ctim), static_cast<std::uint64_t>(status.st_ino),
+                      static_cast<std::uint64_t>(status.st_dev)};
+}
+
+}  // namespace
+
 std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file) {
     return fileOnDiskIn(AT_FDCWD, file.c_str());
 }
@@ -187,13 +241,15 @@ std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name) {
     if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    const auto nanoseconds = [](const timespec& time) {
-        return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
-               static_cast<std::uint64_t>(time.tv_nsec);
-    };
-    return FileOnDisk{static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
-                      nanoseconds(status.st_ctim), static_cast<std::uint64_t>(status.st_ino),
-                      static_cast<std::uint64_t>(status.st_dev)};
+    return onDiskOf(status);
+}
+
+std::optional<FileOnDisk> fileOnDisk(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return onDiskOf(status);
 }
 
 std::uint64_t recordClockNs() {
@@ -245,6 +301,16 @@ RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem
     return record;
 }
 
+namespace {
+
+std::string onDiskText(const FileOnDisk& onDisk) {
+    return std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) + ' ' +
+           std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
+           std::to_string(onDisk.device);
+}
+
+}  // namespace
+
 Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                       const std::filesystem::path& appFolder, const RunRecord& record) {
     std::string text = headOf(appFolder);
@@ -270,6 +336,18 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                 (description.archive ? '1' : '0') + ' ' +
                 std::to_string(static_cast<int>(description.trouble)) + ' ' +
                 hexOf(description.text) + ' ' + hexOf(path) + '\n';
+    }
+    for (const auto& [path, site] : record.siteFiles) {
+        text += "site " + digestText(site.frame) + ' ' + onDiskText(site.onDisk) + ' ' +
+                std::to_string(site.areaCount) + ' ' + hexOf(path) + '\n';
+    }
+    for (const auto& [path, site] : record.siteFiles) {
+        const std::string pathText = hexOf(path);
+        for (const auto& [area, part] : site.parts) {
+            text += "part " + std::to_string(area) + ' ' + digestText(part.key) + ' ' +
+                    std::to_string(part.offset) + ' ' + std::to_string(part.size) + ' ' + pathText +
+                    '\n';
+        }
     }
     text += "end " + digestText(Digest().add(text).value()) + '\n';
     return writeWholeFile(fileSystem, file, Durability::Synced, text);

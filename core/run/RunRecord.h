@@ -38,6 +38,8 @@ std::optional<FileOnDisk> fileOnDisk(const std::filesystem::path& file);
 // The same of `name` in the folder open as `folder`, which spares the walk of its path
 // to each of a folder's many files.
 std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name);
+// The same of an open file.
+std::optional<FileOnDisk> fileOnDisk(int fd);
 
 struct PageRecord {
     DigestValue inputs;
@@ -77,8 +79,31 @@ struct DescriptionRecord {
     bool operator==(const DescriptionRecord&) const = default;
 };
 
+// Where one area's part lies in a site file made of the areas' parts (files.json, the
+// search index), and the digest of what the part is made from.
+struct SitePartRecord {
+    DigestValue key;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+
+    bool operator==(const SitePartRecord&) const = default;
+};
+
+// A site file made of the areas' parts as the last run left it: the digest of what
+// lies around the parts (its head and end), the file on disk, and its areas' parts by
+// area number. Only whole parts of areas whose inputs were known are named.
+struct SiteFileRecord {
+    DigestValue frame;
+    FileOnDisk onDisk;
+    std::uint64_t areaCount = 0;
+    std::map<int, SitePartRecord> parts;
+
+    bool operator==(const SiteFileRecord&) const = default;
+};
+
 struct RunRecord {
     std::map<std::string, PageRecord> pages;                // by the page's path
+    std::map<std::string, SiteFileRecord> siteFiles;        // by the file's path
     std::map<std::string, FileRecord> files;                // by the file's path
     std::map<std::string, DescriptionRecord> descriptions;  // by the archive's path
 };

@@ -34,6 +34,7 @@ struct AreaSiteParts {
     std::string pageLink;  // the area page as the index page links it
     std::string virtualPath;
     bool listRead = false;
+    bool partsWhole = false;  // its parts hold all of its list
     AreaTotals totals;
     long long newFileCount = 0;
     // Where its new files go, where newfiles.html is written.

@@ -114,6 +114,14 @@ void KeptPartsWriter::add(char tag, std::string_view bytes) {
     }
     buffer_.push_back(tag);
     putNumber(buffer_, bytes.size(), 4);
+    // A block of text goes on as it is, after what waits before it: copied into the
+    // buffer it would cost a copy, and a buffer grown to twice its size on each thread.
+    if (bytes.size() >= WriteBlock) {
+        const std::string_view pieces[] = {buffer_, bytes};
+        status_ = file_->appendPieces(pieces);
+        buffer_.clear();
+        return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= WriteBlock) {
         flush();
@@ -243,7 +251,14 @@ Status readKeptParts(const std::filesystem::path& file, const KeptPartsSink& sin
     char head[RecordHead];
     while (std::fread(head, 1, sizeof head, open.get()) == sizeof head) {
         std::string_view sizeText(head + 1, 4);
-        bytes.resize(takeNumber(sizeText, 4));
+        const std::uint64_t size = takeNumber(sizeText, 4);
+        if ((head[0] == JsonTag && !sink.json) || (head[0] == SearchTag && !sink.search)) {
+            if (std::fseek(open.get(), static_cast<long>(size), SEEK_CUR) != 0) {
+                return failed();
+            }
+            continue;
+        }
+        bytes.resize(size);
         if (std::fread(bytes.data(), 1, bytes.size(), open.get()) != bytes.size()) {
             return failed();
         }

@@ -62,7 +62,7 @@ private:
     std::string record_;
 };
 
-// What reading kept parts hands on.
+// What reading kept parts hands on; a text without its function is passed over.
 struct KeptPartsSink {
     std::function<void(std::string_view)> json;
     std::function<void(std::string_view)> search;

@@ -4,8 +4,9 @@
 
 namespace kolvane {
 
-OrderedParts::OrderedParts(WritableFile& file, std::filesystem::path scratchFolder, size_t memory)
-    : out_(file), scratchFolder_(std::move(scratchFolder)), memory_(memory) {}
+OrderedParts::OrderedParts(WritableFile& file, std::filesystem::path scratchFolder, size_t memory,
+                           std::uint64_t headSize)
+    : out_(file), scratchFolder_(std::move(scratchFolder)), memory_(memory), offset_(headSize) {}
 
 OrderedParts::~OrderedParts() {
     for (const int fd : spareFiles_) {
@@ -31,16 +32,24 @@ OrderedParts::Part& OrderedParts::begin(int number, std::string_view head, std::
         spareFiles_.pop_back();
     }
     lock.unlock();
-    if (part.direct) {
-        out_.append(head);
-    } else {
+    if (!part.direct) {
         part.scratch.open(scratchFolder_, spare, &memory_);
-        part.scratch.append(head);
     }
+    append(part, head);
     return part;
 }
 
+void OrderedParts::beginCopied(int number, int fd, std::uint64_t offset, std::uint64_t size) {
+    const std::lock_guard lock(mutex_);
+    Part& part = parts_[number];
+    part.copyFrom = fd;
+    part.copyOffset = offset;
+    part.size = size;
+    part.finished = true;
+}
+
 void OrderedParts::append(Part& part, std::string_view bytes) {
+    part.size += bytes.size();
     if (part.direct) {
         out_.append(bytes);
     } else {
@@ -72,10 +81,14 @@ void OrderedParts::drain(std::unique_lock<std::mutex>& lock) {
     for (auto next = parts_.find(due_); next != parts_.end() && next->second.finished;
          next = parts_.find(due_)) {
         Part& part = next->second;
+        placed_[due_] = Placed{offset_, part.size};
+        offset_ += part.size;
         if (!part.direct) {
             lock.unlock();
             Status flushed = out_.flush();
-            Status copied = part.scratch.copyTo(out_.file());
+            Status copied = part.copyFrom >= 0
+                                ? out_.file().appendFile(part.copyFrom, part.copyOffset, part.size)
+                                : part.scratch.copyTo(out_.file());
             const int spare = part.scratch.release();
             lock.lock();
             note(std::move(flushed));

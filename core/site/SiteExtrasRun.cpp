@@ -36,6 +36,7 @@ AreaPageExtras::~AreaPageExtras() {
     if (area_ != nullptr) {
         // Parts of a list not read to its end are not the area's.
         if (whole_) {
+            area_->partsWhole = true;
             run_.keepArea(*area_);
         }
         area_->kept.reset();
@@ -95,15 +96,41 @@ Status AreaPageExtras::pageFailure(const Status& failure) const {
 }
 
 void SiteExtrasRun::PartsFile::open(FileSystem& fileSystem, std::string_view head,
+                                    std::string_view end,
                                     const std::filesystem::path& scratchFolder) {
+    made.frame = Digest().add(head).add(end).value();
+    if (before.fd >= 0 && before.everyArea && before.frame == made.frame) {
+        made.leftAsItWas = true;
+        made.placed = before.ranges;
+        return;
+    }
     status = createPage(fileSystem, path, file);
     if (status.isOk()) {
-        parts = std::make_unique<OrderedParts>(*file, scratchFolder, PartsInMemory);
+        parts = std::make_unique<OrderedParts>(*file, scratchFolder, PartsInMemory, head.size());
         status = file->append(head);
     }
 }
 
+bool SiteExtrasRun::PartsFile::beginCopied(int areaNumber) {
+    const auto range = before.ranges.find(areaNumber);
+    if (!parts || before.fd < 0 || range == before.ranges.end()) {
+        return false;
+    }
+    parts->beginCopied(areaNumber, before.fd, range->second.offset, range->second.size);
+    return true;
+}
+
+void SiteExtrasRun::PartsFile::releaseOld(FileSystem& fileSystem) {
+    if (before.fd >= 0) {
+        fileSystem.closeLater(before.fd);
+        before.fd = -1;
+    }
+}
+
 void SiteExtrasRun::PartsFile::close(std::string_view end, std::vector<Status>& failures) {
+    if (made.leftAsItWas) {
+        return;
+    }
     if (!status.isOk()) {
         failures.push_back(status);
         return;
@@ -111,11 +138,14 @@ void SiteExtrasRun::PartsFile::close(std::string_view end, std::vector<Status>& 
     const Status written = parts->close(end);
     if (Status finished = finishPage(path, written, *file); !finished.isOk()) {
         failures.push_back(std::move(finished));
+        return;
     }
+    this->written = true;
+    made.placed = parts->placed();
 }
 
 SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const ProgramSettings& settings,
-                             PathOf pathOf, FileSystem& fileSystem)
+                             PathOf pathOf, FileSystem& fileSystem, const FilesBefore& before)
     : extras_(extras),
       today_(today),
       facts_{settings.siteName, settings.siteUrl, settings.webmasterEmail, today,
@@ -124,14 +154,34 @@ SiteExtrasRun::SiteExtrasRun(SiteExtras extras, CalendarDate today, const Progra
       newestFiles_(extras.newFilesDays ? NewFilesPageLimit : 0),
       pathOf_(std::move(pathOf)),
       fileSystem_(fileSystem) {
+    const auto beforeOf = [&before](const char* name) {
+        const auto found = before.find(name);
+        return found == before.end() ? SiteFileBefore{} : found->second;
+    };
+    // The old file of an extra not chosen is of no use.
+    for (const auto& [name, file] : before) {
+        const bool chosen = (name == FilesJsonFileName && extras_.feed) ||
+                            (name == SearchIndexFileName && extras_.search);
+        if (!chosen && file.fd >= 0) {
+            fileSystem_.closeLater(file.fd);
+        }
+    }
     if (extras_.feed) {
         filesJson_.path = pathOf_(FilesJsonFileName);
-        filesJson_.open(fileSystem_, filesJsonHead(facts_), filesJson_.path.parent_path());
+        filesJson_.before = beforeOf(FilesJsonFileName);
+        filesJson_.open(fileSystem_, filesJsonHead(facts_), FilesJsonEnd,
+                        filesJson_.path.parent_path());
     }
     if (extras_.search) {
         searchIndex_.path = pathOf_(SearchIndexFileName);
-        searchIndex_.open(fileSystem_, SearchIndexHead, searchIndex_.path.parent_path());
+        searchIndex_.before = beforeOf(SearchIndexFileName);
+        searchIndex_.open(fileSystem_, SearchIndexHead, "", searchIndex_.path.parent_path());
     }
+}
+
+SiteExtrasRun::~SiteExtrasRun() {
+    filesJson_.releaseOld(fileSystem_);
+    searchIndex_.releaseOld(fileSystem_);
 }
 
 AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
@@ -140,7 +190,8 @@ AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
         return AreaPageExtras(*this, nullptr);
     }
     AreaSiteParts& area = beginArea(areaNumber, record);
-    if (partsKey && !keptFolder_.empty()) {
+    // Parts copied from the last run's file are those its kept parts hold already.
+    if (partsKey && !keptFolder_.empty() && !copiedAnywhere(areaNumber)) {
         area.kept = std::make_shared<KeptPartsWriter>(
             fileSystem_, keptPartsFile(keptFolder_, areaNumber), *partsKey, today_);
     }
@@ -156,16 +207,17 @@ std::optional<Status> SiteExtrasRun::takeKeptArea(int areaNumber, const AreaReco
     AreaSiteParts& area = beginArea(areaNumber, record);
     std::vector<NewFile> batch;
     KeptPartsSink sink;
-    sink.json = [&area](std::string_view text) {
-        if (area.filesJson != nullptr) {
+    // A text no file takes is not read at all.
+    if (area.filesJson != nullptr) {
+        sink.json = [&area](std::string_view text) {
             area.filesJson->append(*area.filesJsonPart, text);
-        }
-    };
-    sink.search = [&area](std::string_view text) {
-        if (area.searchIndex != nullptr) {
+        };
+    }
+    if (area.searchIndex != nullptr) {
+        sink.search = [&area](std::string_view text) {
             area.searchIndex->append(*area.searchIndexPart, text);
-        }
-    };
+        };
+    }
     sink.candidate = [&](NewFile&& candidate) {
         const long age = daysBetween(candidate.date, today_);
         if (!extras_.newFilesDays || age < 0 || age > *extras_.newFilesDays) {
@@ -178,6 +230,7 @@ std::optional<Status> SiteExtrasRun::takeKeptArea(int areaNumber, const AreaReco
         }
     };
     Status read = readKeptParts(file, sink, area);
+    area.partsWhole = read.isOk();
     newestFiles_.add(batch);
     finishArea(area);
     return read;
@@ -209,16 +262,23 @@ AreaSiteParts& SiteExtrasRun::beginArea(int areaNumber, const AreaRecord& record
     if (extras_.newFilesDays) {
         area->newestFiles = &newestFiles_;
     }
-    if (filesJson_.parts) {
+    if (!filesJson_.beginCopied(areaNumber) && filesJson_.parts) {
         area->filesJson = filesJson_.parts.get();
         area->filesJsonPart =
             &area->filesJson->begin(areaNumber, filesJsonAreaHead(*area), FilesJsonAreaTail);
     }
-    if (searchIndex_.parts) {
+    if (!searchIndex_.beginCopied(areaNumber) && searchIndex_.parts) {
         area->searchIndex = searchIndex_.parts.get();
         area->searchIndexPart = &area->searchIndex->begin(areaNumber, searchAreaHead(*area), "");
     }
     return *area;
+}
+
+bool SiteExtrasRun::copiedAnywhere(int areaNumber) const {
+    const auto copied = [areaNumber](const PartsFile& file) {
+        return file.before.fd >= 0 && file.before.ranges.contains(areaNumber);
+    };
+    return (extras_.feed && copied(filesJson_)) || (extras_.search && copied(searchIndex_));
 }
 
 void SiteExtrasRun::finishArea(const AreaSiteParts& area) {
@@ -277,6 +337,8 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     };
     if (extras_.feed) {
         filesJson_.close(FilesJsonEnd, others);
+        // Freed on the removal threads while the other files are written.
+        filesJson_.releaseOld(fileSystem_);
         if (extras_.newFilesDays) {
             note(writeNewFilesFeed(pathOf_(NewFilesFeedFileName), facts_, areas, newest,
                                    fileSystem_));
@@ -284,6 +346,7 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     }
     if (extras_.search) {
         searchIndex_.close("", others);
+        searchIndex_.releaseOld(fileSystem_);
         note(writeSearchScript(pathOf_(SearchScriptFileName), fileSystem_));
     }
     if (page.valid()) {
@@ -296,6 +359,30 @@ void SiteExtrasRun::writeFiles(const PageFrame& frame, std::vector<Status>& fail
     failures.insert(failures.end(), std::make_move_iterator(keptFailures_.begin()),
                     std::make_move_iterator(keptFailures_.end()));
     keptFailures_.clear();
+}
+
+std::map<std::string, SiteFileMade> SiteExtrasRun::filesMade() const {
+    std::map<std::string, SiteFileMade> made;
+    const auto add = [&](const char* name, const PartsFile& file) {
+        if (!file.made.leftAsItWas && !file.written) {
+            return;
+        }
+        SiteFileMade& entry = made[name] = file.made;
+        for (const auto& [number, placed] : entry.placed) {
+            const auto area = areas_.find(number);
+            if (file.before.ranges.contains(number) ||
+                (area != areas_.end() && area->second.partsWhole)) {
+                entry.wholeAreas.insert(number);
+            }
+        }
+    };
+    if (extras_.feed) {
+        add(FilesJsonFileName, filesJson_);
+    }
+    if (extras_.search) {
+        add(SearchIndexFileName, searchIndex_);
+    }
+    return made;
 }
 
 std::vector<std::filesystem::path> SiteExtrasRun::files() const {

@@ -24,6 +24,7 @@
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtras.h"
 #include "core/site/SiteFacts.h"
+#include "core/site/SiteFileBefore.h"
 #include "core/site/SitePartsBuilder.h"
 #include "core/writing/PageWriter.h"
 
@@ -66,10 +67,19 @@ class SiteExtrasRun {
 public:
     using PathOf = std::function<std::filesystem::path(const char* fileName)>;
 
+    // By the file's name, files.json and the search index as the last run left them.
+    using FilesBefore = std::map<std::string, SiteFileBefore>;
+
     // `pathOf` names where a file of the site goes. files.json and the search index
-    // are begun here and grow as the areas are read.
+    // are begun here and grow as the areas are read; what `before` holds of one is
+    // taken from it instead, and where that is every area and its head and end are
+    // the same, the file is left as it is. The old files' descriptors in `before` are
+    // this run's to close.
     SiteExtrasRun(SiteExtras extras, CalendarDate today, const ProgramSettings& settings,
-                  PathOf pathOf, FileSystem& fileSystem);
+                  PathOf pathOf, FileSystem& fileSystem, const FilesBefore& before = {});
+    SiteExtrasRun(const SiteExtrasRun&) = delete;
+    SiteExtrasRun& operator=(const SiteExtrasRun&) = delete;
+    ~SiteExtrasRun();
 
     const SiteExtras& extras() const { return extras_; }
     CalendarDate today() const { return today_; }
@@ -95,6 +105,9 @@ public:
     void writeFiles(const PageFrame& frame, std::vector<Status>& failures);
     // The files writeFiles() writes, as chosen, in the order it names them above.
     std::vector<std::filesystem::path> files() const;
+    // After writeFiles(), by the file's name: files.json and the search index where
+    // they were made without a failure.
+    std::map<std::string, SiteFileMade> filesMade() const;
 
 private:
     friend class AreaPageExtras;
@@ -105,13 +118,22 @@ private:
         std::unique_ptr<WritableFile> file;
         std::unique_ptr<OrderedParts> parts;
         Status status = Status::ok();
+        SiteFileBefore before;
+        SiteFileMade made;
+        bool written = false;  // closed without a failure
 
-        void open(FileSystem& fileSystem, std::string_view head,
+        void open(FileSystem& fileSystem, std::string_view head, std::string_view end,
                   const std::filesystem::path& scratchFolder);
+        // Where the area's part is taken from the old file: begun as it.
+        bool beginCopied(int areaNumber);
+        // The old file, once nothing is copied from it any more.
+        void releaseOld(FileSystem& fileSystem);
         void close(std::string_view end, std::vector<Status>& failures);
     };
 
     AreaSiteParts& beginArea(int areaNumber, const AreaRecord& record);
+    // Whether a site file takes the area's part from the one the last run left.
+    bool copiedAnywhere(int areaNumber) const;
     void finishArea(const AreaSiteParts& area);
     void keepArea(AreaSiteParts& area);
 

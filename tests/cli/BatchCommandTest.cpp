@@ -118,6 +118,23 @@ TEST_F(BatchCommandTest, ASecondRunLeavesUnchangedPagesAndFullWritesThem) {
         << out.str();
 }
 
+// After --remove-area the areas move up, and the page the last area had goes; the
+// summary and the messages say so.
+TEST_F(BatchCommandTest, ARunAfterAnAreaIsRemovedRemovesThePageNoAreaHas) {
+    ASSERT_EQ(run({}), BatchSuccess);
+    ASSERT_EQ(run({"--remove-area", "1"}), BatchSuccess);
+    EXPECT_EQ(run({}), BatchSuccess);
+    EXPECT_EQ(board.listing("site"), "001.html idxfilebase.html");
+    EXPECT_TRUE(out.str().ends_with("1 area page written, index page " +
+                                    sitePath("idxfilebase.html") +
+                                    ", 1 page of removed areas removed\n"))
+        << out.str();
+    EXPECT_NE(err.str().find("kolvane-gen: Pages of areas no longer in the area base were "
+                             "removed: 1\n"),
+              std::string::npos)
+        << err.str();
+}
+
 // Whether `text` holds a byte that steers a terminal, but the line ends of its lines.
 bool holdsControls(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {

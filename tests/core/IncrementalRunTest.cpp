@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -136,7 +137,14 @@ protected:
 
     void writeBoard() {
         std::string base;
-        for (const Area& area : areas) {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            Area& area = areas[i];
+            // As the area commands number them: a page name moves with its area.
+            if (numberedPages) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%03zu.html", i + 1);
+                area.page = name;
+            }
             base += crlfLines({"Area " + area.list, "lists\\" + area.list + ".bbs", area.format,
                                "/files/" + area.list + "/", area.page});
             writeList(area);
@@ -224,9 +232,8 @@ protected:
         return site;
     }
 
-    // Pages of areas since removed stay, as they always did, and so do the files of
-    // site extras no longer chosen; every page the full run writes is there with the
-    // same bytes.
+    // The files of site extras no longer chosen stay, as they always did; every page
+    // the full run writes is there with the same bytes, and no other page.
     void expectSiteOfFullRun() {
         const Site site = siteIn(app / "www");
         const Site full = fullRunSite();
@@ -235,18 +242,11 @@ protected:
             ASSERT_NE(found, site.end()) << name << " is missing";
             EXPECT_TRUE(found->second == bytes) << name << " differs from a full run's";
         }
-        std::set<std::string> current;
-        for (const Area& area : areas) {
-            current.insert(area.page);
-        }
         for (const auto& [name, bytes] : site) {
             if (!full.contains(name)) {
-                EXPECT_FALSE(current.contains(name)) << name << " written by no full run";
-                // Else a file of site extras no longer chosen, also left as always.
-                EXPECT_TRUE(name.ends_with(".html") ||
-                            std::find(std::begin(SiteFileNames), std::end(SiteFileNames), name) !=
-                                std::end(SiteFileNames))
-                    << name;
+                EXPECT_NE(std::find(std::begin(SiteFileNames), std::end(SiteFileNames), name),
+                          std::end(SiteFileNames))
+                    << name << " written by no full run";
             }
         }
     }
@@ -255,7 +255,7 @@ protected:
     std::string change() {
         Area& area = areas[static_cast<size_t>(pick(static_cast<int>(areas.size())))];
         std::vector<std::string>& names = entries[area.list];
-        switch (pick(16)) {
+        switch (pick(18)) {
             case 0:
                 names.push_back(newName());
                 writeList(area);
@@ -354,6 +354,17 @@ protected:
             }
             case 14:
                 return "nothing";
+            case 15:
+                return changeSiteFileByHand();
+            case 16:
+                numberedPages = !numberedPages;
+                if (!numberedPages) {
+                    for (Area& each : areas) {
+                        each.page = each.list + ".html";
+                    }
+                }
+                writeBoard();
+                return numberedPages ? "pages named by area numbers" : "pages named by lists";
             default: {
                 // Of an entry the list names, most often one whose description its
                 // archive may give.
@@ -367,12 +378,36 @@ protected:
         }
     }
 
+    // files.json or the search index, where a run wrote them, cut, edited or deleted.
+    std::string changeSiteFileByHand() {
+        const char* name = pick(2) == 0 ? FilesJsonFileName : SearchIndexFileName;
+        const std::filesystem::path file = app / "www" / name;
+        if (!std::filesystem::exists(file)) {
+            return std::string(name) + " not there to change";
+        }
+        std::string text = test::readFile(file);
+        switch (pick(3)) {
+            case 0:
+                std::filesystem::remove(file);
+                return std::string(name) + " deleted";
+            case 1:
+                text.resize(text.size() / 2);
+                app.write(std::string("www/") + name, text);
+                return std::string(name) + " cut short";
+            default:
+                text[text.size() / 2] = text[text.size() / 2] == '#' ? '%' : '#';
+                app.write(std::string("www/") + name, text);
+                return std::string(name) + " edited by hand";
+        }
+    }
+
     TempFolder app;
     std::mt19937 random{20261226};
     std::vector<Area> areas;
     std::map<std::string, std::vector<std::string>> entries;
     std::map<std::string, std::set<std::string>> chosenReadings;
     int nextList = 1;
+    bool numberedPages = false;
     std::string siteName = "Board";
     PageOptions options;
     SiteExtras extras;
@@ -446,6 +481,144 @@ void IncrementalRun::expectEveryChangeGivesTheSiteOfAFullRun(int steps) {
         }
     }
     EXPECT_GT(unchangedPages, 0);
+}
+
+// files.json and the search index take the part of an unchanged area from the bytes
+// the last run left in them, never from the area's kept parts (here altered where a
+// run that reads them would show it), unless the file is no longer as that run left
+// it. Whatever the path, the site is a full run's.
+TEST_F(IncrementalRun, SiteFilesCopyTheUnchangedAreasFromTheLastRunsFiles) {
+    extras = SiteExtras{true, std::nullopt, true, true};
+    chosenReadings.clear();
+    writeBoard();
+    const std::filesystem::path www = app / "www";
+    const auto writeBoardWith = [this](auto&& edit) {
+        edit();
+        writeBoard();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool jsonFromKept;    // files.json takes the area's part from its kept parts
+        bool searchFromKept;  // and the search index
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false, false},
+        {"a day later", [this] { today = std::chrono::sys_days(today) + std::chrono::days(1); },
+         false, false},
+        {"another area's list changed",
+         [this] {
+             entries[areas[0].list].push_back(newName());
+             writeList(areas[0]);
+         },
+         false, false},
+        {"an area added after it", [&] { writeBoardWith([this] { addArea(areas.size()); }); },
+         false, false},
+        {"the last area removed", [&] { writeBoardWith([this] { areas.pop_back(); }); }, false,
+         false},
+        {"files.json edited by hand",
+         [&] {
+             std::string text = test::readFile(www / FilesJsonFileName);
+             text.insert(text.size() / 3, " ");
+             app.write(std::string("www/") + FilesJsonFileName, text);
+         },
+         true, false},
+        {"the search index deleted", [&] { std::filesystem::remove(www / SearchIndexFileName); },
+         false, true},
+        {"files.json replaced by a copy of itself",
+         [&] {
+             const std::string text = test::readFile(www / FilesJsonFileName);
+             std::filesystem::remove(www / FilesJsonFileName);
+             app.write(std::string("www/") + FilesJsonFileName, text);
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(false).allWritten());
+        // The second area's kept parts, the same length, with a mark in their text.
+        const std::string kept = "runparts/area2.parts";
+        std::string text = app.read(kept);
+        for (const std::string_view word : {"File number", "file number"}) {
+            for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+                text[at + word.size() - 1] = 'R';
+            }
+        }
+        ASSERT_NE(text, app.read(kept));
+        app.write(kept, text);
+        c.change();
+        const RunOutcome outcome = run(false);
+        ASSERT_TRUE(outcome.allWritten());
+        EXPECT_EQ(test::readFile(www / FilesJsonFileName).find("numbeR") != std::string::npos,
+                  c.jsonFromKept);
+        EXPECT_EQ(test::readFile(www / SearchIndexFileName).find("numbeR") != std::string::npos,
+                  c.searchFromKept);
+        if (!c.jsonFromKept && !c.searchFromKept) {
+            expectSiteOfFullRun();
+        }
+        // Parts as a full run keeps them, for the next case.
+        ASSERT_TRUE(run(true).allWritten());
+    }
+}
+
+// The page of an area since removed goes where the last run's record names it and it
+// is as that run left it, in the web root; else it stays, and one changed by hand is
+// named.
+TEST_F(IncrementalRun, APageOfARemovedAreaGoesOnlyWhenAsTheLastRunLeftIt) {
+    const std::filesystem::path outside = app / "outside.html";
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& page)> spoil;
+        bool full;
+        bool removed;
+        bool named;
+    };
+    const auto addToRecord = [this](const std::filesystem::path& page) {
+        RunRecord record = readRunRecord(app / RunRecordFileName, app.path());
+        record.pages[page.string()] = PageRecord{DigestValue{}, *fileOnDisk(page), {}};
+        ASSERT_TRUE(
+            writeRunRecord(FileSystem::system(), app / RunRecordFileName, app.path(), record)
+                .isOk());
+    };
+    const Case cases[] = {
+        {"as the last run left it", [](const std::filesystem::path&) {}, false, true, false},
+        {"with --full", [](const std::filesystem::path&) {}, true, true, false},
+        {"edited by hand",
+         [this](const std::filesystem::path& page) {
+             app.write("www/" + page.filename().string(), "mine\r\n");
+         },
+         false, false, true},
+        {"without a record",
+         [this](const std::filesystem::path&) { std::filesystem::remove(app / RunRecordFileName); },
+         false, false, false},
+        {"a file outside the web root that the record names",
+         [&](const std::filesystem::path&) {
+             app.write("outside.html", "not in the web root\r\n");
+             addToRecord(outside);
+         },
+         false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addArea(areas.size());
+        writeBoard();
+        ASSERT_TRUE(run(false).allWritten());
+        const std::filesystem::path page = app / "www" / areas.back().page;
+        areas.pop_back();
+        writeBoard();
+        c.spoil(page);
+        const RunOutcome outcome = run(c.full);
+        EXPECT_TRUE(outcome.allWritten());
+        EXPECT_EQ(std::filesystem::exists(page), !c.removed);
+        EXPECT_EQ(outcome.pagesRemoved, c.removed ? 1 : 0);
+        EXPECT_EQ(outcome.pagesLeft, c.named ? std::vector<std::filesystem::path>{page}
+                                             : std::vector<std::filesystem::path>{});
+        std::filesystem::remove(page);
+        if (std::filesystem::exists(outside)) {
+            EXPECT_EQ(app.read("outside.html"), "not in the web root\r\n");
+            std::filesystem::remove(outside);
+        }
+    }
 }
 
 // A record that cannot be trusted leaves nothing unchanged, and the site is right.

@@ -75,6 +75,25 @@ TEST_F(KeptPartsTest, WhatIsKeptComesBack) {
     EXPECT_EQ(area.totals.newest, 2026y / 12 / 30);
 }
 
+// A text no file takes is passed over, not read; what follows it still comes, and a
+// file cut inside it still fails.
+TEST_F(KeptPartsTest, ATextWithoutItsFunctionIsPassedOver) {
+    keep();
+    std::string json;
+    int candidates = 0;
+    KeptPartsSink sink;
+    sink.json = [&](std::string_view text) { json += text; };
+    sink.candidate = [&](NewFile&&) { ++candidates; };
+    AreaSiteParts area;
+    ASSERT_TRUE(readKeptParts(file(), sink, area).isOk());
+    EXPECT_EQ(json, "\n    {\"entry\": 1}");
+    EXPECT_EQ(candidates, 2);
+    EXPECT_EQ(area.totals.files, 9);
+
+    std::filesystem::resize_file(file(), 60 * 1024);
+    EXPECT_FALSE(readKeptParts(file(), sink, area).isOk());
+}
+
 TEST_F(KeptPartsTest, AFileThatDoesNotFitIsNotTaken) {
     struct Case {
         const char* name;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <map>
 #include <thread>
 #include <vector>
@@ -15,19 +19,26 @@ namespace {
 using test::StringFile;
 using test::TempFolder;
 
+using Placed = std::map<int, std::pair<std::uint64_t, std::uint64_t>>;
+
 // Three areas begun and finished in the order given ("b2" begins area 2, "f2" finishes
-// it, "e2" ends it and leaves the copying to a later one); each writes "<n" at its
-// beginning, "n" when it appends and "n>" at its end.
-std::string partsIn(const std::vector<std::string>& steps) {
+// it, "e2" ends it and leaves the copying to a later one, "c2" is area 2 as bytes of
+// another file); each writes "<n" at its beginning, "n" when it appends and "n>" at
+// its end. `placed`: where each part went.
+std::string partsIn(const std::vector<std::string>& steps, Placed* placed = nullptr) {
     TempFolder scratch;
     StringFile file;
     EXPECT_TRUE(file.append("head ").isOk());
-    OrderedParts parts(file, scratch.path());
+    scratch.write("old", "old <2222><3333> old");
+    const int old = ::open((scratch / "old").c_str(), O_RDONLY | O_CLOEXEC);
+    OrderedParts parts(file, scratch.path(), 0, 5);
     std::map<int, OrderedParts::Part*> begun;
     for (const std::string& step : steps) {
         const int number = step[1] - '0';
         const std::string n(1, step[1]);
-        if (step[0] == 'b') {
+        if (step[0] == 'c') {
+            parts.beginCopied(number, old, 4 + 6 * static_cast<std::uint64_t>(number - 2), 6);
+        } else if (step[0] == 'b') {
             begun[number] = &parts.begin(number, "<" + n, n + ">");
             parts.append(*begun[number], n);
         } else if (step[0] == 'e') {
@@ -39,6 +50,12 @@ std::string partsIn(const std::vector<std::string>& steps) {
         }
     }
     EXPECT_TRUE(parts.close(" end").isOk());
+    ::close(old);
+    if (placed != nullptr) {
+        for (const auto& [number, where] : parts.placed()) {
+            (*placed)[number] = {where.offset, where.size};
+        }
+    }
     return file.text;
 }
 
@@ -53,6 +70,21 @@ TEST(OrderedParts, ComeOutInAreaOrderWhateverOrderTheyAreWrittenIn) {
     // Ended parts wait for the next one that copies, or for the close.
     EXPECT_EQ(partsIn({"b1", "b2", "b3", "e1", "e2", "f3"}), inOrder);
     EXPECT_EQ(partsIn({"b1", "b2", "b3", "e2", "e3", "e1"}), inOrder);
+}
+
+TEST(OrderedParts, TellWhereEachPartWentWithPartsCopiedFromAnotherFileAmongThem) {
+    const std::vector<std::vector<std::string>> orders = {
+        {"b1", "f1", "c2", "b3", "f3"},
+        {"b3", "f3", "c2", "b1", "f1"},
+        {"c2", "c3", "b1", "f1"},
+        {"b1", "c3", "c2", "e1"},
+    };
+    for (const std::vector<std::string>& order : orders) {
+        SCOPED_TRACE(order.front() + " " + order[1] + " " + order[2]);
+        Placed placed;
+        EXPECT_EQ(partsIn(order, &placed), "head <1111><2222><3333> end");
+        EXPECT_EQ(placed, (Placed{{1, {5, 6}}, {2, {11, 6}}, {3, {17, 6}}}));
+    }
 }
 
 // Parts of a few hundred kilobytes each, more than a scratch file's buffer, so that

@@ -1,0 +1,56 @@
+#include "core/run/GonePages.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+
+namespace kolvane {
+namespace {
+
+// Two spellings of one page name one file.
+std::filesystem::path pageKey(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : key;
+}
+
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::filesystem::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+}  // namespace
+
+GonePages removeGonePages(const std::map<std::string, PageRecord>& last,
+                          const std::vector<std::filesystem::path>& written,
+                          const std::filesystem::path& webRoot) {
+    GonePages gone;
+    std::set<std::filesystem::path> current;
+    for (const std::filesystem::path& page : written) {
+        current.insert(pageKey(page));
+    }
+    const std::filesystem::path root = pageKey(webRoot);
+    for (const auto& [name, record] : last) {
+        const std::filesystem::path page = pageKey(name);
+        if (current.contains(page) || !isInside(page, root)) {
+            continue;
+        }
+        const std::optional<FileOnDisk> onDisk = fileOnDisk(page);
+        if (!onDisk) {
+            continue;  // gone already, or no file
+        }
+        if (*onDisk != record.onDisk) {
+            gone.left.push_back(name);
+            continue;
+        }
+        if (::unlink(page.c_str()) != 0) {
+            gone.failures.push_back(Status::fromErrno(name, errno));
+            continue;
+        }
+        ++gone.removed;
+    }
+    return gone;
+}
+
+}  // namespace kolvane
