@@ -226,6 +226,15 @@ struct BudgetedFile {
     size_t left = ArchiveByteLimit;
     bool spent = false;  // the library may put its own words over the reason
     char buffer[64 * 1024];
+
+    BudgetedFile() = default;
+    BudgetedFile(const BudgetedFile&) = delete;
+    BudgetedFile& operator=(const BudgetedFile&) = delete;
+    ~BudgetedFile() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
 };
 
 // Reads the block at `at` into the buffer; false with errno on a failure.
@@ -282,6 +291,43 @@ la_int64_t skipFile(archive*, void* data, la_int64_t request) {
     }
     file->offset += request;
     return request;
+}
+
+// Opens `file` as `opened` and reads its first block; false with the reason in `result`
+// for anything that is not a regular file it can read.
+bool openArchiveFile(const std::filesystem::path& file, BudgetedFile& opened,
+                     ArchiveDescription& result) {
+    opened.descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened.descriptor < 0) {
+        const int error = errno;
+        if (error == ELOOP) {
+            fail(result, ArchiveTrouble::NotOpened, "a symbolic link, not opened");
+        } else {
+            result.trouble = ArchiveTrouble::Unreadable;
+            result.status = Status::fromErrno("", error);
+        }
+        result.status = result.status.about(file.string());
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(opened.descriptor, &status) != 0) {
+        result.trouble = ArchiveTrouble::Unreadable;
+        result.status = Status::fromErrno(file.string(), errno);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        fail(result, ArchiveTrouble::NotOpened,
+             std::string(troubleText(ArchiveTrouble::NotOpened)));
+        result.status = result.status.about(file.string());
+        return false;
+    }
+    opened.size = status.st_size;
+    if (!hold(opened, 0)) {
+        result.trouble = ArchiveTrouble::Unreadable;
+        result.status = Status::fromErrno(file.string(), errno);
+        return false;
+    }
+    return true;
 }
 
 // ARJ starts so; the library has no reader for it.
@@ -354,38 +400,7 @@ ArchiveDescription readArchiveDescription(std::string_view bytes) {
 ArchiveDescription readArchiveDescription(const std::filesystem::path& file) {
     ArchiveDescription result;
     BudgetedFile opened;
-    opened.descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (opened.descriptor < 0) {
-        const int error = errno;
-        if (error == ELOOP) {
-            fail(result, ArchiveTrouble::NotOpened, "a symbolic link, not opened");
-        } else {
-            result.trouble = ArchiveTrouble::Unreadable;
-            result.status = Status::fromErrno("", error);
-        }
-        result.status = result.status.about(file.string());
-        return result;
-    }
-    struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{opened.descriptor};
-    struct stat status {};
-    if (::fstat(opened.descriptor, &status) != 0) {
-        result.trouble = ArchiveTrouble::Unreadable;
-        result.status = Status::fromErrno(file.string(), errno);
-        return result;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        fail(result, ArchiveTrouble::NotOpened,
-             std::string(troubleText(ArchiveTrouble::NotOpened)));
-        result.status = result.status.about(file.string());
-        return result;
-    }
-    opened.size = status.st_size;
-    if (!hold(opened, 0)) {
-        result.trouble = ArchiveTrouble::Unreadable;
-        result.status = Status::fromErrno(file.string(), errno);
+    if (!openArchiveFile(file, opened, result)) {
         return result;
     }
     const std::string_view head(opened.buffer, std::min<size_t>(opened.held, 512));

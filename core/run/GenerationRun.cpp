@@ -35,6 +35,18 @@ namespace kolvane {
 GenerationRun::GenerationRun(OperatorInterface& operatorInterface, RunSetup setup)
     : operator_(operatorInterface), setup_(std::move(setup)) {}
 
+namespace {
+
+// What every area's listing shares before its own record fills it.
+AreaListing listingOf(bool separateArchives, char32_t decimalMark) {
+    AreaListing listing;
+    listing.separateArchives = separateArchives;
+    listing.decimalMark = decimalMark;
+    return listing;
+}
+
+}  // namespace
+
 RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings& settings) {
     // gacfg.dat is read more than once: no area command may change it meanwhile.
     FolderHold appFolderHold;
@@ -48,12 +60,10 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     RunPlan plan{makePageFrame(options, settings),
                  setup_.appFolder / AreaBaseFileName,
                  webRoot,
-                 AreaListing{},
+                 listingOf(options.separateArchives, setup_.decimalMark),
                  nullptr,
                  std::move(readings)};
     outcome.indexPage = webRoot / IndexPageFileName;
-    plan.listing.separateArchives = options.separateArchives;
-    plan.listing.decimalMark = setup_.decimalMark;
 
     // Two runs into one web root would leave a site of pages of both, and the one
     // would take the other's temporary files for leftovers.
