@@ -15,7 +15,7 @@
 namespace kolvane {
 namespace {
 
-constexpr std::string_view Magic = "kolvane run record 6";
+constexpr std::string_view Magic = "kolvane run record 7";
 // Far beyond a record of the largest area base: a file larger is no record.
 constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
 
@@ -134,21 +134,35 @@ bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record)
     return record.files.emplace(std::move(path), list).second;
 }
 
-bool readDescriptionLine(const std::vector<std::string_view>& words, RunRecord& record) {
+// A description's line ends in the lengths of its text and path, whose bytes follow
+// it as they are and end in a line end of their own.
+bool readDescription(std::string_view& lines, RunRecord& record) {
+    const size_t end = lines.find('\n');
+    const std::vector<std::string_view> words = wordsOf(lines.substr(0, end));
     DescriptionRecord description;
-    std::string path;
     std::uint64_t archive = 0;
     std::uint64_t trouble = 0;
-    if (words.size() != 11 || !numberOf(words[1], description.onDisk.size) ||
+    std::uint64_t textLength = 0;
+    std::uint64_t pathLength = 0;
+    if (end == std::string_view::npos || words.size() != 11 ||
+        !numberOf(words[1], description.onDisk.size) ||
         !numberOf(words[2], description.onDisk.modifiedNs) ||
         !numberOf(words[3], description.onDisk.changedNs) ||
         !numberOf(words[4], description.onDisk.inode) ||
         !numberOf(words[5], description.onDisk.device) || !numberOf(words[6], description.readNs) ||
         !numberOf(words[7], archive) || archive > 1 || !numberOf(words[8], trouble) ||
         trouble > static_cast<std::uint64_t>(ArchiveTrouble::Last) ||
-        !bytesOfHex(words[9], description.text) || !bytesOfHex(words[10], path) || path.empty()) {
+        !numberOf(words[9], textLength) || !numberOf(words[10], pathLength)) {
         return false;
     }
+    lines.remove_prefix(end + 1);
+    if (textLength > lines.size() || pathLength == 0 || pathLength >= lines.size() - textLength ||
+        lines[textLength + pathLength] != '\n') {
+        return false;
+    }
+    description.text = lines.substr(0, textLength);
+    std::string path(lines.substr(textLength, pathLength));
+    lines.remove_prefix(textLength + pathLength + 1);
     description.archive = archive == 1;
     description.trouble = static_cast<ArchiveTrouble>(trouble);
     return record.descriptions.emplace(std::move(path), std::move(description)).second;
@@ -158,9 +172,6 @@ bool readPageLine(std::string_view line, RunRecord& record) {
     const std::vector<std::string_view> words = wordsOf(line);
     if (!words.empty() && words[0] == "file") {
         return readFileLine(words, record);
-    }
-    if (!words.empty() && words[0] == "diz") {
-        return readDescriptionLine(words, record);
     }
     if (words.size() != 9 || words[0] != "page") {
         return false;
@@ -236,6 +247,12 @@ RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem
     RunRecord record;
     std::string_view lines = body.substr(head.size());
     while (!lines.empty()) {
+        if (lines.starts_with("diz ")) {
+            if (!readDescription(lines, record)) {
+                return {};
+            }
+            continue;
+        }
         const size_t end = lines.find('\n');
         if (!readPageLine(lines.substr(0, end), record)) {
             return {};
@@ -269,7 +286,10 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                 std::to_string(onDisk.device) + ' ' + std::to_string(description.readNs) + ' ' +
                 (description.archive ? '1' : '0') + ' ' +
                 std::to_string(static_cast<int>(description.trouble)) + ' ' +
-                hexOf(description.text) + ' ' + hexOf(path) + '\n';
+                std::to_string(description.text.size()) + ' ' + std::to_string(path.size()) + '\n';
+        text += description.text;
+        text += path;
+        text += '\n';
     }
     text += "end " + digestText(Digest().add(text).value()) + '\n';
     return writeWholeFile(fileSystem, file, Durability::Synced, text);

@@ -121,6 +121,27 @@ TEST_F(KeptDescriptionsTest, KeptForTheAreasNotReadThisRun) {
     EXPECT_EQ(kept.begin()->first, (folder() / "GAME.ZIP").string());
 }
 
+// A description's bytes are kept as they are, whatever they hold: line ends, blanks,
+// what reads like the record's own lines, none at all; paths likewise.
+TEST_F(KeptDescriptionsTest, AnyBytesGoThroughTheRecord) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/files/PLAIN.ZIP", "Plain\r\n"},
+        {"/files/NONE.ZIP", ""},
+        {"/files/LINES.ZIP", "\n\nend 0123\ndiz 1 2 3\n"},
+        {"/files/ART.ZIP", std::string("\xC9\xCD\xBB\x00 \xBA x \xBA\r\n\xC8\xCD\xBC", 16)},
+        {"/files/a name with blanks\nand a line end", "  \n"},
+        {"/files/LAST.ZIP", "ends without a line end"},
+    };
+    std::map<std::string, DescriptionRecord> kept;
+    std::uint64_t inode = 1;
+    for (const auto& [path, text] : cases) {
+        kept[path] = DescriptionRecord{FileOnDisk{text.size(), 2, 3, inode++, 5}, 6, !text.empty(),
+                                       text, ArchiveTrouble::None};
+    }
+    kept["/files/BAD.ZIP"].trouble = ArchiveTrouble::Damaged;
+    EXPECT_EQ(throughRecord(kept), kept);
+}
+
 // A trouble the file's bytes give is kept with it, so that the check says why without
 // opening it; one the system gave is looked into again.
 TEST_F(KeptDescriptionsTest, TroubleOfTheBytesIsKeptAndTheSystemsIsNot) {
