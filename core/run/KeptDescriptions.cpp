@@ -40,7 +40,11 @@ KeptDescriptions::KeptDescriptions(std::map<std::string, DescriptionRecord> last
 }
 
 ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file) {
-    const std::optional<FileOnDisk> before = fileOnDisk(file);
+    return read(file, fileOnDisk(file));
+}
+
+ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file,
+                                          const std::optional<FileOnDisk>& before) {
     const auto last = last_.find(file.string());
     if (last != last_.end() &&
         keptStillHolds(before, last->second.record.onDisk, last->second.record.readNs)) {
