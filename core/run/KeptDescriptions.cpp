@@ -47,7 +47,7 @@ ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file) {
 
 ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file,
                                           const std::optional<FileOnDisk>& before) {
-    const auto last = last_.find(file.string());
+    const auto last = last_.find(file.native());
     if (last != last_.end() &&
         keptStillHolds(before, last->second.record.onDisk, last->second.record.readNs)) {
         last->second.taken = true;
