@@ -22,9 +22,10 @@ struct SeenFolder {
 
 class SeenFolders {
 public:
-    // Held from the inputs until the pages are written, so a board's folders are held
-    // only up to this many files; the pages of the others list theirs themselves.
-    static constexpr size_t MostFiles = 32'768;
+    // Held from the inputs until the pages are written (a few hundred bytes a file), so a
+    // board's folders are held only up to this many files; the pages of the others list
+    // theirs themselves.
+    static constexpr size_t MostFiles = 8'192;
 
     void reset(size_t areas);
     // Each area from one thread; several areas at once.
