@@ -1,5 +1,7 @@
 #include "core/lists/ArchiveText.h"
 
+#include <algorithm>
+
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
 
@@ -14,7 +16,11 @@ std::vector<std::u32string> archiveTextLines(std::string_view bytes, ListEncodin
     std::vector<std::u32string> lines;
     size_t kept = 0;  // lines up to the last that is not blank
     while (!bytes.empty()) {
-        const size_t end = bytes.find_first_of("\r\n");
+        // Not find_first_of, which looks up every byte in the set with a call of its own.
+        const auto lineEnd =
+            std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const size_t end = lineEnd == bytes.end() ? std::string_view::npos
+                                                  : static_cast<size_t>(lineEnd - bytes.begin());
         std::string_view raw = bytes.substr(0, end);
         if (end == std::string_view::npos) {
             bytes = {};

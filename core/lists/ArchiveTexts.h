@@ -16,7 +16,8 @@ namespace kolvane {
 class ArchiveTexts {
 public:
     // How a file's description is read: from the archive, or as a run kept it.
-    using Reader = std::function<ArchiveDescription(const std::filesystem::path& file)>;
+    using Reader =
+        std::function<ArchiveDescription(const AreaFile& file, const std::filesystem::path& path)>;
 
     // Reads the description of each of `wanted`, files of `files`, on `threads`
     // threads besides the calling one; `read` is called on them at once.

@@ -105,6 +105,18 @@ Status AreaFiles::read(const std::filesystem::path& folder, bool withDetails, Ar
     return Status::ok();
 }
 
+// As the folder joined with the name, made as one string: a path joined to a path
+// copies and takes apart both, which for every archive of an area costs more than
+// taking its kept description.
+std::filesystem::path AreaFiles::pathOf(const AreaFile& file) const {
+    std::string path = folder_.native();
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    path += file.diskName;
+    return path;
+}
+
 namespace {
 
 // One per thread, so that lookups cost no allocation and threads may look up at once.

@@ -35,7 +35,7 @@ public:
 
     size_t size() const { return count_; }
     const std::filesystem::path& folder() const { return folder_; }
-    std::filesystem::path pathOf(const AreaFile& file) const { return folder_ / file.diskName; }
+    std::filesystem::path pathOf(const AreaFile& file) const;
     // Every file, in no order.
     template <typename Visit>
     void forEach(Visit visit) const {

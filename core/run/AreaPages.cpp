@@ -223,9 +223,9 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         return result;
     }
     AreaListing listing = listingOf(area);
-    AreaFiles files;
+    std::unique_ptr<const SeenFolder> folder;
     ArchiveTexts archiveTexts;
-    if (Status ready = prepareListing(area, listing, files, archiveTexts); !ready.isOk()) {
+    if (Status ready = prepareListing(index, listing, folder, archiveTexts); !ready.isOk()) {
         queue_.pageCreated(index, false);
         result.failure = ready;
         return result;
@@ -342,16 +342,24 @@ void AreaPages::failWrite(AreaResult& result, const AreaPageExtras& extras, cons
 // What must hold before the page is made, or the old page is kept: a files folder that
 // cannot be read (an unmounted disk) would leave out or unlink every entry, and a list
 // without its converter cannot be read at all. With descriptions = archive, the
-// archives are read ahead into `archiveTexts`.
-Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files,
+// archives are read ahead into `archiveTexts`. The files folder is the one the page's
+// inputs read, where they handed it on.
+Status AreaPages::prepareListing(size_t index, AreaListing& listing,
+                                 std::unique_ptr<const SeenFolder>& folder,
                                  ArchiveTexts& archiveTexts) {
+    const AreaWork& area = areas_[index];
     if (listing.reading.needsFilesFolder()) {
-        if (Status read =
-                AreaFiles::read(area.filesFolder, listing.reading.needsFileDetails(), files);
-            !read.isOk()) {
-            return Status::failure(area.page.string(), unreadableFolderText(read));
+        folder = setup_.seenFolders != nullptr ? setup_.seenFolders->take(index) : nullptr;
+        if (!folder) {
+            auto read = std::make_unique<SeenFolder>();
+            if (Status listed = AreaFiles::read(area.filesFolder,
+                                                listing.reading.needsFileDetails(), read->files);
+                !listed.isOk()) {
+                return Status::failure(area.page.string(), unreadableFolderText(listed));
+            }
+            folder = std::move(read);
         }
-        listing.files = &files;
+        listing.files = &folder->files;
     }
     if (Status found = findConverter(listing.reading.encoding); !found.isOk()) {
         return Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
@@ -362,7 +370,7 @@ Status AreaPages::prepareListing(const AreaWork& area, AreaListing& listing, Are
             return Status::failure(area.page.string(),
                                    "no descriptions from the archives: " + loaded.message());
         }
-        readArchivesAhead(area, listing, archiveTexts);
+        readArchivesAhead(area, listing, *folder, archiveTexts);
     }
     return Status::ok();
 }
@@ -415,7 +423,8 @@ AreaTotals AreaPages::countTotals(const AreaWork& area, LineSource& list,
 }
 
 // A list that is no regular file is read once, so its archives are read as it comes.
-void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, ArchiveTexts& texts) {
+void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
+                                  const SeenFolder& folder, ArchiveTexts& texts) {
     LineSource list;
     if (listKind(area.list) != ListKind::Regular ||
         !openList(list, area.list, listing.reading).isOk()) {
@@ -429,8 +438,13 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing, Ar
     helpers = std::min(helpers, MostArchiveHelpers);
     if (KeptDescriptions* kept = setup_.descriptions) {
         kept->folderRead(area.filesFolder);
+        // Each file as the page's inputs saw it, where they did.
         texts.readAhead(*listing.files, wanted, helpers,
-                        [kept](const std::filesystem::path& file) { return kept->read(file); });
+                        [kept, &folder](const AreaFile& file, const std::filesystem::path& path) {
+                            const auto seen = folder.onDisk.find(&file);
+                            return seen != folder.onDisk.end() ? kept->read(path, seen->second)
+                                                               : kept->read(path);
+                        });
     } else {
         texts.readAhead(*listing.files, wanted, helpers);
     }

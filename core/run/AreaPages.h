@@ -21,6 +21,7 @@
 #include "core/run/AreaQueue.h"
 #include "core/run/AreaResult.h"
 #include "core/run/KeptDescriptions.h"
+#include "core/run/SeenFolders.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListsFile.h"
 #include "core/site/AreaPage.h"
@@ -72,6 +73,8 @@ struct AreaPagesSetup {
     FileSystem* fileSystem = nullptr;
     // With descriptions = archive, the archives' descriptions as the last run kept them.
     KeptDescriptions* descriptions = nullptr;
+    // The files folders as the pages' inputs read them, each taken by its page.
+    SeenFolders* seenFolders = nullptr;
     size_t jobs = 1;  // worker threads
 };
 
@@ -107,8 +110,8 @@ private:
     std::optional<AreaResult> fromKeptParts(size_t area, std::optional<std::u32string>& before);
     Status openPage(size_t area, bool unchanged, std::unique_ptr<WritableFile>& file);
     static void failWrite(AreaResult& result, const AreaPageExtras& extras, const Status& failure);
-    Status prepareListing(const AreaWork& area, AreaListing& listing, AreaFiles& files,
-                          ArchiveTexts& archiveTexts);
+    Status prepareListing(size_t area, AreaListing& listing,
+                          std::unique_ptr<const SeenFolder>& folder, ArchiveTexts& archiveTexts);
     int writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
                   AreaListing& listing, AreaPage& reader);
     AreaTotals countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,
@@ -117,7 +120,8 @@ private:
     AreaResult writeAlone(size_t area);
     // With descriptions = archive: the descriptions its entries take, read on the
     // threads no worker holds.
-    void readArchivesAhead(const AreaWork& area, AreaListing& listing, ArchiveTexts& texts);
+    void readArchivesAhead(const AreaWork& area, AreaListing& listing, const SeenFolder& folder,
+                           ArchiveTexts& texts);
     // The area's entries, a large list in chunks on the threads no worker holds.
     int writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
                      const AreaListing& listing, AreaPage& reader);

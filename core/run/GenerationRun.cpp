@@ -254,13 +254,13 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
         noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged};
         noted.counted = counted;
     };
-    writeAreaPass(plan, areas, unchanged.descriptions(),
+    writeAreaPass(plan, areas, unchanged.descriptions(), unchanged.seenFolders(),
                   [&](const AreaWork& area, const AreaResult& result) {
                       note(area, result);
                       takeAreaResult(area, result, outcome);
                   });
     while (unchanged.takeResults(areas, written)) {
-        writeAreaPass(plan, areas, unchanged.descriptions(),
+        writeAreaPass(plan, areas, unchanged.descriptions(), unchanged.seenFolders(),
                       [&](const AreaWork& area, const AreaResult& result) {
                           if (result.unchanged) {
                               // As this run left it, written or failed.
@@ -290,7 +290,7 @@ size_t GenerationRun::jobCount() const {
 }
 
 void GenerationRun::writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                                  KeptDescriptions& descriptions,
+                                  KeptDescriptions& descriptions, SeenFolders& seenFolders,
                                   const AreaPages::TakeResult& take) {
     AreaPagesSetup pagesSetup;
     pagesSetup.frame = &plan.frame;
@@ -298,6 +298,7 @@ void GenerationRun::writeAreaPass(const RunPlan& plan, const std::vector<AreaWor
     pagesSetup.extras = plan.extras.get();
     pagesSetup.fileSystem = setup_.fileSystem;
     pagesSetup.descriptions = &descriptions;
+    pagesSetup.seenFolders = &seenFolders;
     pagesSetup.jobs = jobCount();
     AreaPages(areas, pagesSetup).write(take, [this](size_t finished, size_t all) {
         operator_.areasFinished(static_cast<int>(finished), static_cast<int>(all));

@@ -114,7 +114,8 @@ private:
     void writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
                         UnchangedPages& unchanged, RunOutcome& outcome);
     void writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                       KeptDescriptions& descriptions, const AreaPages::TakeResult& take);
+                       KeptDescriptions& descriptions, SeenFolders& seenFolders,
+                       const AreaPages::TakeResult& take);
     // Threads for the area pages, and for reading what they are made of.
     size_t jobCount() const;
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);

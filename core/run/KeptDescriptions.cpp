@@ -1,12 +1,14 @@
 #include "core/run/KeptDescriptions.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kolvane {
 namespace {
 
-bool isIn(const std::filesystem::path& file, const std::filesystem::path& folder) {
-    const std::string& path = file.native();
+// By the spelling alone: a record holds thousands of paths, each taken apart as a path
+// would cost more than the rest of keeping it.
+bool isIn(std::string_view path, const std::filesystem::path& folder) {
     const std::string& start = folder.native();
     return path.size() > start.size() && path.starts_with(start) &&
            (start.ends_with('/') || path[start.size()] == '/');
@@ -40,8 +42,12 @@ KeptDescriptions::KeptDescriptions(std::map<std::string, DescriptionRecord> last
 }
 
 ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file) {
-    const std::optional<FileOnDisk> before = fileOnDisk(file);
-    const auto last = last_.find(file.string());
+    return read(file, fileOnDisk(file));
+}
+
+ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file,
+                                          const std::optional<FileOnDisk>& before) {
+    const auto last = last_.find(file.native());
     if (last != last_.end() &&
         keptStillHolds(before, last->second.record.onDisk, last->second.record.readNs)) {
         last->second.taken = true;
@@ -71,8 +77,7 @@ std::map<std::string, DescriptionRecord> KeptDescriptions::kept(
     const std::lock_guard lock(mutex_);
     std::map<std::string, DescriptionRecord> kept = readNow_;
     for (const auto& [path, last] : last_) {
-        const std::filesystem::path file(path);
-        const auto in = [&file](const std::filesystem::path& folder) { return isIn(file, folder); };
+        const auto in = [&path](const std::filesystem::path& folder) { return isIn(path, folder); };
         if (last.taken || (std::any_of(folders.begin(), folders.end(), in) &&
                            std::none_of(foldersRead_.begin(), foldersRead_.end(), in))) {
             kept.emplace(path, last.record);

@@ -29,6 +29,9 @@ public:
     // The description of `file`, as kept where the file is as it was when the last run
     // read it long after its last change. Threads may ask at once.
     ArchiveDescription read(const std::filesystem::path& file);
+    // The same, with the file as the system showed it a moment before (as fileOnDisk()).
+    ArchiveDescription read(const std::filesystem::path& file,
+                            const std::optional<FileOnDisk>& before);
     // The area of `folder` is read this run: what the last run kept of its files and this
     // one does not ask for is not kept again.
     void folderRead(const std::filesystem::path& folder);

@@ -42,16 +42,13 @@ void addReading(Digest& digest, const ListReading& reading) {
 
 // What the reading takes from the files folder: names, and sizes and dates where it
 // uses them; with archive descriptions, each file as the system shows it, since a
-// description comes from the file's bytes.
-bool addFilesFolder(Digest& digest, const AreaWork& area) {
+// description comes from the file's bytes. The folder as read goes to `seen`.
+bool addFilesFolder(Digest& digest, const AreaWork& area, SeenFolder& seen) {
     const ListReading& reading = area.reading;
-    if (!reading.needsFilesFolder()) {
-        return true;
-    }
-    AreaFiles files;
-    if (!AreaFiles::read(area.filesFolder, reading.needsFileDetails(), files).isOk()) {
+    if (!AreaFiles::read(area.filesFolder, reading.needsFileDetails(), seen.files).isOk()) {
         return false;
     }
+    const AreaFiles& files = seen.files;
     std::vector<const AreaFile*> sorted;
     sorted.reserve(files.size());
     files.forEach([&sorted](const AreaFile& file) { sorted.push_back(&file); });
@@ -69,6 +66,9 @@ bool addFilesFolder(Digest& digest, const AreaWork& area) {
     } const opened{archives ? ::open(area.filesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                             : -1};
     const int folder = opened.descriptor;
+    if (archives) {
+        seen.onDisk.reserve(sorted.size());
+    }
     for (const AreaFile* file : sorted) {
         digest.add(file->diskName).add(file->name).add(static_cast<std::uint64_t>(file->size));
         digest.add(file->date).add(std::uint64_t{file->folder});
@@ -76,6 +76,7 @@ bool addFilesFolder(Digest& digest, const AreaWork& area) {
             const std::optional<FileOnDisk> onDisk =
                 folder >= 0 ? fileOnDiskIn(folder, file->diskName.c_str())
                             : fileOnDisk(files.pathOf(*file));
+            seen.onDisk.emplace(file, onDisk);
             digest.add(std::uint64_t{onDisk.has_value()});
             if (onDisk) {
                 digest.add(onDisk->size).add(onDisk->modifiedNs).add(onDisk->changedNs);
@@ -110,7 +111,8 @@ bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value
     return true;
 }
 
-std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run) {
+std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run,
+                                          std::unique_ptr<SeenFolder>* seen) {
     Digest digest;
     addRun(digest, "area", run);
     const AreaRecord& record = area.record;
@@ -132,8 +134,14 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
         }
         digest.add(list);
     }
-    if (!addFilesFolder(digest, area)) {
-        return std::nullopt;
+    if (area.reading.needsFilesFolder()) {
+        auto folder = std::make_unique<SeenFolder>();
+        if (!addFilesFolder(digest, area, *folder)) {
+            return std::nullopt;
+        }
+        if (seen != nullptr) {
+            *seen = std::move(folder);
+        }
     }
     return digest.value();
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/lists/ListDate.h"
 #include "core/run/AreaPages.h"
 #include "core/run/RunRecord.h"
+#include "core/run/SeenFolders.h"
 #include "core/site/PageFrame.h"
 #include "core/site/SiteExtras.h"
 
@@ -51,8 +53,10 @@ struct RunInputs {
 };
 
 // None where the inputs cannot be known short of building the page: a list that is no
-// regular file (it may be read only once), a files folder that cannot be read.
-std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run);
+// regular file (it may be read only once), a files folder that cannot be read. The
+// files folder as read goes to `seen`, where the reading uses it.
+std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run,
+                                          std::unique_ptr<SeenFolder>* seen = nullptr);
 // With the name the list reader carries in from the area before, where separators are
 // written: it decides the separator before the first entry.
 DigestValue withNameBefore(const DigestValue& inputs, const RunInputs& run,

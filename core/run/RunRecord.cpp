@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -16,7 +17,7 @@
 namespace kolvane {
 namespace {
 
-constexpr std::string_view Magic = "kolvane run record 6";
+constexpr std::string_view Magic = "kolvane run record 7";
 // Far beyond a record of the largest area base: a file larger is no record.
 constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
 
@@ -135,21 +136,46 @@ bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record)
     return record.files.emplace(std::move(path), list).second;
 }
 
-bool readDescriptionLine(const std::vector<std::string_view>& words, RunRecord& record) {
-    DescriptionRecord description;
-    std::string path;
-    std::uint64_t archive = 0;
-    std::uint64_t trouble = 0;
-    if (words.size() != 11 || !numberOf(words[1], description.onDisk.size) ||
-        !numberOf(words[2], description.onDisk.modifiedNs) ||
-        !numberOf(words[3], description.onDisk.changedNs) ||
-        !numberOf(words[4], description.onDisk.inode) ||
-        !numberOf(words[5], description.onDisk.device) || !numberOf(words[6], description.readNs) ||
-        !numberOf(words[7], archive) || archive > 1 || !numberOf(words[8], trouble) ||
-        trouble > static_cast<std::uint64_t>(ArchiveTrouble::Last) ||
-        !bytesOfHex(words[9], description.text) || !bytesOfHex(words[10], path) || path.empty()) {
+// The number that begins `line`, up to a blank or the end, which it takes.
+bool takeNumber(std::string_view& line, std::uint64_t& number) {
+    const size_t space = line.find(' ');
+    const bool read = numberOf(line.substr(0, space), number);
+    line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
+    return read;
+}
+
+// A description's line ends in the lengths of its text and path, whose bytes follow
+// it as they are and end in a line end of their own. Its numbers are taken one by one:
+// a record holds thousands of them.
+bool readDescription(std::string_view& lines, RunRecord& record) {
+    const size_t end = lines.find('\n');
+    if (end == std::string_view::npos) {
         return false;
     }
+    std::string_view line = lines.substr(4, end - 4);  // after "diz "
+    DescriptionRecord description;
+    FileOnDisk& onDisk = description.onDisk;
+    std::uint64_t archive = 0;
+    std::uint64_t trouble = 0;
+    std::uint64_t textLength = 0;
+    std::uint64_t pathLength = 0;
+    for (std::uint64_t* number :
+         {&onDisk.size, &onDisk.modifiedNs, &onDisk.changedNs, &onDisk.inode, &onDisk.device,
+          &description.readNs, &archive, &trouble, &textLength, &pathLength}) {
+        if (!takeNumber(line, *number)) {
+            return false;
+        }
+    }
+    lines.remove_prefix(end + 1);
+    if (!line.empty() || archive > 1 ||
+        trouble > static_cast<std::uint64_t>(ArchiveTrouble::Last) || textLength > lines.size() ||
+        pathLength == 0 || pathLength >= lines.size() - textLength ||
+        lines[textLength + pathLength] != '\n') {
+        return false;
+    }
+    description.text = lines.substr(0, textLength);
+    std::string path(lines.substr(textLength, pathLength));
+    lines.remove_prefix(textLength + pathLength + 1);
     description.archive = archive == 1;
     description.trouble = static_cast<ArchiveTrouble>(trouble);
     return record.descriptions.emplace(std::move(path), std::move(description)).second;
@@ -188,6 +214,16 @@ bool readSitePartLine(const std::vector<std::string_view>& words, RunRecord& rec
            site->second.parts.emplace(static_cast<int>(area), part).second;
 }
 
+// The numbers of a description's line, each followed by a blank.
+void addNumbers(std::string& text, std::initializer_list<std::uint64_t> numbers) {
+    for (const std::uint64_t number : numbers) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, number);
+        text.append(digits, written.ptr);
+        text += ' ';
+    }
+}
+
 bool readPageLine(std::string_view line, RunRecord& record) {
     const std::vector<std::string_view> words = wordsOf(line);
     if (!words.empty() && words[0] == "file") {
@@ -198,9 +234,6 @@ bool readPageLine(std::string_view line, RunRecord& record) {
     }
     if (!words.empty() && words[0] == "part") {
         return readSitePartLine(words, record);
-    }
-    if (!words.empty() && words[0] == "diz") {
-        return readDescriptionLine(words, record);
     }
     if (words.size() != 9 || words[0] != "page") {
         return false;
@@ -292,6 +325,12 @@ RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem
     RunRecord record;
     std::string_view lines = body.substr(head.size());
     while (!lines.empty()) {
+        if (lines.starts_with("diz ")) {
+            if (!readDescription(lines, record)) {
+                return {};
+            }
+            continue;
+        }
         const size_t end = lines.find('\n');
         if (!readPageLine(lines.substr(0, end), record)) {
             return {};
@@ -330,12 +369,16 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
     }
     for (const auto& [path, description] : record.descriptions) {
         const FileOnDisk& onDisk = description.onDisk;
-        text += "diz " + std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) +
-                ' ' + std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
-                std::to_string(onDisk.device) + ' ' + std::to_string(description.readNs) + ' ' +
-                (description.archive ? '1' : '0') + ' ' +
-                std::to_string(static_cast<int>(description.trouble)) + ' ' +
-                hexOf(description.text) + ' ' + hexOf(path) + '\n';
+        text += "diz ";
+        addNumbers(text,
+                   {onDisk.size, onDisk.modifiedNs, onDisk.changedNs, onDisk.inode, onDisk.device,
+                    description.readNs, std::uint64_t{description.archive},
+                    static_cast<std::uint64_t>(description.trouble), description.text.size()});
+        text += std::to_string(path.size());
+        text += '\n';
+        text += description.text;
+        text += path;
+        text += '\n';
     }
     for (const auto& [path, site] : record.siteFiles) {
         text += "site " + digestText(site.frame) + ' ' + onDiskText(site.onDisk) + ' ' +

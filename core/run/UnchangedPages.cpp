@@ -35,7 +35,11 @@ void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs)
     const auto work = [&] {
         for (size_t i = next++; i < areas.size(); i = next++) {
             if (!areas[i].refused && !shared.contains(i)) {
-                areas_[i].inputs = areaPageInputs(areas[i], run_);
+                std::unique_ptr<SeenFolder> seen;
+                areas_[i].inputs = areaPageInputs(areas[i], run_, &seen);
+                if (seen) {
+                    seenFolders_.keep(i, std::move(seen));
+                }
             }
         }
     };
@@ -48,6 +52,7 @@ void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs)
 
 void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
     areas_.assign(areas.size(), AreaState{});
+    seenFolders_.reset(areas.size());
     readInputs(areas, jobs);
     // The name handed on by the areas before, as the record has it; none when an area
     // before has no record of it.
@@ -72,6 +77,9 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
             area.nameAfter = recorded->second.nameAfter;
             area.nameBefore = *carried;
             state.nameBefore = *carried;
+            if (!run_.extras.any()) {
+                seenFolders_.take(i);  // its page is not read again
+            }
         }
         if (known) {
             carried = recorded->second.nameAfter;

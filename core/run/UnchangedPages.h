@@ -18,6 +18,7 @@
 #include "core/run/KeptDescriptions.h"
 #include "core/run/PageInputs.h"
 #include "core/run/RunRecord.h"
+#include "core/run/SeenFolders.h"
 
 namespace kolvane {
 
@@ -46,6 +47,8 @@ public:
 
     // The archives' descriptions the last run kept, and this run's for the next.
     KeptDescriptions& descriptions() { return descriptions_; }
+    // The files folders the inputs read, for the pages.
+    SeenFolders& seenFolders() { return seenFolders_; }
 
     bool indexUnchanged(const std::filesystem::path& indexPage,
                         const std::filesystem::path& areaBaseFile);
@@ -67,6 +70,7 @@ private:
     RunRecord last_;
     FileDigests files_;
     KeptDescriptions descriptions_;
+    SeenFolders seenFolders_;
     RunInputs run_;
     bool programKnown_ = false;
     std::vector<AreaState> areas_;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/base/Digest.h"
 #include "core/run/KeptDescriptions.h"
 #include "core/run/RunRecord.h"
 #include "tests/support/TempFolder.h"
@@ -119,6 +120,60 @@ TEST_F(KeptDescriptionsTest, KeptForTheAreasNotReadThisRun) {
     const auto kept = read.kept({folder()});
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept.begin()->first, (folder() / "GAME.ZIP").string());
+}
+
+// A description's bytes are kept as they are, whatever they hold: line ends, blanks,
+// what reads like the record's own lines, none at all; paths likewise.
+TEST_F(KeptDescriptionsTest, AnyBytesGoThroughTheRecord) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/files/PLAIN.ZIP", "Plain\r\n"},
+        {"/files/NONE.ZIP", ""},
+        {"/files/LINES.ZIP", "\n\nend 0123\ndiz 1 2 3\n"},
+        {"/files/ART.ZIP", std::string("\xC9\xCD\xBB\x00 \xBA x \xBA\r\n\xC8\xCD\xBC", 16)},
+        {"/files/a name with blanks\nand a line end", "  \n"},
+        {"/files/LAST.ZIP", "ends without a line end"},
+    };
+    std::map<std::string, DescriptionRecord> kept;
+    std::uint64_t inode = 1;
+    for (const auto& [path, text] : cases) {
+        kept[path] = DescriptionRecord{FileOnDisk{text.size(), 2, 3, inode++, 5}, 6, !text.empty(),
+                                       text, ArchiveTrouble::None};
+    }
+    kept["/files/BAD.ZIP"].trouble = ArchiveTrouble::Damaged;
+    EXPECT_EQ(throughRecord(kept), kept);
+}
+
+// A description's lengths that do not fit the bytes after its line make the record
+// none, even one sealed anew with its own digest.
+TEST_F(KeptDescriptionsTest, LengthsThatDoNotFitTheBytesMakeNoRecord) {
+    const std::map<std::string, DescriptionRecord> kept = {
+        {"/files/GAME.ZIP", DescriptionRecord{FileOnDisk{1, 2, 3, 4, 5}, 6, true, "Game\r\n"}}};
+    const std::filesystem::path file = app / RunRecordFileName;
+    RunRecord record;
+    record.descriptions = kept;
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    std::string written = app.read(RunRecordFileName);
+    written.resize(written.rfind("end "));
+    const std::string lengths = " 6 15\n";
+    const size_t at = written.find(lengths);
+    ASSERT_NE(at, std::string::npos) << written;
+    const struct {
+        const char* lengths;
+        bool kept;
+    } cases[] = {
+        {" 6 15\n", true},  // as written: the seal below is the record's own
+        {" 7 15\n", false},   {" 6 14\n", false},
+        {" 6 16\n", false},   {" 6 0\n", false},
+        {" 600 15\n", false}, {" 6 15000\n", false},
+        {" 6 15 1\n", false}, {" 18446744073709551615 15\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lengths);
+        std::string body = written;
+        body.replace(at, lengths.size(), c.lengths);
+        app.write(RunRecordFileName, body + "end " + digestText(Digest().add(body).value()) + "\n");
+        EXPECT_EQ(readRunRecord(file, app.path()).descriptions.size(), c.kept ? 1u : 0u);
+    }
 }
 
 // A trouble the file's bytes give is kept with it, so that the check says why without
