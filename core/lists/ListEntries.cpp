@@ -148,9 +148,14 @@ void ListEntries::learnShape(const AreaListing& area) {
 }
 
 std::optional<RuleSpan> ListEntries::ruleOf(std::string_view bytes, const AreaListing& area) {
-    // Most lines start with a letter or a digit, and need no decoding to tell.
-    const size_t first = bytes.find_first_not_of(" \t");
-    if (first == std::string_view::npos || isAsciiLetterOrDigit(bytes[first])) {
+    // Most lines start with a letter, a digit or more blanks than a title's rule, and
+    // need no decoding to tell.
+    size_t first = 0;
+    while (first < bytes.size() && bytes[first] == ' ' && first <= TitleRuleIndent) {
+        ++first;
+    }
+    if (first == bytes.size() || first > TitleRuleIndent || bytes[first] == '\t' ||
+        isAsciiLetterOrDigit(bytes[first])) {
         return std::nullopt;
     }
     nextPlain_.assign(bytes);

@@ -73,7 +73,10 @@ public:
     void readLine(std::string_view bytes, const AreaListing& area, Visit&& visit,
                   std::optional<std::string_view> after = std::nullopt) {
         const bool ascii = decodeLine(bytes, area);
-        ruleBelow_ = after && area.reading.read == ReadMode::Lenient && area.format
+        // Only a line in column 1 may be a title.
+        const bool firstColumn = ascii ? !raw_.empty() && raw_[0] != ' ' && raw_[0] != '\t'
+                                       : !line_.empty() && line_[0] != U' ' && line_[0] != U'\t';
+        ruleBelow_ = after && firstColumn && area.reading.read == ReadMode::Lenient && area.format
                          ? ruleOf(*after, area)
                          : std::nullopt;
         if (ascii) {
@@ -210,8 +213,8 @@ private:
     template <typename Char>
     static constexpr Char BlankChars[] = {Char(' '), Char('\t'), Char(0)};
 
-    // Where the line of `bytes` is a rule (lenient reading), decoded apart from the
-    // line being read.
+    // Where the line of `bytes` is a rule that may underline a title (lenient
+    // reading), decoded apart from the line being read.
     std::optional<RuleSpan> ruleOf(std::string_view bytes, const AreaListing& area);
     // Colour codes, decoding and letter case; true: the line is ASCII, in raw_.
     bool decodeLine(std::string_view bytes, const AreaListing& area);

@@ -418,7 +418,7 @@ bool underlines(ListText<Char> line, RuleSpan rule) {
     }
     const size_t width = columnOf(line, end) - 1;
     const size_t slack = std::max<size_t>(3, width / 4);
-    return rule.start <= 2 && rule.end + slack >= width && rule.end <= width + slack;
+    return rule.start <= TitleRuleIndent && rule.end + slack >= width && rule.end <= width + slack;
 }
 
 // Every trait a line can tell.

@@ -64,6 +64,9 @@ struct RuleSpan {
     size_t end = 0;
 };
 
+// A rule under a title starts at most this many columns in.
+inline constexpr size_t TitleRuleIndent = 2;
+
 // The span of `line` when it is a rule of `=`, `-`, `*`, `~`, `_` or box-drawing
 // characters; none for any other line.
 template <typename Char>
