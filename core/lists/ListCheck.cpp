@@ -79,7 +79,8 @@ struct ListCheck::LineReadings {
 ListCheck::LineReadings ListCheck::readLine(std::u32string_view line) {
     LineReadings readings;
     readings.exact = classifyLine(line).kind;
-    readings.lenient = readLenientLine(line, setup_.format, lenientEntrySeen_, entries_.shape());
+    readings.lenient = readLenientLine(line, setup_.format, lenientEntrySeen_, entries_.shape(),
+                                       entries_.ruleBelow());
     // Off the list's shape and no file of the folder: text, as the stream took it.
     if (readings.lenient.kind == LineKind::Entry && readings.lenient.entry.offShape &&
         taken_.kind == LineKind::Text) {
@@ -156,9 +157,22 @@ void ListCheck::defer(FindingKind kind, std::string text) {
 }
 
 void ListCheck::line(std::string_view bytes, bool cut) {
+    if (pending_) {
+        readPending(bytes);
+    }
+    pendingBytes_.assign(bytes);
+    pending_ = true;
+    pendingCut_ = cut;
+}
+
+void ListCheck::readPending(std::optional<std::string_view> after) {
+    pending_ = false;
+    std::string_view bytes = pendingBytes_;
+    const bool cut = pendingCut_;
     ++lineNumber_;
     // What the page makes of the line, whatever the check finds in it.
-    entries_.readLine(bytes, listing_, [&](const auto& entry) { take(entry); });
+    entries_.readLine(
+        bytes, listing_, [&](const auto& entry) { take(entry); }, after);
     if (stopped_) {
         return;
     }
@@ -255,6 +269,9 @@ ListEncoding ListCheck::decode(std::string_view bytes) {
 }
 
 void ListCheck::lineAfterEnd(std::string_view bytes) {
+    if (pending_) {
+        readPending(std::nullopt);
+    }
     if (endLine_ < 0) {
         endLine_ = lineNumber_;
     }
@@ -437,6 +454,9 @@ bool ListCheck::checkFile() {
 }
 
 void ListCheck::finish() {
+    if (pending_) {
+        readPending(std::nullopt);
+    }
     // The page's entries of the files no entry names, as the stream adds them.
     if (setup_.files != nullptr && setup_.reading.unlisted == UnlistedFiles::Show) {
         entries_.readUnlisted(listing_, [&](const auto& entry) {

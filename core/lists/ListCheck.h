@@ -85,6 +85,8 @@ private:
     template <typename Char>
     void take(const ListEntry<Char>& entry);
 
+    // The line held back until the next one is known, which may underline it.
+    void readPending(std::optional<std::string_view> after);
     LineReadings readLine(std::u32string_view line);
     void report(int line, FindingKind kind, std::string text);
     void defer(FindingKind kind, std::string text);
@@ -112,6 +114,9 @@ private:
     ListCheckSetup setup_;
     Report report_;
     int lineNumber_ = 0;
+    std::string pendingBytes_;
+    bool pending_ = false;
+    bool pendingCut_ = false;
     ListEntries entries_;
     AreaListing listing_;
     Taken taken_;

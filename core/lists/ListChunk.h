@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,19 @@ public:
         bytes_.append(line);
         ends_.push_back(bytes_.size());
     }
+    // The line the list goes on with after the chunk's last, which may underline it.
+    void follow(std::string_view line) {
+        following_.assign(line);
+        followed_ = true;
+    }
+    std::optional<std::string_view> following() const {
+        return followed_ ? std::optional<std::string_view>(following_) : std::nullopt;
+    }
     void clear() {
         bytes_.clear();
         ends_.clear();
         read_ = 0;
+        followed_ = false;
     }
     size_t byteCount() const { return bytes_.size(); }
     size_t lineCount() const { return ends_.size(); }
@@ -60,6 +70,8 @@ private:
     std::string bytes_;
     std::vector<size_t> ends_;
     size_t read_ = 0;
+    std::string following_;
+    bool followed_ = false;
 };
 
 }  // namespace kolvane

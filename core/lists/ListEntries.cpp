@@ -55,6 +55,10 @@ bool hasDigit(Text<Char> text) {
                        [](Char c) { return c >= Char('0') && c <= Char('9'); });
 }
 
+bool isAsciiLetterOrDigit(char c) {
+    return isAsciiUpper(c) || isAsciiLower(c) || (c >= '0' && c <= '9');
+}
+
 template <typename Char>
 EntryDetail<Char> listDetail(Text<Char> field) {
     return {FieldOrigin::List, field, {}};
@@ -118,9 +122,14 @@ void ListEntries::learnShape(const AreaListing& area) {
     }
     ListShapeTally tally;
     bool seen = false;
+    bool afterEntry = false;  // the line before was counted as an entry
     auto count = [&](auto line) {
+        if (afterEntry && ruleSpan(line)) {
+            tally.addRuleAfterEntry();
+        }
         const auto read = readLenientLine(line, area.format, seen, LearningShape);
-        if (read.kind == LineKind::Entry && !read.entry.quoted) {
+        afterEntry = read.kind == LineKind::Entry && !read.entry.quoted;
+        if (afterEntry) {
             seen = true;
             tally.add(read.entry.traits);
         }
@@ -136,6 +145,26 @@ void ListEntries::learnShape(const AreaListing& area) {
         }
     }
     shape_ = tally.shape();
+}
+
+std::optional<RuleSpan> ListEntries::ruleOf(std::string_view bytes, const AreaListing& area) {
+    // Most lines start with a letter, a digit or more blanks than a title's rule, and
+    // need no decoding to tell.
+    size_t first = 0;
+    while (first < bytes.size() && bytes[first] == ' ' && first <= TitleRuleIndent) {
+        ++first;
+    }
+    if (first == bytes.size() || first > TitleRuleIndent || bytes[first] == '\t' ||
+        isAsciiLetterOrDigit(bytes[first])) {
+        return std::nullopt;
+    }
+    nextPlain_.assign(bytes);
+    dropColourCodes(nextPlain_);
+    if (isAscii(nextPlain_)) {
+        return ruleSpan(std::string_view(nextPlain_));
+    }
+    decodeBytes(nextPlain_, nextLine_, area);
+    return ruleSpan(std::u32string_view(nextLine_));
 }
 
 bool ListEntries::decodeLine(std::string_view bytes, const AreaListing& area) {
@@ -216,7 +245,8 @@ template <typename Char>
 ListEntry<Char> ListEntries::take(std::basic_string_view<Char> line, const AreaListing& area) {
     ListEntry<Char> entry;
     if (area.reading.read == ReadMode::Lenient) {
-        LenientLine<Char> read = readLenientLine(line, area.format, state_.entrySeen, shape_);
+        LenientLine<Char> read =
+            readLenientLine(line, area.format, state_.entrySeen, shape_, ruleBelow_);
         if (read.kind == LineKind::Entry && read.entry.offShape &&
             (area.files == nullptr || area.files->find(spelled(read.entry.name)) == nullptr)) {
             read = {LineKind::Text, line, {}};

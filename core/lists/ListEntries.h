@@ -67,10 +67,19 @@ public:
     void readChunk(ListChunk& chunk, const AreaListing& area, Visit&& visit) {
         readLines(chunk, area, visit);
     }
-    // One line of bytes as it came from the list; beginLines() first.
+    // One line of bytes as it came from the list; beginLines() first. `after`: the
+    // line that follows it, none at the end of the list.
     template <typename Visit>
-    void readLine(std::string_view bytes, const AreaListing& area, Visit&& visit) {
-        if (decodeLine(bytes, area)) {
+    void readLine(std::string_view bytes, const AreaListing& area, Visit&& visit,
+                  std::optional<std::string_view> after = std::nullopt) {
+        const bool ascii = decodeLine(bytes, area);
+        // Only a line in column 1 may be a title.
+        const bool firstColumn = ascii ? !raw_.empty() && raw_[0] != ' ' && raw_[0] != '\t'
+                                       : !line_.empty() && line_[0] != U' ' && line_[0] != U'\t';
+        ruleBelow_ = after && firstColumn && area.reading.read == ReadMode::Lenient && area.format
+                         ? ruleOf(*after, area)
+                         : std::nullopt;
+        if (ascii) {
             visit(take(std::string_view(raw_), area));
         } else {
             visit(take(std::u32string_view(line_), area));
@@ -108,6 +117,8 @@ public:
     void resumeChunk(const ListChunk& chunk) { state_ = chunk.before; }
 
     int entryCount() const { return state_.entryCount; }
+    // The rule on the line after the one read last, under which it may be a title.
+    std::optional<RuleSpan> ruleBelow() const { return ruleBelow_; }
     // What the entries of the list read last share, learned from its start (lenient
     // reading of a list file only).
     const ListShape& shape() const { return shape_; }
@@ -126,9 +137,19 @@ private:
             }
             return;
         }
-        while (list.next(raw_)) {
-            readLine(raw_, area, [&](const auto& line) { shareParagraph(line, visit); });
+        // Each line is read knowing the next, which may be the rule under a title.
+        bool more = list.next(next_);
+        while (more) {
+            raw_.swap(next_);
+            more = list.next(next_);
+            readLine(
+                raw_, area, [&](const auto& line) { shareParagraph(line, visit); },
+                more ? std::optional<std::string_view>(next_) : following(list));
         }
+    }
+    static std::optional<std::string_view> following(const LineSource&) { return std::nullopt; }
+    static std::optional<std::string_view> following(const ListChunk& chunk) {
+        return chunk.following();
     }
     // Holds names alone and the continuations after them until the paragraph ends.
     template <typename Char, typename Visit>
@@ -192,6 +213,9 @@ private:
     template <typename Char>
     static constexpr Char BlankChars[] = {Char(' '), Char('\t'), Char(0)};
 
+    // Where the line of `bytes` is a rule that may underline a title (lenient
+    // reading), decoded apart from the line being read.
+    std::optional<RuleSpan> ruleOf(std::string_view bytes, const AreaListing& area);
     // Colour codes, decoding and letter case; true: the line is ASCII, in raw_.
     bool decodeLine(std::string_view bytes, const AreaListing& area);
     void decodeBytes(std::string_view bytes, std::u32string& out, const AreaListing& area);
@@ -223,6 +247,10 @@ private:
     // Buffers reused from line to line.
     std::string raw_;
     std::u32string line_;
+    // The line after it, and where it is a rule.
+    std::string next_, nextPlain_;
+    std::u32string nextLine_;
+    std::optional<RuleSpan> ruleBelow_;
     // colours = show: the colours of the line read last, and the bytes between two
     // marks decoded, to place them among the characters.
     std::vector<ColourMark> colours_;

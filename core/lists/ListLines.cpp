@@ -400,6 +400,27 @@ EntryTraits entryTraits(ListText<Char> line, std::optional<ListFormat> format, L
     return traits;
 }
 
+// The rule spans about the columns of the line's text, from its start: a title
+// underlined by hand misses its length by a few characters, while a rule between
+// entries runs the width of the list under lines of every length.
+template <typename Char>
+bool underlines(ListText<Char> line, RuleSpan rule) {
+    // A title starts with a word, not with the side of a box, and is written as
+    // prose: one blank after its first word, where an entry pads its name to a column.
+    const size_t first = wordLength(line);
+    if (!isLetterOrDigit(line[0]) ||
+        (first + 1 < line.size() && isBlank(line[first]) && isBlank(line[first + 1]))) {
+        return false;
+    }
+    size_t end = line.size();
+    while (end > 0 && isBlank(line[end - 1])) {
+        --end;
+    }
+    const size_t width = columnOf(line, end) - 1;
+    const size_t slack = std::max<size_t>(3, width / 4);
+    return rule.start <= TitleRuleIndent && rule.end + slack >= width && rule.end <= width + slack;
+}
+
 // Every trait a line can tell.
 constexpr EntryLayout AllTraits{.colonForm = true,
                                 .textAfterName = true,
@@ -430,8 +451,22 @@ ClassifiedLine<Char> classifyLine(ListText<Char> line) {
 }
 
 template <typename Char>
+std::optional<RuleSpan> ruleSpan(ListText<Char> line) {
+    const size_t start = line.size() - skipBlanks(line).size();
+    if (start == line.size() || !isRule(line)) {
+        return std::nullopt;
+    }
+    size_t end = line.size();
+    while (isBlank(line[end - 1])) {
+        --end;
+    }
+    return RuleSpan{columnOf(line, start) - 1, columnOf(line, end) - 1};
+}
+
+template <typename Char>
 LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat> format,
-                                  bool afterEntry, const ListShape& shape) {
+                                  bool afterEntry, const ListShape& shape,
+                                  std::optional<RuleSpan> ruleBelow) {
     const ClassifiedLine<Char> exact = classifyLine(line);
     if (exact.kind == LineKind::Continuation) {
         // Before the first entry it is the area's text, written as today.
@@ -476,15 +511,20 @@ LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat>
         read.entry.traits.withExtension = hasExtension(colonForm ? colon.name : read.entry.name);
     }
     read.entry.traits.colonForm = colonForm;
-    read.entry.offShape = format && !read.entry.quoted && !shape.fits(read.entry.traits);
+    read.entry.offShape = format && !read.entry.quoted &&
+                          (!shape.fits(read.entry.traits) ||
+                           (ruleBelow && !shape.rulesBetweenEntries && !hasDetailCells(format) &&
+                            underlines(line, *ruleBelow)));
     return read;
 }
 
 template ClassifiedLine<char> classifyLine(ListText<char>);
 template ClassifiedLine<char32_t> classifyLine(ListText<char32_t>);
+template std::optional<RuleSpan> ruleSpan(ListText<char>);
+template std::optional<RuleSpan> ruleSpan(ListText<char32_t>);
 template LenientLine<char> readLenientLine(ListText<char>, std::optional<ListFormat>, bool,
-                                           const ListShape&);
+                                           const ListShape&, std::optional<RuleSpan>);
 template LenientLine<char32_t> readLenientLine(ListText<char32_t>, std::optional<ListFormat>, bool,
-                                               const ListShape&);
+                                               const ListShape&, std::optional<RuleSpan>);
 
 }  // namespace kolvane

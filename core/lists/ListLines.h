@@ -58,6 +58,20 @@ struct LenientEntry {
     bool offShape = false;
 };
 
+// Where a rule line's characters stand, in columns from 0 (tabs at every eighth).
+struct RuleSpan {
+    size_t start = 0;
+    size_t end = 0;
+};
+
+// A rule under a title starts at most this many columns in.
+inline constexpr size_t TitleRuleIndent = 2;
+
+// The span of `line` when it is a rule of `=`, `-`, `*`, `~`, `_` or box-drawing
+// characters; none for any other line.
+template <typename Char>
+std::optional<RuleSpan> ruleSpan(ListText<Char> line);
+
 template <typename Char>
 struct LenientLine {
     LineKind kind;
@@ -66,9 +80,11 @@ struct LenientLine {
 };
 
 // `afterEntry`: an entry of the same list came before this line. `shape`: what the
-// list's entries share (none learned: every line as it reads alone).
+// list's entries share (none learned: every line as it reads alone). `ruleBelow`: the
+// rule on the next line, under which an entry line of about its length is a title.
 template <typename Char>
 LenientLine<Char> readLenientLine(ListText<Char> line, std::optional<ListFormat> format,
-                                  bool afterEntry, const ListShape& shape = {});
+                                  bool afterEntry, const ListShape& shape = {},
+                                  std::optional<RuleSpan> ruleBelow = {});
 
 }  // namespace kolvane

@@ -78,6 +78,8 @@ ListShape ListShapeTally::shape() const {
     auto most = [&](size_t count) { return count * 3 >= entries_ * 2; };
     shape.namesHaveExtensions = most(withExtension_);
     shape.colonAfterName = colonForm_ * 2 >= entries_;
+    // A title heads a few entries at least; a rule between entries follows nearly each.
+    shape.rulesBetweenEntries = ruled_ * 2 >= entries_;
     if (shape.namesHaveExtensions) {
         return shape;
     }

@@ -47,6 +47,9 @@ struct ListShape {
     // Entries are written "name: size: text", the colon right after the name.
     bool colonAfterName = false;
     EntryLayout layout{};
+    // Rules stand between the entries, under lines of every kind: none underlines a
+    // title.
+    bool rulesBetweenEntries = false;
     // The lines are read to learn the shape from: each tells every trait it has. Else
     // a line tells only those the shape is read by.
     bool learning = false;
@@ -65,6 +68,8 @@ inline constexpr ListShape LearningShape{.learning = true};
 class ListShapeTally {
 public:
     void add(const EntryTraits& traits);
+    // The line after the entry added last is a rule.
+    void addRuleAfterEntry() { ++ruled_; }
     ListShape shape() const;
     size_t entries() const { return entries_; }
 
@@ -78,6 +83,7 @@ private:
     size_t counter_ = 0;
     size_t detailFirst_ = 0;
     size_t plainName_ = 0;
+    size_t ruled_ = 0;
     // Name length and text column of each entry with text after its name.
     std::vector<std::pair<uint16_t, uint16_t>> columns_;
 };

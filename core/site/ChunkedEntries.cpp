@@ -131,6 +131,7 @@ void ChunkPipeline::readList(LineSource& list) {
     while (list.next(line)) {
         if (chunk != nullptr &&
             (chunk->byteCount() >= shape_.bytes || chunk->lineCount() >= shape_.lines)) {
+            chunk->follow(line);
             handOver(index++);
             chunk = nullptr;
         }

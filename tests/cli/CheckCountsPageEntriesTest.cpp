@@ -129,14 +129,11 @@ std::vector<std::string> writeBoard(const test::TempFolder& board,
     return names;
 }
 
-TEST(CheckCountsPageEntries, OnEveryRealListInEveryLayoutAndReading) {
-    const std::filesystem::path samples = KOLVANE_REAL_SAMPLES;
-    if (!std::filesystem::is_directory(samples)) {
-        GTEST_SKIP() << "no samples at " << samples;
-    }
+// Runs the board of the lists in `samples`, then its check, and compares the counts.
+void expectCheckCountsPages(const std::filesystem::path& samples, size_t leastAreas) {
     test::TempFolder board;
     const std::vector<std::string> names = writeBoard(board, samples);
-    ASSERT_GT(names.size(), 100u);
+    ASSERT_GE(names.size(), leastAreas);
 
     std::ostringstream runOut;
     std::ostringstream runErr;
@@ -167,6 +164,30 @@ TEST(CheckCountsPageEntries, OnEveryRealListInEveryLayoutAndReading) {
         }
     }
     EXPECT_EQ(differing, 0) << "of " << names.size() << " areas";
+}
+
+TEST(CheckCountsPageEntries, OnEveryRealListInEveryLayoutAndReading) {
+    const std::filesystem::path samples = KOLVANE_REAL_SAMPLES;
+    if (!std::filesystem::is_directory(samples)) {
+        GTEST_SKIP() << "no samples at " << samples;
+    }
+    expectCheckCountsPages(samples, 100);
+}
+
+// Titles over rules, which the lenient reading takes as text knowing the next line;
+// one ends the list, its rule after it.
+TEST(CheckCountsPageEntries, OnTitlesOverRules) {
+    test::TempFolder samples;
+    samples.write(
+        "titles.bbs",
+        crlfLines({"GAMES.ZIP COLLECTION", "====================", "ARCADE.ZIP   An arcade game",
+                   "PUZZLE.ZIP   A puzzle", "CARDS.ZIP    Card games", "CHESS.ZIP    Chess",
+                   "TOOLS.ZIP FOR DOS", "~~~~~~~~~~~~~~~~~"}));
+    samples.write("tools.bbs",
+                  "Communications Tools\n====================\nTermProgram   A terminal\n"
+                  "FaxSender     Sends faxes\nModemTester   Tests modems\n"
+                  "ZModemKit     Transfers files\n");
+    expectCheckCountsPages(samples.path(), 18);
 }
 
 }  // namespace

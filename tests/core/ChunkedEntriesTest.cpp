@@ -126,6 +126,13 @@ const std::vector<std::string> SharedParagraphs = {
     "LAST@B.ZIP",
 };
 
+// Titles over rules, read leniently: a chunk may end with the title, its rule the
+// next chunk's first line.
+const std::vector<std::string> UnderlinedTitles = {
+    "GAMES@.ZIP COLLECTION", "=====================", "GAME@A.ZIP   A game", "GAME@B.ZIP   Another",
+    "TOOLS@.ZIP FOR DOS",    "~~~~~~~~~~~~~~~~~~",    "TOOL@A.ZIP   A tool",
+};
+
 // Of every round, the files of entries 1 and 3 are on disk; the others are left out
 // with their continuations.
 const std::vector<std::string> Hidden = {
@@ -231,6 +238,10 @@ std::vector<ChunkCase> chunkCases() {
          .reading = lenientUnlisted(),
          .format = ListFormat::Normal,
          .files = hiddenFiles()},
+        {.name = "LenientTitlesOverRules",
+         .list = listOf(UnderlinedTitles),
+         .reading = lenientReading(),
+         .format = ListFormat::Normal},
         {.name = "LenientWithoutFormat",
          .list = listOf(LenientLines),
          .reading = lenientReading(),

@@ -351,9 +351,10 @@ TEST_F(ListReadingPage, LenientReadingTakesLinesOffTheListsShapeAsText) {
         << page.text;
     EXPECT_NE(page.text.find("games follow.\r\n"), std::string::npos);
 
-    // Without the list's path there is nothing to learn the shape from.
+    // Without the list's path there is nothing to learn the shape from: only the
+    // title over its rule is text.
     area.list.clear();
-    EXPECT_EQ(read(list, ListFormat::Normal).count, 19);
+    EXPECT_EQ(read(list, ListFormat::Normal).count, 18);
     // Read by the columns every line stays an entry, as it always was.
     area.list = folder / "list.bbs";
     area.reading.read = ReadMode::Exact;
@@ -501,6 +502,130 @@ TEST_F(ListReadingPage, LenientReadingLeavesALongParagraphToTheLastName) {
     EXPECT_GT(page.text.find("line 0\r\n"), page.text.find("tool1b.zip"));
     EXPECT_NE(page.text.find("line 39\r\n"), std::string::npos);
 }
+
+// A title over a rule of about its length, in column 1 above the entries it heads.
+struct UnderlinedTitle {
+    const char* name;
+    ListFormat format;
+    std::vector<std::string> lines;
+    std::vector<std::string> entries;  // as the list spells them
+    const char* file = nullptr;        // in the area's files folder
+};
+
+const std::vector<std::string> Games = {"ARCADE.ZIP   An arcade game", "PUZZLE.ZIP   A puzzle",
+                                        "CARDS.ZIP    Card games", "CHESS.ZIP    Chess"};
+const std::vector<std::string> GameNames = {"ARCADE.ZIP", "PUZZLE.ZIP", "CARDS.ZIP", "CHESS.ZIP"};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<UnderlinedTitle> underlinedTitles() {
+    const std::vector<std::string> gamesAndTools = {"ARCADE.ZIP", "PUZZLE.ZIP", "CARDS.ZIP",
+                                                    "CHESS.ZIP",  "EDITOR.ZIP", "SHELL.ZIP"};
+    const std::vector<std::string> tools = {"EDITOR.ZIP   An editor", "SHELL.ZIP    A shell"};
+    return {
+        {"TitleOfAFileName", ListFormat::Normal,
+         joined({"GAMES.ZIP COLLECTION", "===================="}, Games), GameNames},
+        {"RuleShorter", ListFormat::Normal,
+         joined(joined({"UTILS.ZIP AND MORE", "~~~~~~~~~~~~~~~"}, Games), tools), gamesAndTools},
+        {"RuleLongerAndIndented", ListFormat::Normal,
+         joined(joined({"GAMES.ZIP AND TOOLS", "  *********************"}, Games), tools),
+         gamesAndTools},
+        {"BoxDrawingRule", ListFormat::Normal,
+         joined({"TOOLS.ZIP FOR DOS",
+                 "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"
+                 "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"
+                 "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"},
+                Games),
+         GameNames},
+        {"Cp437RuleInColour", ListFormat::Normal,
+         joined({"GAMES.ZIP COLLECTION", "\x1b[1;33m" + std::string(20, '\xcd') + "\x1b[0m"},
+                Games),
+         GameNames},
+        {"NamesWithoutExtensions",
+         ListFormat::Normal,
+         {"Communications Tools", "====================", "TermProgram   A terminal",
+          "FaxSender     Sends faxes", "ModemTester   Tests modems",
+          "ZModemKit     Transfers files", "Disk Tools", "==========", "DiskMender    Mends disks",
+          "SpaceFinder   Finds space"},
+         {"TermProgram", "FaxSender", "ModemTester", "ZModemKit", "DiskMender", "SpaceFinder"}},
+        // What stays an entry over a rule: its file is in the folder, its name is
+        // quoted, the rule is no underline of it, or rules stand under every entry.
+        {"FileInTheFolder", ListFormat::Normal,
+         joined({"GAMES.ZIP COLLECTION", "===================="}, Games),
+         joined({"GAMES.ZIP"}, GameNames), "GAMES.ZIP"},
+        {"QuotedName", ListFormat::Normal,
+         joined({"\"GAMES.ZIP\" COLLECTION", "======================"}, Games),
+         joined({"GAMES.ZIP"}, GameNames)},
+        {"RuleFarLonger", ListFormat::Normal,
+         joined({"GAMES.ZIP COLLECTION", std::string(60, '=')}, Games),
+         joined({"GAMES.ZIP"}, GameNames)},
+        {"RuleFarShorter", ListFormat::Normal, joined({"GAMES.ZIP COLLECTION", "====="}, Games),
+         joined({"GAMES.ZIP"}, GameNames)},
+        {"EntryPaddedToItsColumn", ListFormat::Normal,
+         joined({"GAMES.ZIP    Collection", "======================="}, Games),
+         joined({"GAMES.ZIP"}, GameNames)},
+        {"ExtendedEntryWithSizeAndDate",
+         ListFormat::Extended,
+         {"ARCADE.ZIP 12345 01-02-95 A game",
+          "================================", "PUZZLE.ZIP 2048 03-04-95 A puzzle",
+          "CARDS.ZIP 999 05-06-95 Cards", "CHESS.ZIP 100 07-08-95 Chess"},
+         GameNames},
+        // Too few entries to learn a shape from, as a box of text.
+        {"SideOfABox",
+         ListFormat::Normal,
+         {"\xe2\x95\x91 GAMES COLLECTION \xe2\x95\x91",
+          "\xe2\x95\x9a\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"
+          "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"
+          "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"
+          "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x9d",
+          "ARCADE.ZIP   An arcade game", "PUZZLE.ZIP   A puzzle"},
+         {"&#9553;", "ARCADE.ZIP", "PUZZLE.ZIP"}},
+        {"RulesUnderEveryEntry",
+         ListFormat::Normal,
+         {"ARCADE.ZIP   An arcade", "======================", "PUZZLE.ZIP   A puzzle",
+          "======================", "CARDS.ZIP    Card games",
+          "======================", "CHESS.ZIP    Chess", "======================"},
+         GameNames},
+    };
+}
+
+class UnderlinedTitlePage : public ListReadingPage,
+                            public testing::WithParamInterface<UnderlinedTitle> {};
+
+TEST_P(UnderlinedTitlePage, IsTextOfThePageReadLeniently) {
+    const UnderlinedTitle& c = GetParam();
+    area.reading.read = ReadMode::Lenient;
+    area.reading.letterCase = LetterCase::Keep;
+    area.list = folder / "list.bbs";
+    AreaFiles files;
+    if (c.file != nullptr) {
+        folder.write(std::string("files/") + c.file, "");
+        for (const std::string& entry : c.entries) {
+            folder.write("files/" + entry, "");
+        }
+        ASSERT_TRUE(AreaFiles::read(folder / "files", false, files).isOk());
+        area.files = &files;
+    }
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CRLF" : "LF");
+        std::string list;
+        for (const std::string& line : c.lines) {
+            list += line + end;
+        }
+        const Page page = read(list, c.format);
+        EXPECT_EQ(entriesOf(page.text).names, c.entries) << page.text;
+        EXPECT_EQ(page.count, static_cast<int>(c.entries.size()));
+    }
+    // Read by the columns, every line is an entry as it always was, titles and rules too.
+    area.reading.read = ReadMode::Exact;
+    EXPECT_EQ(read(crlfLines(c.lines), c.format).count, static_cast<int>(c.lines.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, UnderlinedTitlePage, testing::ValuesIn(underlinedTitles()),
+                         test::CaseName());
 
 // An area's files folder, with the files the list names and one it does not.
 class ListReadingFiles : public ListReadingPage {
