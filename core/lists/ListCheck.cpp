@@ -200,8 +200,10 @@ void ListCheck::readPending(std::optional<std::string_view> after) {
     if (!isAscii(bytes)) {
         ++linesByEncoding_[static_cast<size_t>(readIn)];
     }
-    const std::u32string_view line = line_;
+    checkDecodedLine(line_);
+}
 
+void ListCheck::checkDecodedLine(std::u32string_view line) {
     const LineReadings readings = readLine(line);
     if (readings.lenient.kind == LineKind::Entry) {
         ++lenientEntries_;

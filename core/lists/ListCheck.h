@@ -87,6 +87,8 @@ private:
 
     // The line held back until the next one is known, which may underline it.
     void readPending(std::optional<std::string_view> after);
+    // What the line tells of the list's layout, and the findings of an entry in it.
+    void checkDecodedLine(std::u32string_view line);
     LineReadings readLine(std::u32string_view line);
     void report(int line, FindingKind kind, std::string text);
     void defer(FindingKind kind, std::string text);
