@@ -76,11 +76,12 @@ std::map<std::string, DescriptionRecord> KeptDescriptions::kept(
     const std::set<std::filesystem::path>& folders) const {
     const std::lock_guard lock(mutex_);
     std::map<std::string, DescriptionRecord> kept = readNow_;
-    for (const auto& [path, last] : last_) {
+    for (const auto& item : last_) {
+        const std::string& path = item.first;
         const auto in = [&path](const std::filesystem::path& folder) { return isIn(path, folder); };
-        if (last.taken || (std::any_of(folders.begin(), folders.end(), in) &&
-                           std::none_of(foldersRead_.begin(), foldersRead_.end(), in))) {
-            kept.emplace(path, last.record);
+        if (item.second.taken || (std::any_of(folders.begin(), folders.end(), in) &&
+                                  std::none_of(foldersRead_.begin(), foldersRead_.end(), in))) {
+            kept.emplace(path, item.second.record);
         }
     }
     return kept;
