@@ -1,7 +1,5 @@
 #include "core/run/AreaPages.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <map>
@@ -12,6 +10,7 @@
 #include "core/base/DiscardedFile.h"
 #include "core/lists/ArchiveDescription.h"
 #include "core/lists/CodePageGuess.h"
+#include "core/run/PageKeys.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
 #include "core/settings/StoredPath.h"
@@ -23,37 +22,6 @@
 
 namespace kolvane {
 namespace {
-
-// Two spellings of one page name one file.
-std::filesystem::path canonicalKey(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
-    return error ? path.lexically_normal() : key;
-}
-
-// The same keys, with each folder's canonical form looked up once: that takes a call
-// to the system for every folder above it, for each of a board's hundreds of pages.
-class PageKeys {
-public:
-    std::filesystem::path keyOf(const std::filesystem::path& page) {
-        const std::filesystem::path name = page.filename();
-        struct stat info {};
-        // A link is followed wherever it leads.
-        if (!page.is_absolute() || name.empty() || name == "." || name == ".." ||
-            (::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
-            return canonicalKey(page);
-        }
-        const std::filesystem::path parent = page.parent_path();
-        auto [folder, fresh] = folders_.try_emplace(parent.native());
-        if (fresh) {
-            folder->second = canonicalKey(parent);
-        }
-        return folder->second / name;
-    }
-
-private:
-    std::map<std::string, std::filesystem::path, std::less<>> folders_;
-};
 
 // What other pages written at the same time may have taken away.
 bool isOutOfRoom(const Status& status) {

@@ -5,15 +5,10 @@
 #include <cerrno>
 #include <set>
 
+#include "core/run/PageKeys.h"
+
 namespace kolvane {
 namespace {
-
-// Two spellings of one page name one file.
-std::filesystem::path pageKey(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
-    return error ? path.lexically_normal() : key;
-}
 
 bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
     const std::filesystem::path relative = path.lexically_relative(folder);
@@ -26,13 +21,14 @@ GonePages removeGonePages(const std::map<std::string, PageRecord>& last,
                           const std::vector<std::filesystem::path>& written,
                           const std::filesystem::path& webRoot) {
     GonePages gone;
+    PageKeys keys;
     std::set<std::filesystem::path> current;
     for (const std::filesystem::path& page : written) {
-        current.insert(pageKey(page));
+        current.insert(keys.keyOf(page));
     }
-    const std::filesystem::path root = pageKey(webRoot);
+    const std::filesystem::path root = canonicalKey(webRoot);
     for (const auto& [name, record] : last) {
-        const std::filesystem::path page = pageKey(name);
+        const std::filesystem::path page = keys.keyOf(name);
         if (current.contains(page) || !isInside(page, root)) {
             continue;
         }

@@ -1,0 +1,25 @@
+// One key for every spelling of a page's path (a link followed, "." and ".." gone), so
+// that two areas, or a page of the last run and one of this, are known to be one file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace kolvane {
+
+// Two spellings of one page name one file.
+std::filesystem::path canonicalKey(const std::filesystem::path& path);
+
+// The same keys, with each folder's canonical form looked up once: that takes a call
+// to the system for every folder above it, for each of a board's hundreds of pages.
+class PageKeys {
+public:
+    std::filesystem::path keyOf(const std::filesystem::path& page);
+
+private:
+    std::map<std::string, std::filesystem::path, std::less<>> folders_;
+};
+
+}  // namespace kolvane
