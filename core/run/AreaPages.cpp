@@ -317,7 +317,7 @@ Status AreaPages::prepareListing(size_t index, AreaListing& listing,
                                  ArchiveTexts& archiveTexts) {
     const AreaWork& area = areas_[index];
     if (listing.reading.needsFilesFolder()) {
-        folder = setup_.seenFolders != nullptr ? setup_.seenFolders->take(index) : nullptr;
+        folder = setup_.seenFolders->take(index);
         if (!folder) {
             auto read = std::make_unique<SeenFolder>();
             if (Status listed = AreaFiles::read(area.filesFolder,
@@ -404,18 +404,15 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
     }
     helpers = std::min(helpers, MostArchiveHelpers);
-    if (KeptDescriptions* kept = setup_.descriptions) {
-        kept->folderRead(area.filesFolder);
-        // Each file as the page's inputs saw it, where they did.
-        texts.readAhead(*listing.files, wanted, helpers,
-                        [kept, &folder](const AreaFile& file, const std::filesystem::path& path) {
-                            const auto seen = folder.onDisk.find(&file);
-                            return seen != folder.onDisk.end() ? kept->read(path, seen->second)
-                                                               : kept->read(path);
-                        });
-    } else {
-        texts.readAhead(*listing.files, wanted, helpers);
-    }
+    KeptDescriptions* kept = setup_.descriptions;
+    kept->folderRead(area.filesFolder);
+    // Each file as the page's inputs saw it, where they did.
+    texts.readAhead(*listing.files, wanted, helpers,
+                    [kept, &folder](const AreaFile& file, const std::filesystem::path& path) {
+                        const auto seen = folder.onDisk.find(&file);
+                        return seen != folder.onDisk.end() ? kept->read(path, seen->second)
+                                                           : kept->read(path);
+                    });
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;
 }

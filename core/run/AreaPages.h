@@ -71,7 +71,8 @@ struct AreaPagesSetup {
     AreaListing listing;
     SiteExtrasRun* extras = nullptr;
     FileSystem* fileSystem = nullptr;
-    // With descriptions = archive, the archives' descriptions as the last run kept them.
+    // Both always set. The archives' descriptions as the last run kept them, for
+    // descriptions = archive.
     KeptDescriptions* descriptions = nullptr;
     // The files folders as the pages' inputs read them, each taken by its page.
     SeenFolders* seenFolders = nullptr;

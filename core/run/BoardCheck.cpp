@@ -58,7 +58,7 @@ std::vector<std::string> listsIn(const std::filesystem::path& folder,
     return names;
 }
 
-using ArchiveReader = std::function<ArchiveDescription(const std::filesystem::path& file)>;
+using ArchiveReader = KeptDescriptions::Reader;
 
 // `lists`: every area's list, without "." steps.
 void checkArea(const AreaRecord& record, const ListsFile& readings,

@@ -88,12 +88,14 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     unchanged.markAreas(areas, jobCount());
     // Only now: files.json and the search index are begun here, and what this process
     // writes is no leftover.
+    const std::filesystem::path keptFolder =
+        setup_.extras.any() ? keptPartsFolder() : std::filesystem::path{};
     plan.extras = std::make_shared<SiteExtrasRun>(
         setup_.extras, today, settings,
         [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem,
-        setup_.extras.any() ? siteFiles.open(webRoot, areas, keptPartsFolder(), today)
+        setup_.extras.any() ? siteFiles.open(webRoot, areas, keptFolder, today)
                             : SiteExtrasRun::FilesBefore{});
-    keepParts(plan, areas);
+    keepParts(plan, areas, keptFolder);
     writeAreaPages(plan, areas, unchanged, outcome);
     if (options.createIndex) {
         writeIndex(plan, unchanged, outcome);
@@ -223,11 +225,8 @@ std::filesystem::path GenerationRun::keptPartsFolder() const {
     return folder;
 }
 
-void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
-    if (!setup_.extras.any()) {
-        return;
-    }
-    const std::filesystem::path folder = keptPartsFolder();
+void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                              const std::filesystem::path& folder) const {
     if (folder.empty()) {
         return;
     }

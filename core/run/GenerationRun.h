@@ -106,7 +106,9 @@ private:
     // The temporary files that a killed run left of the files this one writes: its
     // pages, the index page and every file of the site's extras.
     void removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
-    void keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
+    // `folder`: the kept parts' folder, none where no extra is chosen or it cannot be made.
+    void keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas,
+                   const std::filesystem::path& folder) const;
     // The app folder's folder of kept parts, made where missing; none where it cannot be.
     std::filesystem::path keptPartsFolder() const;
     // A failed page is reported in `outcome`, the run goes on. Pages that came out

@@ -115,16 +115,22 @@ MessageBox browserMissingMessage() {
     return messageBox(MessageId::BrowserMissing);
 }
 
-MessageBox pagesUnchangedMessage(int pages) {
-    MessageBox box = messageBox(MessageId::PagesUnchanged);
+namespace {
+
+MessageBox withPageCount(MessageId id, int pages) {
+    MessageBox box = messageBox(id);
     box.text += " " + std::to_string(pages);
     return box;
 }
 
+}  // namespace
+
+MessageBox pagesUnchangedMessage(int pages) {
+    return withPageCount(MessageId::PagesUnchanged, pages);
+}
+
 MessageBox pagesRemovedMessage(int pages) {
-    MessageBox box = messageBox(MessageId::PagesRemoved);
-    box.text += " " + std::to_string(pages);
-    return box;
+    return withPageCount(MessageId::PagesRemoved, pages);
 }
 
 MessageBox gonePagesLeftMessage(const std::vector<std::filesystem::path>& pages) {

@@ -112,7 +112,7 @@ bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value
 }
 
 std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run,
-                                          std::unique_ptr<SeenFolder>* seen) {
+                                          std::unique_ptr<SeenFolder>& seen) {
     Digest digest;
     addRun(digest, "area", run);
     const AreaRecord& record = area.record;
@@ -128,8 +128,7 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
     } else {
         DigestValue list;
         if (error || !std::filesystem::is_regular_file(status) ||
-            !(run.files != nullptr ? run.files->digestOf(area.list, list)
-                                   : digestOfFile(area.list, list))) {
+            !run.files->digestOf(area.list, list)) {
             return std::nullopt;
         }
         digest.add(list);
@@ -139,9 +138,7 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
         if (!addFilesFolder(digest, area, *folder)) {
             return std::nullopt;
         }
-        if (seen != nullptr) {
-            *seen = std::move(folder);
-        }
+        seen = std::move(folder);
     }
     return digest.value();
 }

@@ -46,7 +46,7 @@ struct RunInputs {
     char32_t decimalMark = U'.';
     SiteExtras extras;
     CalendarDate today;
-    FileDigests* files = nullptr;
+    FileDigests* files = nullptr;  // set by UnchangedPages, which keeps them
     // The program's own executable: a build that writes other bytes under the same
     // version number makes other pages.
     DigestValue program;
@@ -56,7 +56,7 @@ struct RunInputs {
 // regular file (it may be read only once), a files folder that cannot be read. The
 // files folder as read goes to `seen`, where the reading uses it.
 std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run,
-                                          std::unique_ptr<SeenFolder>* seen = nullptr);
+                                          std::unique_ptr<SeenFolder>& seen);
 // With the name the list reader carries in from the area before, where separators are
 // written: it decides the separator before the first entry.
 DigestValue withNameBefore(const DigestValue& inputs, const RunInputs& run,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/ProgramVersion.h"
+#include "core/run/PageKeys.h"
 
 namespace kolvane {
 namespace {
@@ -106,30 +107,34 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
     return words;
 }
 
-// The folder as one spelling: a record of the same folder named otherwise still counts.
-std::string folderKey(const std::filesystem::path& folder) {
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
-    return (error ? folder.lexically_normal() : canonical).string();
-}
-
 std::string headOf(const std::filesystem::path& appFolder) {
     std::string head(Magic);
     head += "\nversion ";
     head += hexOf(ProgramVersion);
     head += "\nfolder ";
-    head += hexOf(folderKey(appFolder));
+    // The folder as one spelling: a record of the same folder named otherwise still counts.
+    head += hexOf(canonicalKey(appFolder).string());
     head += '\n';
     return head;
+}
+
+bool onDiskOf(const std::vector<std::string_view>& words, size_t from, FileOnDisk& onDisk) {
+    return numberOf(words[from], onDisk.size) && numberOf(words[from + 1], onDisk.modifiedNs) &&
+           numberOf(words[from + 2], onDisk.changedNs) && numberOf(words[from + 3], onDisk.inode) &&
+           numberOf(words[from + 4], onDisk.device);
+}
+
+std::string onDiskText(const FileOnDisk& onDisk) {
+    return std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) + ' ' +
+           std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
+           std::to_string(onDisk.device);
 }
 
 bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
     FileRecord list;
     std::string path;
     if (words.size() != 9 || !digestFromText(words[1], list.bytes) ||
-        !numberOf(words[2], list.onDisk.size) || !numberOf(words[3], list.onDisk.modifiedNs) ||
-        !numberOf(words[4], list.onDisk.changedNs) || !numberOf(words[5], list.onDisk.inode) ||
-        !numberOf(words[6], list.onDisk.device) || !numberOf(words[7], list.readNs) ||
+        !onDiskOf(words, 2, list.onDisk) || !numberOf(words[7], list.readNs) ||
         !bytesOfHex(words[8], path) || path.empty()) {
         return false;
     }
@@ -179,12 +184,6 @@ bool readDescription(std::string_view& lines, RunRecord& record) {
     description.archive = archive == 1;
     description.trouble = static_cast<ArchiveTrouble>(trouble);
     return record.descriptions.emplace(std::move(path), std::move(description)).second;
-}
-
-bool onDiskOf(const std::vector<std::string_view>& words, size_t from, FileOnDisk& onDisk) {
-    return numberOf(words[from], onDisk.size) && numberOf(words[from + 1], onDisk.modifiedNs) &&
-           numberOf(words[from + 2], onDisk.changedNs) && numberOf(words[from + 3], onDisk.inode) &&
-           numberOf(words[from + 4], onDisk.device);
 }
 
 bool readSiteFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
@@ -240,9 +239,7 @@ bool readPageLine(std::string_view line, RunRecord& record) {
     }
     PageRecord page;
     std::string path;
-    if (!digestFromText(words[1], page.inputs) || !numberOf(words[2], page.onDisk.size) ||
-        !numberOf(words[3], page.onDisk.modifiedNs) || !numberOf(words[4], page.onDisk.changedNs) ||
-        !numberOf(words[5], page.onDisk.inode) || !numberOf(words[6], page.onDisk.device) ||
+    if (!digestFromText(words[1], page.inputs) || !onDiskOf(words, 2, page.onDisk) ||
         !textOfHex(words[7], page.nameAfter) || !bytesOfHex(words[8], path) || path.empty()) {
         return false;
     }
@@ -340,32 +337,16 @@ RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem
     return record;
 }
 
-namespace {
-
-std::string onDiskText(const FileOnDisk& onDisk) {
-    return std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) + ' ' +
-           std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
-           std::to_string(onDisk.device);
-}
-
-}  // namespace
-
 Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                       const std::filesystem::path& appFolder, const RunRecord& record) {
     std::string text = headOf(appFolder);
     for (const auto& [path, page] : record.pages) {
-        text += "page " + digestText(page.inputs) + ' ' + std::to_string(page.onDisk.size) + ' ' +
-                std::to_string(page.onDisk.modifiedNs) + ' ' +
-                std::to_string(page.onDisk.changedNs) + ' ' + std::to_string(page.onDisk.inode) +
-                ' ' + std::to_string(page.onDisk.device) + ' ' + hexOf(page.nameAfter) + ' ' +
-                hexOf(path) + '\n';
+        text += "page " + digestText(page.inputs) + ' ' + onDiskText(page.onDisk) + ' ' +
+                hexOf(page.nameAfter) + ' ' + hexOf(path) + '\n';
     }
     for (const auto& [path, list] : record.files) {
-        text += "file " + digestText(list.bytes) + ' ' + std::to_string(list.onDisk.size) + ' ' +
-                std::to_string(list.onDisk.modifiedNs) + ' ' +
-                std::to_string(list.onDisk.changedNs) + ' ' + std::to_string(list.onDisk.inode) +
-                ' ' + std::to_string(list.onDisk.device) + ' ' + std::to_string(list.readNs) + ' ' +
-                hexOf(path) + '\n';
+        text += "file " + digestText(list.bytes) + ' ' + onDiskText(list.onDisk) + ' ' +
+                std::to_string(list.readNs) + ' ' + hexOf(path) + '\n';
     }
     for (const auto& [path, description] : record.descriptions) {
         const FileOnDisk& onDisk = description.onDisk;

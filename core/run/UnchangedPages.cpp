@@ -36,7 +36,7 @@ void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs)
         for (size_t i = next++; i < areas.size(); i = next++) {
             if (!areas[i].refused && !shared.contains(i)) {
                 std::unique_ptr<SeenFolder> seen;
-                areas_[i].inputs = areaPageInputs(areas[i], run_, &seen);
+                areas_[i].inputs = areaPageInputs(areas[i], run_, seen);
                 if (seen) {
                     seenFolders_.keep(i, std::move(seen));
                 }
