@@ -58,7 +58,7 @@ bool namedAs(const char* path, std::string_view wanted) {
     if (name.size() != wanted.size()) {
         return false;  // also leaves out every name below a folder
     }
-    return lowerAsciiCopy(name) == wanted;
+    return equalIgnoringAsciiCase(name, wanted);
 }
 
 struct ArchiveFree {
@@ -330,6 +330,16 @@ bool openArchiveFile(const std::filesystem::path& file, BudgetedFile& opened,
     return true;
 }
 
+// The library, or none with the loader's reason in `result`: not the archive's fault,
+// so never kept as its description's trouble.
+const ArchiveLibrary* loadedLibrary(ArchiveDescription& result) {
+    const ArchiveLibrary* library = archiveLibrary(result.status);
+    if (library == nullptr) {
+        result.trouble = ArchiveTrouble::Unreadable;
+    }
+    return library;
+}
+
 // ARJ starts so; the library has no reader for it.
 bool looksLikeArj(std::string_view head) {
     return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0x60 &&
@@ -378,10 +388,8 @@ ArchiveDescription readArchiveDescription(std::string_view bytes) {
         return arjResult();
     }
     ArchiveDescription result;
-    const ArchiveLibrary* library = archiveLibrary(result.status);
+    const ArchiveLibrary* library = loadedLibrary(result);
     if (library == nullptr) {
-        // Not the archive's fault, so never kept as its description's trouble.
-        result.trouble = ArchiveTrouble::Unreadable;
         return result;
     }
     ArchiveReading reading = newReading(*library, readersFor(bytes.substr(0, 512)));
@@ -409,10 +417,8 @@ ArchiveDescription readArchiveDescription(const std::filesystem::path& file) {
         result.status = result.status.about(file.string());
         return result;
     }
-    const ArchiveLibrary* library = archiveLibrary(result.status);
+    const ArchiveLibrary* library = loadedLibrary(result);
     if (library == nullptr) {
-        // Not the archive's fault, so never kept as its description's trouble.
-        result.trouble = ArchiveTrouble::Unreadable;
         return result;
     }
     opened.library = library;

@@ -32,9 +32,6 @@ constexpr NamedEncoding TrustedGuesses[] = {
 // letters inside words.
 constexpr long ClearLead = 4;
 
-// The bytes of a list the guess reads.
-constexpr size_t SampleBytes = 64 * 1024;
-
 }  // namespace
 
 struct CodePageGuess::Detector {
@@ -112,7 +109,7 @@ ListEncoding encodingToRead(const std::filesystem::path& list, ListEncoding set)
     CodePageGuess guess;
     size_t read = 0;
     std::string line;
-    while (read < SampleBytes && source.next(line)) {
+    while (read < GuessedBytes && source.next(line)) {
         read += line.size() + 1;
         guess.feed(line);
     }

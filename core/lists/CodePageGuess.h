@@ -17,6 +17,9 @@
 
 namespace kolvane {
 
+// The bytes of a list's start the guess reads.
+inline constexpr size_t GuessedBytes = 64 * 1024;
+
 class CodePageGuess {
 public:
     CodePageGuess();

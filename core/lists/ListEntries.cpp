@@ -55,10 +55,6 @@ bool hasDigit(Text<Char> text) {
                        [](Char c) { return c >= Char('0') && c <= Char('9'); });
 }
 
-bool isAsciiLetterOrDigit(char c) {
-    return isAsciiUpper(c) || isAsciiLower(c) || (c >= '0' && c <= '9');
-}
-
 template <typename Char>
 EntryDetail<Char> listDetail(Text<Char> field) {
     return {FieldOrigin::List, field, {}};

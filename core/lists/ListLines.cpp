@@ -219,9 +219,10 @@ bool cutDetailWords(ListText<Char> rest, LenientEntry<Char>& entry) {
         // A download counter may stand between the size and the date.
         const size_t counter = wordLength(rest);
         const ListText<Char> after = skipBlanks(rest.substr(counter));
-        if (allDigits(rest.substr(0, counter)) && dateLength(after) > 0) {
+        const size_t afterLength = dateLength(after);
+        if (allDigits(rest.substr(0, counter)) && afterLength > 0) {
             rest = after;
-            length = dateLength(rest);
+            length = afterLength;
             entry.counter = true;
         } else {
             length = wordLength(rest);

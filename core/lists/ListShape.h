@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/lists/CodePageGuess.h"
+
 namespace kolvane {
 
 // What one line read as an entry shows of its list's shape.
@@ -90,7 +92,7 @@ private:
 
 // A list's shape is learned from its start: at most as many bytes as the encoding
 // guess reads, and no more entry lines than tell it plainly.
-inline constexpr size_t ShapeBytes = 64 * 1024;
+inline constexpr size_t ShapeBytes = GuessedBytes;
 inline constexpr size_t ShapeEntries = 256;
 
 }  // namespace kolvane

@@ -16,6 +16,18 @@ constexpr bool isAsciiLower(unsigned char c) {
     return static_cast<unsigned char>(c - 'a') < 26;
 }
 
+constexpr bool isAsciiLetter(unsigned char c) {
+    return isAsciiUpper(c) || isAsciiLower(c);
+}
+
+constexpr bool isAsciiDigit(unsigned char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+constexpr bool isAsciiLetterOrDigit(unsigned char c) {
+    return isAsciiLetter(c) || isAsciiDigit(c);
+}
+
 // Without a branch, so that a loop over a line runs on whole vectors of bytes.
 constexpr char lowerAscii(char c) {
     return static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26) * ('a' - 'A'));

@@ -22,14 +22,6 @@ size_t indexOf(ListEncoding westernPage) {
     return 0;
 }
 
-bool isAsciiLetter(unsigned char c) {
-    return isAsciiUpper(c) || isAsciiLower(c);
-}
-
-bool isAsciiDigit(unsigned char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
-
 // The accented letters of the languages these pages were made for. Ð, Þ, ð, þ and ÿ
 // are left out: in a list read in the wrong page they are more often box drawing, a
 // bullet or a blank typed as byte 255 than Icelandic.
