@@ -161,6 +161,13 @@ uintmax_t folderBytes(const fs::path& folder) {
     return total;
 }
 
+// Every file of `folder` gone, the folder left.
+void emptyFolder(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        fs::remove(entry.path());
+    }
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -224,11 +231,7 @@ void timeArchiveDescriptions(const fs::path& program, const fs::path& work) {
         writeCrlf(out, "files = files");
         writeCrlf(out, std::string("descriptions = ") + value);
     };
-    const auto emptySite = [&] {
-        for (const auto& page : fs::directory_iterator(board / "site")) {
-            fs::remove(page.path());
-        }
-    };
+    const auto emptySite = [&] { emptyFolder(board / "site"); };
     // The median of runs with `args`, each after `before`; the first run warms the cache.
     const auto timed = [&](
                            const fs::path& appFolder, const std::vector<std::string>& args,
@@ -255,23 +258,22 @@ void timeArchiveDescriptions(const fs::path& program, const fs::path& work) {
     const double kept = timed(board, {}, emptySite);
     // Each run has uploads the record has not seen: the ones before are taken away, and
     // a run forgets them, before new ones come.
-    const auto newUploads = [&] {
-        for (int i = EntriesPerArea; i < EntriesPerArea + NewUploads; ++i) {
-            fs::remove(files / ("F1_" + std::to_string(i) + ".ZIP"));
-        }
-        fs::resize_file(list, fs::file_size(list) - NewUploads * (13 + 1 + 7 + 10 + 2));
-        generate(program, board);
+    const std::uintmax_t listedBytes = fs::file_size(list);
+    const auto addUploads = [&] {
         std::ofstream out(list, std::ios::binary | std::ios::app);
         for (int i = EntriesPerArea; i < EntriesPerArea + NewUploads; ++i) {
             writeCrlf(out, upload(i));
         }
     };
-    {
-        std::ofstream out(list, std::ios::binary | std::ios::app);
+    const auto newUploads = [&] {
         for (int i = EntriesPerArea; i < EntriesPerArea + NewUploads; ++i) {
-            writeCrlf(out, upload(i));
+            fs::remove(files / ("F1_" + std::to_string(i) + ".ZIP"));
         }
-    }
+        fs::resize_file(list, listedBytes);
+        generate(program, board);
+        addUploads();
+    };
+    addUploads();
     const double fresh = timed(board, {}, newUploads);
     std::printf(
         "one area of %d entries: as its list describes them %.3f s; %d ZIPs without "
@@ -421,11 +423,7 @@ int main(int argc, char** argv) {
     const fs::path board = makeBoard(work / "board", AreaCount, EntriesPerArea);
     const fs::path site = board / "site";
     const fs::path copy = work / "site-copy";
-    const auto emptySite = [&] {
-        for (const auto& page : fs::directory_iterator(site)) {
-            fs::remove(page.path());
-        }
-    };
+    const auto emptySite = [&] { emptyFolder(site); };
     const auto timedCopy = [&](const fs::path& from) {
         fs::remove_all(copy);
         ::sync();

@@ -97,6 +97,11 @@ bool mayBecomeNew(CalendarDate date, CalendarDate today, int newFilesDays) {
     return daysBetween(date, today) <= newFilesDays;
 }
 
+bool isNewFile(CalendarDate date, CalendarDate today, int newFilesDays) {
+    const long age = daysBetween(date, today);
+    return age >= 0 && age <= newFilesDays;
+}
+
 KeptPartsWriter::KeptPartsWriter(FileSystem& fileSystem, std::filesystem::path file,
                                  const DigestValue& key, CalendarDate today)
     : path_(std::move(file)) {

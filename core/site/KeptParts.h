@@ -33,6 +33,8 @@ std::filesystem::path keptPartsFile(const std::filesystem::path& folder, int are
 
 // Whether an entry of `date` may be a new file of a run on `today` or any later day.
 bool mayBecomeNew(CalendarDate date, CalendarDate today, int newFilesDays);
+// Whether an entry of `date` is a new file of a run on `today`.
+bool isNewFile(CalendarDate date, CalendarDate today, int newFilesDays);
 
 // Written as the area's parts builder hands its text on; in place once commit() is called.
 class KeptPartsWriter {

@@ -219,13 +219,12 @@ std::optional<Status> SiteExtrasRun::takeKeptArea(int areaNumber, const AreaReco
         };
     }
     sink.candidate = [&](NewFile&& candidate) {
-        const long age = daysBetween(candidate.date, today_);
-        if (!extras_.newFilesDays || age < 0 || age > *extras_.newFilesDays) {
+        if (!extras_.newFilesDays || !isNewFile(candidate.date, today_, *extras_.newFilesDays)) {
             return;
         }
         ++area.newFileCount;
         batch.push_back(std::move(candidate));
-        if (batch.size() >= 64) {
+        if (batch.size() >= SitePartsBuilder::NewFilesBatch) {
             newestFiles_.add(batch);
         }
     };

@@ -123,8 +123,7 @@ void SitePartsBuilder::finishEntry() {
     open_ = false;
     area_.totals.count(size_, date_);
     if (extras_.newFilesDays && date_) {
-        const long age = daysBetween(*date_, today_);
-        const bool isNew = age >= 0 && age <= *extras_.newFilesDays;
+        const bool isNew = isNewFile(*date_, today_, *extras_.newFilesDays);
         // A file dated after the run may be new on a later day.
         const bool kept =
             area_.kept != nullptr && mayBecomeNew(*date_, today_, *extras_.newFilesDays);

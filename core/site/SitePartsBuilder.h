@@ -24,6 +24,9 @@ inline constexpr std::string_view DescriptionCutMark = " [cut]";
 
 class SitePartsBuilder final : public EntrySink {
 public:
+    // New files go on to the newest of the run this many at a time.
+    static constexpr size_t NewFilesBatch = 64;
+
     // `today` is the date of the run, from which the days of the new files count.
     SitePartsBuilder(const SiteExtras& extras, CalendarDate today, AreaSiteParts& area);
 
@@ -39,9 +42,6 @@ public:
 private:
     // The text of the site's files goes on in blocks of about this size.
     static constexpr size_t HandOnSize = 64 * 1024;
-    // New files go on this many at a time.
-    static constexpr size_t NewFilesBatch = 64;
-
     void finishEntry();
     void addToDescription(std::string_view text);
     void handOn(bool all);

@@ -2,6 +2,7 @@
 
 #include "core/settings/AreaBase.h"
 #include "core/settings/ListsFile.h"
+#include "core/settings/PagePath.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/StoredPath.h"
 #include "tests/support/FileText.h"
@@ -40,11 +41,7 @@ BoardPaths TestBoard::write(const std::filesystem::path& appFolder) const {
     if (settings) {
         writeFile(paths.settingsFile, crlfLines(*settings));
         if (settings->size() >= 4 && !(*settings)[3].empty()) {
-            paths.webRoot = resolveStoredPath((*settings)[3], appFolder);
-            // "site\\" names the folder site, not a file in it.
-            if (!paths.webRoot.has_filename()) {
-                paths.webRoot = paths.webRoot.parent_path();
-            }
+            paths.webRoot = webRootFolder((*settings)[3], appFolder);
             if (createWebRoot) {
                 std::filesystem::create_directories(paths.webRoot);
             }
