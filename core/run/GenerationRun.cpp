@@ -88,8 +88,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     unchanged.markAreas(areas, jobCount());
     // Only now: files.json and the search index are begun here, and what this process
     // writes is no leftover.
-    const std::filesystem::path keptFolder =
-        setup_.extras.any() ? keptPartsFolder() : std::filesystem::path{};
+    const std::filesystem::path keptFolder = keptPartsFolder();
     plan.extras = std::make_shared<SiteExtrasRun>(
         setup_.extras, today, settings,
         [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem,
@@ -216,6 +215,9 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
 // The areas' parts of the site's files are kept in the app folder, where the web
 // server does not offer them.
 std::filesystem::path GenerationRun::keptPartsFolder() const {
+    if (!setup_.extras.any()) {
+        return {};  // no site files, no parts to keep
+    }
     const std::filesystem::path folder = setup_.appFolder / KeptPartsFolderName;
     std::error_code error;
     std::filesystem::create_directory(folder, error);

@@ -109,7 +109,8 @@ private:
     // `folder`: the kept parts' folder, none where no extra is chosen or it cannot be made.
     void keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas,
                    const std::filesystem::path& folder) const;
-    // The app folder's folder of kept parts, made where missing; none where it cannot be.
+    // The app folder's folder of kept parts, made where missing; none where it cannot be
+    // or no extra is chosen.
     std::filesystem::path keptPartsFolder() const;
     // A failed page is reported in `outcome`, the run goes on. Pages that came out
     // otherwise than `unchanged` assumed are written once more.
