@@ -1,7 +1,8 @@
 // The digests of what each page of a run is made from, read without building the
 // page: for an area page its list's bytes, its record and reading, what the reading
 // takes from the files folder, and what every page of the run shares; for the index
-// page the area base. Two runs whose digests of a page agree write the same bytes.
+// page the area base. Two runs whose digests of a page agree write the same bytes. A
+// page built whatever they are takes its list's bytes from its own reading of it.
 #pragma once
 
 #include <filesystem>
