@@ -47,10 +47,10 @@ void UnchangedPages::readInputs(std::vector<AreaWork>& areas, size_t jobs) {
             if (seen) {
                 seenFolders_.keep(i, std::move(seen));
             }
-            DigestValue list;
             if (!butList) {
                 continue;
             }
+            DigestValue list;
             if (!listThere) {
                 areas_[i].inputs = withListBytes(*butList, std::nullopt);
             } else if (!areas_[i].mayStay) {
@@ -70,6 +70,8 @@ void UnchangedPages::readInputs(std::vector<AreaWork>& areas, size_t jobs) {
 // Which pages may stay, before any input is read: a page of the record, on disk as the
 // record has it, after areas that are all in the record.
 void UnchangedPages::findWhichMayStay(const std::vector<AreaWork>& areas) {
+    // The name handed on by the areas before, as the record has it; none when an area
+    // before has no record of it.
     std::optional<std::u32string> carried = std::u32string();
     for (size_t i = 0; i < areas.size(); ++i) {
         const AreaWork& area = areas[i];

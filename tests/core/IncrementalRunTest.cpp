@@ -1029,6 +1029,28 @@ TEST_F(IncrementalRun, TheRecordHoldsTheDigestOfTheBytesThePageWasBuiltFrom) {
     }
 }
 
+// A list large enough to be read in chunks, its lines written by helper threads, is
+// digested as its one reader reads it.
+TEST_F(IncrementalRun, AListReadInChunksIsRecordedAsRead) {
+    chosenReadings.clear();
+    writeReadings();
+    std::vector<std::string>& names = entries[areas[0].list];
+    while (names.size() < 40000) {
+        names.push_back(newName());
+    }
+    writeList(areas[0]);
+    const std::filesystem::path list = app / "lists" / (areas[0].list + ".bbs");
+    ASSERT_GT(std::filesystem::file_size(list), 1024u * 1024u);
+    jobs = 16;
+    ASSERT_TRUE(run(true).allWritten());
+    DigestValue bytes;
+    ASSERT_TRUE(digestOfFile(list, bytes));
+    const RunRecord record = readRunRecord(app / RunRecordFileName, app.path());
+    ASSERT_TRUE(record.files.contains(list.string()));
+    EXPECT_EQ(record.files.at(list.string()).bytes, bytes);
+    EXPECT_EQ(run(false).pagesWritten, 0);
+}
+
 // A run that builds every page reads each list once, for its page and its digest alike.
 TEST_F(IncrementalRun, AFullRunReadsEachListOnce) {
     chosenReadings.clear();
