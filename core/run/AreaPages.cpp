@@ -186,11 +186,9 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     result.unchanged = area.unchanged;
     // First: the area's parts of the site's files end with it, whatever stops its page.
     // A page that reads its list for its inputs keys its parts by the bytes it reads.
-    AreaPageExtras extras =
-        setup_.extras->areaPage(area.number, area.record, area.partsKey || area.inputsButList);
-    if (area.partsKey && !area.inputsButList) {
-        extras.keyParts(area.partsKey);
-    }
+    AreaPageExtras extras = setup_.extras->areaPage(
+        area.number, area.record, area.inputsButList ? std::nullopt : area.partsKey,
+        area.inputsButList.has_value());
     if (area.refused) {
         queue_.pageCreated(index, false);
         result.failure = extras.pageFailure(*area.refused);

@@ -190,15 +190,18 @@ SiteExtrasRun::~SiteExtrasRun() {
     searchIndex_.releaseOld(fileSystem_);
 }
 
-AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record, bool keepParts) {
+AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
+                                       const std::optional<DigestValue>& partsKey,
+                                       bool keyedLater) {
     if (!extras_.any()) {
         return AreaPageExtras(*this, nullptr);
     }
     AreaSiteParts& area = beginArea(areaNumber, record);
     // Parts copied from the last run's file are those its kept parts hold already.
-    if (keepParts && !keptFolder_.empty() && !copiedAnywhere(areaNumber)) {
+    if ((partsKey || keyedLater) && !keptFolder_.empty() && !copiedAnywhere(areaNumber)) {
         area.kept = std::make_shared<KeptPartsWriter>(
             fileSystem_, keptPartsFile(keptFolder_, areaNumber), today_);
+        area.keptKey = partsKey;
     }
     return AreaPageExtras(*this, &area);
 }

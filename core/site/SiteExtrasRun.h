@@ -91,9 +91,12 @@ public:
     void keepPartsIn(std::filesystem::path folder) { keptFolder_ = std::move(folder); }
 
     // The hooks of area `areaNumber`; areas may be written in any order and at once,
-    // and an area again, which drops what it gathered before. With `keepParts`, they
-    // are kept for the next run under the key AreaPageExtras::keyParts() gives.
-    AreaPageExtras areaPage(int areaNumber, const AreaRecord& record, bool keepParts = false);
+    // and an area again, which drops what it gathered before. With `partsKey`, the
+    // digest of everything its parts depend on but the date, they are kept for the next
+    // run; with `keyedLater`, under the key AreaPageExtras::keyParts() gives.
+    AreaPageExtras areaPage(int areaNumber, const AreaRecord& record,
+                            const std::optional<DigestValue>& partsKey = std::nullopt,
+                            bool keyedLater = false);
     // The area's parts as a run kept them for `partsKey`, instead of its list's
     // entries; none where no such parts are kept. A failure where they could not be
     // read to their end: the area's parts end with what was read.
