@@ -66,14 +66,13 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value) {
     if (fd < 0) {
         return false;
     }
-    Digest digest;
+    FileBytesDigest digest;
     static constexpr size_t BlockSize = 256 * 1024;
     // One block for each thread, neither cleared nor mapped anew for each of a board's
     // lists: a block this large comes from the system every time it is allocated.
     thread_local const std::unique_ptr<char[]> block =
         std::make_unique_for_overwrite<char[]>(BlockSize);
     bool complete = false;
-    std::uint64_t length = 0;
     for (;;) {
         const ssize_t got = ::read(fd, block.get(), BlockSize);
         if (got < 0) {
@@ -83,14 +82,13 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value) {
             complete = true;
             break;
         }
-        length += static_cast<std::uint64_t>(got);
-        digest.addRaw(std::string_view(block.get(), static_cast<size_t>(got)));
+        digest.add(std::string_view(block.get(), static_cast<size_t>(got)));
     }
     ::close(fd);
     if (!complete) {
         return false;
     }
-    value = digest.add(length).value();
+    value = digest.value();
     return true;
 }
 

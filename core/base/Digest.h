@@ -44,6 +44,22 @@ private:
     void* state_;
 };
 
+// The digest of a file's bytes, added in order as they are read: the one
+// digestOfFile() gives of the same bytes.
+class FileBytesDigest {
+public:
+    void add(std::string_view bytes) {
+        digest_.addRaw(bytes);
+        length_ += bytes.size();
+    }
+    // Once, after the last bytes.
+    DigestValue value() { return digest_.add(length_).value(); }
+
+private:
+    Digest digest_;
+    std::uint64_t length_ = 0;
+};
+
 // The digest of the bytes of the regular file `file`; false when it cannot be read to
 // its end.
 bool digestOfFile(const std::filesystem::path& file, DigestValue& value);

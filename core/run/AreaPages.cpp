@@ -10,6 +10,7 @@
 #include "core/base/DiscardedFile.h"
 #include "core/lists/ArchiveDescription.h"
 #include "core/lists/CodePageGuess.h"
+#include "core/run/PageInputs.h"
 #include "core/run/PageKeys.h"
 #include "core/settings/AreaBaseReader.h"
 #include "core/settings/PagePath.h"
@@ -184,7 +185,10 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
     }
     result.unchanged = area.unchanged;
     // First: the area's parts of the site's files end with it, whatever stops its page.
-    AreaPageExtras extras = setup_.extras->areaPage(area.number, area.record, area.partsKey);
+    // A page that reads its list for its inputs keys its parts by the bytes it reads.
+    AreaPageExtras extras = setup_.extras->areaPage(
+        area.number, area.record, area.inputsButList ? std::nullopt : area.partsKey,
+        area.inputsButList.has_value());
     if (area.refused) {
         queue_.pageCreated(index, false);
         result.failure = extras.pageFailure(*area.refused);
@@ -218,7 +222,7 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         queue_.waitAllFinishedBefore(index);
     }
     PageWriter page(*file);
-    result.entryCount = writeBody(area, extras, page, listing, reader);
+    writeBody(area, extras, page, listing, reader, result);
     writeAreaFoot(page, *setup_.frame, result.entryCount);
     result.nameAfter = reader.lastEntryName();
 
@@ -344,12 +348,18 @@ Status AreaPages::prepareListing(size_t index, AreaListing& listing,
 }
 
 // The heading and the entries; a list that cannot be opened gives a page of the foot
-// alone, without a message.
-int AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
-                         AreaListing& listing, AreaPage& reader) {
+// alone, without a message. A page built whatever its inputs takes its list's digest
+// from the bytes it reads.
+void AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                          AreaListing& listing, AreaPage& reader, AreaResult& result) {
+    const bool digested = area.inputsButList.has_value();
+    const DigestReading start = digested ? startDigestReading(area.list) : DigestReading{};
     LineSource list;
     if (!openList(list, area.list, listing.reading).isOk()) {
-        return 0;
+        return;
+    }
+    if (digested) {
+        list.digestBytes();
     }
     writeAreaHead(page, *setup_.frame, area.record.name);
     ListChunk readOnce;
@@ -359,10 +369,31 @@ int AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWrite
     }
     extras.beginEntries(page, totals ? &*totals : nullptr);
     listing.entrySink = extras.entrySink();
-    const int count = readOnce.lineCount() > 0 ? reader.writeAreaEntries(readOnce, page, listing)
-                                               : writeEntries(area, list, page, listing, reader);
+    result.entryCount = readOnce.lineCount() > 0 ? reader.writeAreaEntries(readOnce, page, listing)
+                                                 : writeEntries(area, list, page, listing, reader);
+    if (digested) {
+        takeListDigest(area, list, start, extras, result);
+    }
     extras.endEntries();
-    return count;
+}
+
+// Right after the reading, before the page is in place: what changes the list later
+// is not the page's. A page left as it was keeps its inputs; its parts are of the
+// bytes read now.
+void AreaPages::takeListDigest(const AreaWork& area, LineSource& list, const DigestReading& start,
+                               AreaPageExtras& extras, AreaResult& result) {
+    const std::optional<DigestValue> bytes = list.bytesDigest();
+    std::optional<DigestValue> inputs;
+    if (bytes) {
+        inputs = withListBytes(*area.inputsButList, *bytes);
+        extras.keyParts(areaPartsKey(*inputs, area.number));
+    } else {
+        extras.keyParts(std::nullopt);  // none kept: its list is read next time
+    }
+    if (!result.unchanged) {
+        result.inputs = inputs;
+        result.listRead = bytes ? recordOfReading(area.list, start, *bytes) : std::nullopt;
+    }
 }
 
 // The totals line stands before the entries, so they are counted first, read by the

@@ -57,6 +57,10 @@ struct AreaWork {
     // none where its inputs cannot be known. An unchanged area whose parts a run kept
     // for it copies them, and its list is not read.
     std::optional<DigestValue> partsKey;
+    // Of a page built whatever its inputs, its list a regular file: the digest of its
+    // inputs but the list's bytes, which the page completes from the very bytes it
+    // reads (AreaResult::inputs), so that the list is read once.
+    std::optional<DigestValue> inputsButList;
 };
 
 // The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists
@@ -113,8 +117,11 @@ private:
     static void failWrite(AreaResult& result, const AreaPageExtras& extras, const Status& failure);
     Status prepareListing(size_t area, AreaListing& listing,
                           std::unique_ptr<const SeenFolder>& folder, ArchiveTexts& archiveTexts);
-    int writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
-                  AreaListing& listing, AreaPage& reader);
+    // The entry count goes to `result`, and the inputs its list completes.
+    void writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                   AreaListing& listing, AreaPage& reader, AreaResult& result);
+    static void takeListDigest(const AreaWork& area, LineSource& list, const DigestReading& start,
+                               AreaPageExtras& extras, AreaResult& result);
     AreaTotals countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,
                            ListChunk& readOnce);
     // Once more, for a page that ran out of room while others were written.

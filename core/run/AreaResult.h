@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "core/base/Digest.h"
 #include "core/base/Status.h"
+#include "core/run/RunRecord.h"
 
 namespace kolvane {
 
@@ -23,6 +25,11 @@ struct AreaResult {
     bool unchanged = false;    // the page was left as it was on disk
     bool partsKept = false;    // its parts of the site's files copied, its list not read
     std::exception_ptr error;  // what the worker threw instead of finishing
+    // Of a page that completed its inputs (AreaWork::inputsButList) from the bytes it
+    // read of its list: they, and what the next run may keep of the list; none where
+    // the list was not read to its end.
+    std::optional<DigestValue> inputs;
+    std::optional<FileRecord> listRead;
 };
 
 }  // namespace kolvane

@@ -252,8 +252,8 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
     const auto note = [&written](const AreaWork& area, const AreaResult& result) {
         AreaWritten& noted = written[static_cast<size_t>(area.number - 1)];
         const bool counted = noted.counted || !result.unchanged;
-        noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged};
-        noted.counted = counted;
+        noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged,
+                            counted,         result.inputs,    result.listRead};
     };
     writeAreaPass(plan, areas, unchanged.descriptions(), unchanged.seenFolders(),
                   [&](const AreaWork& area, const AreaResult& result) {

@@ -91,28 +91,33 @@ bool addFilesFolder(Digest& digest, const AreaWork& area, SeenFolder& seen) {
 }  // namespace
 
 bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value) {
-    const std::optional<FileOnDisk> before = fileOnDisk(file);
+    const DigestReading start = startDigestReading(file);
     const auto last = last_.find(file.string());
-    if (last != last_.end() && keptStillHolds(before, last->second.onDisk, last->second.readNs)) {
+    if (last != last_.end() &&
+        keptStillHolds(start.before, last->second.onDisk, last->second.readNs)) {
         value = last->second.bytes;
         const std::lock_guard lock(mutex_);
         taken_[file.string()] = last->second;
         return true;
     }
-    const std::uint64_t readNs = recordClockNs();
     if (!digestOfFile(file, value)) {
         return false;
     }
-    // A file that changed while it was read is read again by the next run.
-    if (before && fileOnDisk(file) == before) {
-        const std::lock_guard lock(mutex_);
-        taken_[file.string()] = FileRecord{value, *before, readNs};
-    }
+    keep(file, recordOfReading(file, start, value));
     return true;
 }
 
-std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run,
-                                          std::unique_ptr<SeenFolder>& seen) {
+void FileDigests::keep(const std::filesystem::path& file, const std::optional<FileRecord>& record) {
+    const std::lock_guard lock(mutex_);
+    if (record) {
+        taken_[file.string()] = *record;
+    } else {
+        taken_.erase(file.string());
+    }
+}
+
+std::optional<DigestValue> areaInputsButList(const AreaWork& area, const RunInputs& run,
+                                             std::unique_ptr<SeenFolder>& seen, bool& listThere) {
     Digest digest;
     addRun(digest, "area", run);
     const AreaRecord& record = area.record;
@@ -123,15 +128,9 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
     addReading(digest, area.reading);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(area.list, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        digest.add("no list");  // a page of the foot alone
-    } else {
-        DigestValue list;
-        if (error || !std::filesystem::is_regular_file(status) ||
-            !run.files->digestOf(area.list, list)) {
-            return std::nullopt;
-        }
-        digest.add(list);
+    listThere = status.type() != std::filesystem::file_type::not_found;
+    if (listThere && (error || !std::filesystem::is_regular_file(status))) {
+        return std::nullopt;
     }
     if (area.reading.needsFilesFolder()) {
         auto folder = std::make_unique<SeenFolder>();
@@ -139,6 +138,17 @@ std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs&
             return std::nullopt;
         }
         seen = std::move(folder);
+    }
+    return digest.value();
+}
+
+DigestValue withListBytes(const DigestValue& butList, const std::optional<DigestValue>& list) {
+    Digest digest;
+    digest.add(butList);
+    if (list) {
+        digest.add("list").add(*list);
+    } else {
+        digest.add("no list");
     }
     return digest.value();
 }

@@ -1,7 +1,8 @@
 // The digests of what each page of a run is made from, read without building the
 // page: for an area page its list's bytes, its record and reading, what the reading
 // takes from the files folder, and what every page of the run shares; for the index
-// page the area base. Two runs whose digests of a page agree write the same bytes.
+// page the area base. Two runs whose digests of a page agree write the same bytes. A
+// page built whatever they are takes its list's bytes from its own reading of it.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +31,8 @@ public:
 
     // False when the file cannot be read to its end. Threads may ask at once.
     bool digestOf(const std::filesystem::path& file, DigestValue& value);
+    // Of a file read elsewhere (a list by its page); none: nothing kept of it.
+    void keep(const std::filesystem::path& file, const std::optional<FileRecord>& record);
     // Those of this run, for its record.
     const std::map<std::string, FileRecord>& taken() const { return taken_; }
 
@@ -52,11 +55,16 @@ struct RunInputs {
     DigestValue program;
 };
 
-// None where the inputs cannot be known short of building the page: a list that is no
-// regular file (it may be read only once), a files folder that cannot be read. The
-// files folder as read goes to `seen`, where the reading uses it.
-std::optional<DigestValue> areaPageInputs(const AreaWork& area, const RunInputs& run,
-                                          std::unique_ptr<SeenFolder>& seen);
+// The digest of everything an area page is made from but its list's bytes; none where
+// the inputs cannot be known short of building the page: a list that is no regular
+// file (it may be read only once), a files folder that cannot be read. `listThere`
+// tells whether the list is there, its bytes to be added by withListBytes(). The files
+// folder as read goes to `seen`, where the reading uses it.
+std::optional<DigestValue> areaInputsButList(const AreaWork& area, const RunInputs& run,
+                                             std::unique_ptr<SeenFolder>& seen, bool& listThere);
+// The area page's inputs: those but its list's, with the digest of the list's bytes
+// (none: no list, a page of the foot alone).
+DigestValue withListBytes(const DigestValue& butList, const std::optional<DigestValue>& list);
 // With the name the list reader carries in from the area before, where separators are
 // written: it decides the separator before the first entry.
 DigestValue withNameBefore(const DigestValue& inputs, const RunInputs& run,

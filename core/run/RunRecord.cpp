@@ -294,6 +294,18 @@ bool keptStillHolds(const std::optional<FileOnDisk>& now, const FileOnDisk& kept
     return now && *now == kept && now->changedNs + FileSettleNs < readNs;
 }
 
+DigestReading startDigestReading(const std::filesystem::path& file) {
+    return DigestReading{fileOnDisk(file), recordClockNs()};
+}
+
+std::optional<FileRecord> recordOfReading(const std::filesystem::path& file,
+                                          const DigestReading& start, const DigestValue& bytes) {
+    if (!start.before || fileOnDisk(file) != start.before) {
+        return std::nullopt;
+    }
+    return FileRecord{bytes, *start.before, start.readNs};
+}
+
 RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem::path& appFolder) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);

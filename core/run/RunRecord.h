@@ -67,6 +67,18 @@ std::uint64_t recordClockNs();
 bool keptStillHolds(const std::optional<FileOnDisk>& now, const FileOnDisk& kept,
                     std::uint64_t readNs);
 
+// The start of a reading of `file` that takes its digest: the file as the system
+// showed it before, and when.
+struct DigestReading {
+    std::optional<FileOnDisk> before;
+    std::uint64_t readNs = 0;
+};
+DigestReading startDigestReading(const std::filesystem::path& file);
+// What the next run may keep of `file`, read since `start` to the digest `bytes`: none
+// where it changed while it was read, so that the next run reads it again.
+std::optional<FileRecord> recordOfReading(const std::filesystem::path& file,
+                                          const DigestReading& start, const DigestValue& bytes);
+
 // An archive's description (descriptions = archive), kept by the same rule as a
 // file's digest.
 struct DescriptionRecord {

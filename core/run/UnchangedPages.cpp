@@ -22,7 +22,10 @@ bool UnchangedPages::mayStay() const {
     return !last_.pages.empty() && programKnown_;
 }
 
-void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs) {
+// A page that may stay takes its list's digest now, to decide; any other is built
+// whatever its inputs, and its own reading of the list completes them, so that the
+// list is read once.
+void UnchangedPages::readInputs(std::vector<AreaWork>& areas, size_t jobs) {
     // A page that two areas write is the later one's, made after the earlier one's.
     std::set<size_t> shared;
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -34,12 +37,26 @@ void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs)
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < areas.size(); i = next++) {
-            if (!areas[i].refused && !shared.contains(i)) {
-                std::unique_ptr<SeenFolder> seen;
-                areas_[i].inputs = areaPageInputs(areas[i], run_, seen);
-                if (seen) {
-                    seenFolders_.keep(i, std::move(seen));
-                }
+            if (areas[i].refused || shared.contains(i)) {
+                continue;
+            }
+            std::unique_ptr<SeenFolder> seen;
+            bool listThere = false;
+            const std::optional<DigestValue> butList =
+                areaInputsButList(areas[i], run_, seen, listThere);
+            if (seen) {
+                seenFolders_.keep(i, std::move(seen));
+            }
+            if (!butList) {
+                continue;
+            }
+            DigestValue list;
+            if (!listThere) {
+                areas_[i].inputs = withListBytes(*butList, std::nullopt);
+            } else if (!areas_[i].mayStay) {
+                areas[i].inputsButList = butList;
+            } else if (run_.files->digestOf(areas[i].list, list)) {
+                areas_[i].inputs = withListBytes(*butList, list);
             }
         }
     };
@@ -50,41 +67,59 @@ void UnchangedPages::readInputs(const std::vector<AreaWork>& areas, size_t jobs)
     work();
 }
 
-void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
-    areas_.assign(areas.size(), AreaState{});
-    seenFolders_.reset(areas.size());
-    readInputs(areas, jobs);
+// Which pages may stay, before any input is read: a page of the record, on disk as the
+// record has it, after areas that are all in the record.
+void UnchangedPages::findWhichMayStay(const std::vector<AreaWork>& areas) {
     // The name handed on by the areas before, as the record has it; none when an area
     // before has no record of it.
     std::optional<std::u32string> carried = std::u32string();
     for (size_t i = 0; i < areas.size(); ++i) {
-        AreaWork& area = areas[i];
-        area.unchanged = false;
-        AreaState& state = areas_[i];
-        area.partsKey.reset();
-        if (state.inputs) {
-            area.partsKey = areaPartsKey(*state.inputs, area.number);
-        }
+        const AreaWork& area = areas[i];
         if (area.refused) {
             continue;  // carries nothing, as an area whose page is not created
         }
         const auto recorded = last_.pages.find(area.page.string());
         const bool known = recorded != last_.pages.end();
-        if (mayStay() && state.inputs && known && carried &&
-            withNameBefore(*state.inputs, run_, *carried) == recorded->second.inputs &&
-            fileOnDisk(area.page) == recorded->second.onDisk) {
-            area.unchanged = true;
-            area.nameAfter = recorded->second.nameAfter;
-            area.nameBefore = *carried;
+        AreaState& state = areas_[i];
+        if (mayStay() && known && carried && fileOnDisk(area.page) == recorded->second.onDisk) {
+            state.mayStay = true;
             state.nameBefore = *carried;
-            if (!run_.extras.any()) {
-                seenFolders_.take(i);  // its page is not read again
-            }
         }
         if (known) {
             carried = recorded->second.nameAfter;
         } else {
             carried.reset();
+        }
+    }
+}
+
+void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
+    areas_.assign(areas.size(), AreaState{});
+    seenFolders_.reset(areas.size());
+    for (AreaWork& area : areas) {
+        area.unchanged = false;
+        area.partsKey.reset();
+        area.inputsButList.reset();
+    }
+    findWhichMayStay(areas);
+    readInputs(areas, jobs);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        AreaWork& area = areas[i];
+        AreaState& state = areas_[i];
+        if (state.inputs) {
+            area.partsKey = areaPartsKey(*state.inputs, area.number);
+        }
+        if (!state.mayStay || !state.inputs) {
+            continue;
+        }
+        const PageRecord& recorded = last_.pages.at(area.page.string());
+        if (withNameBefore(*state.inputs, run_, state.nameBefore) == recorded.inputs) {
+            area.unchanged = true;
+            area.nameAfter = recorded.nameAfter;
+            area.nameBefore = state.nameBefore;
+            if (!run_.extras.any()) {
+                seenFolders_.take(i);  // its page is not read again
+            }
         }
     }
 }
@@ -98,6 +133,15 @@ bool UnchangedPages::takeResults(std::vector<AreaWork>& areas,
     for (size_t i = 0; i < areas.size(); ++i) {
         AreaState& state = areas_[i];
         state.written = results[i].written;
+        // As the page read its list, whatever it read.
+        if (areas[i].inputsButList && !results[i].unchanged) {
+            state.inputs = results[i].inputs;
+            areas[i].partsKey.reset();
+            if (state.inputs) {
+                areas[i].partsKey = areaPartsKey(*state.inputs, areas[i].number);
+            }
+            files_.keep(areas[i].list, results[i].listRead);
+        }
         if (results[i].unchanged && state.written && run_.separateArchives &&
             state.nameBefore != carried) {
             again[i] = true;

@@ -28,6 +28,9 @@ struct AreaWritten {
     std::optional<std::u32string> nameAfter;  // as AreaResult::nameAfter
     bool unchanged = false;                   // not written by the last pass
     bool counted = false;                     // told as written or failed
+    // As AreaResult::inputs and listRead.
+    std::optional<DigestValue> inputs;
+    std::optional<FileRecord> listRead;
 };
 
 class UnchangedPages {
@@ -35,10 +38,12 @@ public:
     // `last` is the record of the run before; an empty one leaves nothing unchanged.
     UnchangedPages(RunRecord last, RunInputs run);
 
-    // Reads every area's inputs and marks the areas whose page stays. The separator
-    // an area's page begins with depends on the areas before, so a page stays on the
-    // assumption that they hand on what they handed on last time; takeResults() checks it.
-    // The inputs are read on `jobs` threads.
+    // Reads the inputs of the areas whose page may stay and marks those whose page
+    // stays; a page built whatever its inputs completes them as it reads its list
+    // (AreaWork::inputsButList), for takeResults(). The separator an area's page begins
+    // with depends on the areas before, so a page stays on the assumption that they
+    // hand on what they handed on last time; takeResults() checks it. The inputs are
+    // read on `jobs` threads.
     void markAreas(std::vector<AreaWork>& areas, size_t jobs);
     // After the areas are written, each area's outcome in area order. Unmarks the areas
     // whose page stayed though what came in from the areas before changed after all;
@@ -58,6 +63,8 @@ public:
 
 private:
     struct AreaState {
+        // In the record, its file as the record has it, after areas all in the record.
+        bool mayStay = false;
         std::optional<DigestValue> inputs;  // none: never left unchanged
         std::u32string nameBefore;          // as taken when it was marked, else as written
         bool written = false;
@@ -65,7 +72,8 @@ private:
     };
 
     bool mayStay() const;
-    void readInputs(const std::vector<AreaWork>& areas, size_t jobs);
+    void findWhichMayStay(const std::vector<AreaWork>& areas);
+    void readInputs(std::vector<AreaWork>& areas, size_t jobs);
 
     RunRecord last_;
     FileDigests files_;

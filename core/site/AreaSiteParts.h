@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/Digest.h"
 #include "core/lists/ListDate.h"
 #include "core/site/AreaTotals.h"
 #include "core/site/OrderedParts.h"
@@ -44,8 +45,10 @@ struct AreaSiteParts {
     OrderedParts::Part* filesJsonPart = nullptr;
     OrderedParts* searchIndex = nullptr;
     OrderedParts::Part* searchIndexPart = nullptr;
-    // Where the parts are kept for the next run, where they are.
+    // Where the parts are kept for the next run, where they are, and the key they are
+    // kept under, once known.
     std::shared_ptr<KeptPartsWriter> kept;
+    std::optional<DigestValue> keptKey;
 };
 
 }  // namespace kolvane

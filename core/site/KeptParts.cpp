@@ -10,14 +10,16 @@ namespace kolvane {
 
 namespace {
 
-constexpr std::string_view Magic = "kolvane-parts 1 ";
+constexpr std::string_view Magic = "kolvane-parts 2 ";
 constexpr char JsonTag = 'J';
 constexpr char SearchTag = 'S';
 constexpr char CandidateTag = 'N';
 constexpr char TotalsTag = 'T';
 constexpr std::string_view EndMark = "end";
-// The totals record: list read, files, bytes, sized files, newest or none, the mark.
-constexpr size_t TotalsBytes = 1 + 8 + 8 + 8 + 1 + 8 + EndMark.size();
+// The totals record: list read, files, bytes, sized files, newest or none, the key,
+// the mark.
+constexpr size_t KeyBytes = 16;
+constexpr size_t TotalsBytes = 1 + 8 + 8 + 8 + 1 + 8 + KeyBytes + EndMark.size();
 constexpr size_t RecordHead = 1 + 4;
 // Text goes to the file in blocks of about this size.
 constexpr size_t WriteBlock = 64 * 1024;
@@ -63,8 +65,8 @@ struct FileCloser {
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// The head line: the key and the day the parts were kept on.
-bool readHead(std::FILE* file, DigestValue& key, std::int64_t& day, long& headSize) {
+// The head line: the day the parts were kept on.
+bool readHead(std::FILE* file, std::int64_t& day, long& headSize) {
     char line[128];
     if (std::fgets(line, sizeof line, file) == nullptr) {
         return false;
@@ -76,11 +78,7 @@ bool readHead(std::FILE* file, DigestValue& key, std::int64_t& day, long& headSi
     headSize = static_cast<long>(text.size());
     text.remove_prefix(Magic.size());
     text.remove_suffix(1);
-    const size_t space = text.find(' ');
-    if (space == std::string_view::npos || !digestFromText(text.substr(0, space), key)) {
-        return false;
-    }
-    const std::string number(text.substr(space + 1));
+    const std::string number(text);
     char* end = nullptr;
     errno = 0;
     day = std::strtoll(number.c_str(), &end, 10);
@@ -103,12 +101,12 @@ bool isNewFile(CalendarDate date, CalendarDate today, int newFilesDays) {
 }
 
 KeptPartsWriter::KeptPartsWriter(FileSystem& fileSystem, std::filesystem::path file,
-                                 const DigestValue& key, CalendarDate today)
+                                 CalendarDate today)
     : path_(std::move(file)) {
     status_ = fileSystem.createReplacing(path_, Durability::Flushed, file_);
     buffer_.reserve(2 * WriteBlock);
     buffer_.append(Magic);
-    buffer_ += digestText(key) + " " + std::to_string(dayNumber(today)) + "\n";
+    buffer_ += std::to_string(dayNumber(today)) + "\n";
 }
 
 KeptPartsWriter::~KeptPartsWriter() = default;
@@ -164,7 +162,7 @@ void KeptPartsWriter::addCandidate(const NewFile& file) {
     add(CandidateTag, record_);
 }
 
-Status KeptPartsWriter::commit(const AreaSiteParts& area) {
+Status KeptPartsWriter::commit(const AreaSiteParts& area, const DigestValue& key) {
     record_.clear();
     const AreaTotals& totals = area.totals;
     record_.push_back(area.listRead ? '\1' : '\0');
@@ -174,6 +172,8 @@ Status KeptPartsWriter::commit(const AreaSiteParts& area) {
     record_.push_back(totals.newest ? '\1' : '\0');
     putNumber(record_, totals.newest ? static_cast<std::uint64_t>(dayNumber(*totals.newest)) : 0,
               8);
+    putNumber(record_, key.low, 8);
+    putNumber(record_, key.high, 8);
     record_.append(EndMark);
     add(TotalsTag, record_);
     flush();
@@ -185,14 +185,12 @@ Status KeptPartsWriter::commit(const AreaSiteParts& area) {
 
 bool keptPartsFit(const std::filesystem::path& file, const DigestValue& key, CalendarDate today) {
     const OpenFile open(std::fopen(file.c_str(), "rb"));
-    DigestValue kept;
     std::int64_t day = 0;
     long headSize = 0;
-    if (!open || !readHead(open.get(), kept, day, headSize) || kept != key ||
-        day > dayNumber(today)) {
+    if (!open || !readHead(open.get(), day, headSize) || day > dayNumber(today)) {
         return false;
     }
-    // Complete: it ends in the totals.
+    // Complete: it ends in the totals, which name the key.
     char tail[RecordHead + TotalsBytes];
     if (std::fseek(open.get(), -static_cast<long>(sizeof tail), SEEK_END) != 0 ||
         std::ftell(open.get()) < headSize ||
@@ -200,9 +198,15 @@ bool keptPartsFit(const std::filesystem::path& file, const DigestValue& key, Cal
         return false;
     }
     std::string_view record(tail, sizeof tail);
-    return record[0] == TotalsTag &&
-           (record.remove_prefix(1), takeNumber(record, 4)) == TotalsBytes &&
-           record.ends_with(EndMark);
+    if (record[0] != TotalsTag || (record.remove_prefix(1), takeNumber(record, 4)) != TotalsBytes ||
+        !record.ends_with(EndMark)) {
+        return false;
+    }
+    record.remove_prefix(TotalsBytes - KeyBytes - EndMark.size());
+    DigestValue kept;
+    kept.low = takeNumber(record, 8);
+    kept.high = takeNumber(record, 8);
+    return kept == key;
 }
 
 namespace {
@@ -246,10 +250,9 @@ Status readKeptParts(const std::filesystem::path& file, const KeptPartsSink& sin
         return Status::failure(file.string(), "the kept parts of the area cannot be read");
     };
     const OpenFile open(std::fopen(file.c_str(), "rb"));
-    DigestValue key;
     std::int64_t day = 0;
     long headSize = 0;
-    if (!open || !readHead(open.get(), key, day, headSize)) {
+    if (!open || !readHead(open.get(), day, headSize)) {
         return failed();
     }
     std::string bytes;

@@ -5,8 +5,9 @@
 // out: the new files are kept as the candidates of every later day, and each run
 // picks its own from them.
 //
-// The file: a line "kolvane-parts 1 KEY DAY", then records of a tag byte, a length of
-// four bytes and that many bytes, the last one the totals. It replaces the one before
+// The file: a line "kolvane-parts 2 DAY", then records of a tag byte, a length of four
+// bytes and that many bytes, the last one the totals with the key the parts are kept
+// for (known only once the area's list is read to its end). It replaces the one before
 // only when complete, so a killed run leaves the old parts or the new ones.
 #pragma once
 
@@ -39,9 +40,7 @@ bool isNewFile(CalendarDate date, CalendarDate today, int newFilesDays);
 // Written as the area's parts builder hands its text on; in place once commit() is called.
 class KeptPartsWriter {
 public:
-    // `key`: the digest of everything the area's parts depend on but the date.
-    KeptPartsWriter(FileSystem& fileSystem, std::filesystem::path file, const DigestValue& key,
-                    CalendarDate today);
+    KeptPartsWriter(FileSystem& fileSystem, std::filesystem::path file, CalendarDate today);
     KeptPartsWriter(const KeptPartsWriter&) = delete;
     KeptPartsWriter& operator=(const KeptPartsWriter&) = delete;
     ~KeptPartsWriter();
@@ -50,8 +49,9 @@ public:
     void addSearch(std::string_view text);
     // One that mayBecomeNew().
     void addCandidate(const NewFile& file);
-    // The area's list was read to its end: the parts go in place.
-    Status commit(const AreaSiteParts& area);
+    // The area's list was read to its end: the parts go in place, kept for `key`, the
+    // digest of everything they depend on but the date.
+    Status commit(const AreaSiteParts& area, const DigestValue& key);
 
 private:
     void add(char tag, std::string_view bytes);

@@ -44,6 +44,12 @@ AreaPageExtras::~AreaPageExtras() {
     }
 }
 
+void AreaPageExtras::keyParts(const std::optional<DigestValue>& key) {
+    if (area_ != nullptr) {
+        area_->keptKey = key;
+    }
+}
+
 bool AreaPageExtras::totalsWanted() const {
     return area_ != nullptr && run_.extras().totals;
 }
@@ -185,15 +191,17 @@ SiteExtrasRun::~SiteExtrasRun() {
 }
 
 AreaPageExtras SiteExtrasRun::areaPage(int areaNumber, const AreaRecord& record,
-                                       const std::optional<DigestValue>& partsKey) {
+                                       const std::optional<DigestValue>& partsKey,
+                                       bool keyedLater) {
     if (!extras_.any()) {
         return AreaPageExtras(*this, nullptr);
     }
     AreaSiteParts& area = beginArea(areaNumber, record);
     // Parts copied from the last run's file are those its kept parts hold already.
-    if (partsKey && !keptFolder_.empty() && !copiedAnywhere(areaNumber)) {
+    if ((partsKey || keyedLater) && !keptFolder_.empty() && !copiedAnywhere(areaNumber)) {
         area.kept = std::make_shared<KeptPartsWriter>(
-            fileSystem_, keptPartsFile(keptFolder_, areaNumber), *partsKey, today_);
+            fileSystem_, keptPartsFile(keptFolder_, areaNumber), today_);
+        area.keptKey = partsKey;
     }
     return AreaPageExtras(*this, &area);
 }
@@ -236,10 +244,10 @@ std::optional<Status> SiteExtrasRun::takeKeptArea(int areaNumber, const AreaReco
 }
 
 void SiteExtrasRun::keepArea(AreaSiteParts& area) {
-    if (area.kept == nullptr) {
+    if (area.kept == nullptr || !area.keptKey) {
         return;
     }
-    if (Status kept = area.kept->commit(area); !kept.isOk()) {
+    if (Status kept = area.kept->commit(area, *area.keptKey); !kept.isOk()) {
         const std::lock_guard lock(mutex_);
         keptFailures_.push_back(std::move(kept));
     }

@@ -51,6 +51,9 @@ public:
     // After the list's last line: the area goes whole into the site's files, whatever
     // becomes of its page.
     void endEntries();
+    // The digest of everything the area's parts depend on but the date, when known
+    // (before the entries, or once the list is read); parts without one are not kept.
+    void keyParts(const std::optional<DigestValue>& key);
     // The failure of the page, told with what the site's files hold of its area: all
     // its entries once its list was read to its end, else none.
     Status pageFailure(const Status& failure) const;
@@ -89,9 +92,11 @@ public:
 
     // The hooks of area `areaNumber`; areas may be written in any order and at once,
     // and an area again, which drops what it gathered before. With `partsKey`, the
-    // digest of everything its parts depend on but the date, they are kept.
+    // digest of everything its parts depend on but the date, they are kept for the next
+    // run; with `keyedLater`, under the key AreaPageExtras::keyParts() gives.
     AreaPageExtras areaPage(int areaNumber, const AreaRecord& record,
-                            const std::optional<DigestValue>& partsKey = std::nullopt);
+                            const std::optional<DigestValue>& partsKey = std::nullopt,
+                            bool keyedLater = false);
     // The area's parts as a run kept them for `partsKey`, instead of its list's
     // entries; none where no such parts are kept. A failure where they could not be
     // read to their end: the area's parts end with what was read.

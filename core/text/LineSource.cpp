@@ -88,6 +88,9 @@ Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ, LoneCr l
     lineCut_ = false;
     cutLineCount_ = 0;
     endedAtCtrlZ_ = false;
+    digest_.reset();
+    readFailed_ = false;
+    endRead_ = false;
     return Status::ok();
 }
 
@@ -118,8 +121,13 @@ bool LineSource::fill() {
             continue;
         }
         if (got <= 0) {
+            readFailed_ = got < 0;
+            endRead_ = got == 0;
             atEnd_ = true;
             return false;
+        }
+        if (digest_) {
+            digest_->add(std::string_view(buffer_.data() + end_, static_cast<size_t>(got)));
         }
         size_t fresh = end_;
         end_ += static_cast<size_t>(got);
@@ -154,6 +162,33 @@ void LineSource::readPastCtrlZ() {
     end_ = dropCtrlZs(buffer_, end_, end_ + (readEnd_ - after));
     atEnd_ = false;
     lineFeedKnown_ = false;
+}
+
+void LineSource::digestBytes() {
+    digest_ = std::make_unique<FileBytesDigest>();
+}
+
+std::optional<DigestValue> LineSource::bytesDigest() {
+    const std::unique_ptr<FileBytesDigest> digest = std::move(digest_);
+    if (!digest || fd_ < 0) {
+        return std::nullopt;
+    }
+    std::vector<char> block(endRead_ || readFailed_ ? 0 : ReadSize);
+    while (!endRead_ && !readFailed_) {
+        const ssize_t got = ::read(fd_, block.data(), block.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        readFailed_ = got < 0;
+        endRead_ = got == 0;
+        if (got > 0) {
+            digest->add(std::string_view(block.data(), static_cast<size_t>(got)));
+        }
+    }
+    if (readFailed_) {
+        return std::nullopt;
+    }
+    return digest->value();
 }
 
 size_t LineSource::findLineEnd(size_t from) {

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/base/Digest.h"
 #include "core/base/Status.h"
 
 namespace kolvane {
@@ -57,6 +60,15 @@ public:
     // check to tell of. Lines go on being numbered.
     void readPastCtrlZ();
 
+    // Every byte read from the file is added to a digest, from the first on: called
+    // right after open(). So a page's reading gives the digest of the very bytes it read.
+    void digestBytes();
+    // Once the lines are read, the digest of every byte of the file as digestOfFile()
+    // gives it: what the lines did not reach (after a byte 26 that ended the text) is
+    // read for it now, but nothing once the file's end was read. None where a read
+    // failed, or no digest was asked for.
+    std::optional<DigestValue> bytesDigest();
+
 private:
     bool fill();
     // The first line end at or after `from`, or end_ when the buffer holds none.
@@ -82,6 +94,9 @@ private:
     // What was read past the byte 26: buffer_[ctrlZAt_ + 1, readEnd_).
     size_t ctrlZAt_ = 0;
     size_t readEnd_ = 0;
+    std::unique_ptr<FileBytesDigest> digest_;
+    bool readFailed_ = false;
+    bool endRead_ = false;  // a read found the file's end
 };
 
 }  // namespace kolvane

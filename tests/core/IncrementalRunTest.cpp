@@ -3,7 +3,11 @@
 // root, byte for byte; and a record that cannot be trusted gives a full run.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +53,88 @@ public:
 
 private:
     int creates_;
+};
+
+// Rewrites a list once, when the page named `pageName` is created (before the page
+// reads its list) or when it goes in place (after the page read it).
+class ListRewritingFileSystem final : public FileSystem {
+public:
+    enum class When { PageCreated, PageInPlace };
+
+    ListRewritingFileSystem(std::string pageName, When when, std::function<void()> rewrite)
+        : pageName_(std::move(pageName)), when_(when), rewrite_(std::move(rewrite)) {}
+
+    Status createReplacing(const std::filesystem::path& target, Durability durability,
+                           std::unique_ptr<WritableFile>& file) override {
+        Status created = FileSystem::system().createReplacing(target, durability, file);
+        if (!created.isOk() || target.filename() != pageName_ || !rewrite_) {
+            return created;
+        }
+        if (when_ == When::PageCreated) {
+            std::exchange(rewrite_, {})();
+        } else {
+            file = std::make_unique<RewriteOnCommit>(std::move(file), std::exchange(rewrite_, {}));
+        }
+        return created;
+    }
+    void finish() override { FileSystem::system().finish(); }
+    void closeLater(int fd) override { FileSystem::system().closeLater(fd); }
+
+private:
+    class RewriteOnCommit final : public WritableFile {
+    public:
+        RewriteOnCommit(std::unique_ptr<WritableFile> file, std::function<void()> rewrite)
+            : file_(std::move(file)), rewrite_(std::move(rewrite)) {}
+        Status append(std::string_view bytes) override { return file_->append(bytes); }
+        Status appendPieces(std::span<const std::string_view> pieces) override {
+            return file_->appendPieces(pieces);
+        }
+        Status commit() override {
+            rewrite_();
+            return file_->commit();
+        }
+
+    private:
+        std::unique_ptr<WritableFile> file_;
+        std::function<void()> rewrite_;
+    };
+
+    std::string pageName_;
+    When when_;
+    std::function<void()> rewrite_;
+};
+
+// Counts the times each file is opened (inotify), whoever opens it.
+class OpenCount {
+public:
+    explicit OpenCount(const std::vector<std::filesystem::path>& files)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        for (const std::filesystem::path& file : files) {
+            watches_[::inotify_add_watch(fd_, file.c_str(), IN_OPEN)] = file.string();
+        }
+    }
+    ~OpenCount() { ::close(fd_); }
+    bool watching() const { return fd_ >= 0 && !watches_.contains(-1); }
+
+    std::map<std::string, int> counts() const {
+        std::map<std::string, int> counts;
+        for (const auto& [watch, file] : watches_) {
+            counts[file] = 0;
+        }
+        alignas(inotify_event) char events[64 * 1024];
+        for (ssize_t got; (got = ::read(fd_, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                ++counts[watches_.at(event->wd)];
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return counts;
+    }
+
+private:
+    int fd_;
+    std::map<int, std::string> watches_;
 };
 
 struct Area {
@@ -199,7 +285,7 @@ protected:
         setup.extras = extras;
         setup.today = today;
         setup.full = full;
-        setup.jobs = 1 + 3 * pick(2);
+        setup.jobs = jobs.value_or(1 + 3 * pick(2));
         const RunOutcome outcome =
             GenerationRun(recorder, setup).run(options, readProgramSettings(app / "pcfg.dat"));
         EXPECT_EQ(recorder.record.unscripted, std::vector<std::string>{}) << "unscripted questions";
@@ -412,6 +498,7 @@ protected:
     PageOptions options;
     SiteExtras extras;
     CalendarDate today{2026y / 12 / 24};
+    std::optional<int> jobs;  // none: one or four, by chance
 
     void expectEveryChangeGivesTheSiteOfAFullRun(int steps);
 };
@@ -887,6 +974,104 @@ TEST_F(IncrementalRun, FullBuildsEveryPageAndTheRecordStaysOutOfTheWebRoot) {
     EXPECT_TRUE(app.exists(RunRecordFileName));
     EXPECT_FALSE(app.exists(std::string("www/") + RunRecordFileName));
     EXPECT_EQ(run(false).pagesWritten, 0);
+}
+
+// A page built whatever its inputs takes its list's digest from the bytes it reads,
+// and the record holds that digest, as the key of its kept parts does: a list
+// rewritten before its page reads it is recorded as the page read it, and one
+// rewritten after is read again next time.
+TEST_F(IncrementalRun, TheRecordHoldsTheDigestOfTheBytesThePageWasBuiltFrom) {
+    using When = ListRewritingFileSystem::When;
+    struct Case {
+        const char* name;
+        When when;
+        bool withExtras;
+        bool pageShowsTheRewrite;
+    };
+    const Case cases[] = {
+        {"rewritten as its page is created", When::PageCreated, false, true},
+        {"rewritten as its page goes in place", When::PageInPlace, false, false},
+        {"with the site's extras, rewritten as its page is created", When::PageCreated, true, true},
+        {"with the site's extras, rewritten as it goes in place", When::PageInPlace, true, false},
+    };
+    Area& area = areas[0];
+    const std::filesystem::path list = app / "lists" / (area.list + ".bbs");
+    int version = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        extras = c.withExtras ? SiteExtras{true, 3, true, true} : SiteExtras{};
+        const std::string rewritten = "REWRIT" + std::to_string(version++) + ".ZIP";
+        const std::string bytesBefore = listText(area);
+        ListRewritingFileSystem rewriting(area.page, c.when, [&] {
+            entries[area.list].front() = rewritten;
+            writeList(area);
+        });
+        ASSERT_TRUE(run(true, rewriting).allWritten());
+        std::string page = app.read("www/" + area.page);
+        std::transform(page.begin(), page.end(), page.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        EXPECT_EQ(page.find(rewritten) != std::string::npos, c.pageShowsTheRewrite);
+        app.write("expected.bbs", c.pageShowsTheRewrite ? listText(area) : bytesBefore);
+        DigestValue pageRead;
+        ASSERT_TRUE(digestOfFile(app / "expected.bbs", pageRead));
+        const RunRecord record = readRunRecord(app / RunRecordFileName, app.path());
+        ASSERT_TRUE(record.files.contains(list.string()));
+        EXPECT_EQ(record.files.at(list.string()).bytes, pageRead);
+        // Rebuilt, or left as it is; the page after it may take another separator.
+        const RunOutcome next = run(false);
+        if (c.pageShowsTheRewrite) {
+            EXPECT_EQ(next.pagesWritten, 0);
+            EXPECT_EQ(next.areasFromKeptParts, c.withExtras ? static_cast<int>(areas.size()) : 0);
+        } else {
+            EXPECT_GE(next.pagesWritten, 1);
+        }
+        expectSiteOfFullRun();
+    }
+}
+
+// A list large enough to be read in chunks, its lines written by helper threads, is
+// digested as its one reader reads it.
+TEST_F(IncrementalRun, AListReadInChunksIsRecordedAsRead) {
+    chosenReadings.clear();
+    writeReadings();
+    std::vector<std::string>& names = entries[areas[0].list];
+    while (names.size() < 40000) {
+        names.push_back(newName());
+    }
+    writeList(areas[0]);
+    const std::filesystem::path list = app / "lists" / (areas[0].list + ".bbs");
+    ASSERT_GT(std::filesystem::file_size(list), 1024u * 1024u);
+    jobs = 16;
+    ASSERT_TRUE(run(true).allWritten());
+    DigestValue bytes;
+    ASSERT_TRUE(digestOfFile(list, bytes));
+    const RunRecord record = readRunRecord(app / RunRecordFileName, app.path());
+    ASSERT_TRUE(record.files.contains(list.string()));
+    EXPECT_EQ(record.files.at(list.string()).bytes, bytes);
+    EXPECT_EQ(run(false).pagesWritten, 0);
+}
+
+// A run that builds every page reads each list once, for its page and its digest alike.
+TEST_F(IncrementalRun, AFullRunReadsEachListOnce) {
+    chosenReadings.clear();
+    writeReadings();
+    jobs = 1;
+    std::vector<std::filesystem::path> lists;
+    for (const Area& area : areas) {
+        lists.push_back(app / "lists" / (area.list + ".bbs"));
+    }
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "--full" : "no record");
+        if (!full) {
+            std::filesystem::remove(app / RunRecordFileName);
+        }
+        const OpenCount opens(lists);
+        ASSERT_TRUE(opens.watching());
+        ASSERT_TRUE(run(full).allWritten());
+        for (const auto& [list, count] : opens.counts()) {
+            EXPECT_EQ(count, 1) << list;
+        }
+    }
 }
 
 }  // namespace

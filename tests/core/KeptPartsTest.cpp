@@ -25,7 +25,7 @@ protected:
     std::filesystem::path file() const { return keptPartsFile(app.path(), 3); }
 
     void keep() {
-        KeptPartsWriter writer(FileSystem::system(), file(), Key, Day);
+        KeptPartsWriter writer(FileSystem::system(), file(), Day);
         writer.addJson("\n    {\"entry\": 1}");
         // Beyond one block of the file.
         writer.addSearch(std::string(100 * 1024, 's'));
@@ -39,7 +39,7 @@ protected:
         area.totals.bytes = 1234.5;
         area.totals.sizedFiles = 8;
         area.totals.newest = 2026y / 12 / 30;
-        ASSERT_TRUE(writer.commit(area).isOk());
+        ASSERT_TRUE(writer.commit(area, Key).isOk());
     }
 
     TempFolder app;
@@ -113,6 +113,7 @@ TEST_F(KeptPartsTest, AFileThatDoesNotFitIsNotTaken) {
         {"a later day", none, Key, std::chrono::sys_days(Day) + std::chrono::days(5), true},
         {"an earlier day", none, Key, std::chrono::sys_days(Day) - std::chrono::days(1), false},
         {"other inputs", none, DigestValue{1, 3}, Day, false},
+        {"other inputs, the key's other half", none, DigestValue{7, 2}, Day, false},
         {"cut short by a byte", cut(1), Key, Day, false},
         {"cut short by its totals", cut(45), Key, Day, false},
         {"missing", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, Key,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -284,6 +285,74 @@ TEST(LineSource, FolderAndMissingFileDoNotOpen) {
     EXPECT_EQ(missing.reason(), "No such file or directory");
     std::string line;
     EXPECT_FALSE(source.next(line));
+}
+
+// A page takes its list's digest from its own reading: whatever the lines leave out (a
+// byte 26 and what follows it, the bytes 26 of a lenient list, the rest of a cut line)
+// and wherever the reader stops, the digest is of every byte of the file.
+TEST(LineSource, TheDigestOfAReadingIsTheDigestOfTheFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Kind kind;
+        size_t linesRead;  // then the reader stops; SIZE_MAX: all
+    };
+    const std::string many = [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i) {
+            text += "FILE" + std::to_string(i) + ".ZIP  A file\r\n";
+        }
+        return text;
+    }();
+    const std::string after(200 * 1024, 'a');
+    const Case cases[] = {
+        {"empty", "", Kind::List, SIZE_MAX},
+        {"lines across read buffers", many, Kind::List, SIZE_MAX},
+        {"a byte 26 with more after it than one read", "A.ZIP x\r\n\x1a" + after, Kind::List,
+         SIZE_MAX},
+        {"bytes 26 left out of a lenient list", "A\x1a.ZIP\r\n\x1a\x1a" + after + "\x1a",
+         Kind::LenientList, SIZE_MAX},
+        {"a cut line", std::string(3 * LineSource::LongestLine, 'z') + "\r\nlast\r\n", Kind::List,
+         SIZE_MAX},
+        {"the reader stops after a line", many, Kind::List, 1},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("list", c.bytes);
+        DigestValue whole;
+        ASSERT_TRUE(digestOfFile(folder / "list", whole));
+        LineSource source;
+        ASSERT_TRUE(openAs(source, folder / "list", c.kind).isOk());
+        source.digestBytes();
+        std::string line;
+        for (size_t read = 0; read < c.linesRead && source.next(line); ++read) {
+        }
+        EXPECT_EQ(source.bytesDigest(), whole);
+    }
+}
+
+// Once the reading found the file's end, bytes added later are none of the reading's:
+// a digest of them would stand for a page made without them.
+TEST(LineSource, TheDigestEndsWhereTheReadingFoundTheEnd) {
+    TempFolder folder;
+    folder.write("list", "A.ZIP one\r\nB.ZIP two\r\n");
+    DigestValue read;
+    ASSERT_TRUE(digestOfFile(folder / "list", read));
+    LineSource source;
+    ASSERT_TRUE(openAs(source, folder / "list", Kind::List).isOk());
+    source.digestBytes();
+    std::string line;
+    while (source.next(line)) {
+    }
+    std::ofstream(folder / "list", std::ios::app) << "C.ZIP three\r\n";
+    EXPECT_EQ(source.bytesDigest(), read);
+
+    LineSource undigested;
+    ASSERT_TRUE(openAs(undigested, folder / "list", Kind::List).isOk());
+    while (undigested.next(line)) {
+    }
+    EXPECT_EQ(undigested.bytesDigest(), std::nullopt);
 }
 
 }  // namespace
