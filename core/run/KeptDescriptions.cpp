@@ -153,7 +153,9 @@ std::vector<Status> KeptDescriptions::keep(FileSystem& fileSystem,
     for (const std::filesystem::path& name : named) {
         names.insert(name.string());
     }
-    fileSystem.removeLeftovers(keptFolder_, names);
+    if (!names.empty()) {
+        fileSystem.removeLeftovers(keptFolder_, names);
+    }
     std::vector<Status> failures;
     for (const auto& [key, folder] : folders_) {
         const auto areasOf = namedBy.find(key);
