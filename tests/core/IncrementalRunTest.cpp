@@ -280,16 +280,20 @@ protected:
     }
 
     // A files folder's descriptions file deleted, cut, damaged or taken from another
-    // folder.
-    std::string changeDescriptionsFile() {
+    // folder; where there is none yet, `area` takes its descriptions from the archives.
+    std::string changeDescriptionsFile(const Area& area) {
         const std::vector<std::filesystem::path> files = descriptionsFiles();
         if (files.empty()) {
-            return "no descriptions file to change";
+            toggleReading(chosenReadings[area.list], "descriptions = archive");
+            writeReadings();
+            return "no descriptions file: descriptions = archive toggled for " + area.list;
         }
-        const std::filesystem::path& file =
-            files[static_cast<size_t>(pick(static_cast<int>(files.size())))];
+        const int count = static_cast<int>(files.size());
+        const int at = pick(count);
+        const std::filesystem::path& file = files[static_cast<size_t>(at)];
+        // Another folder's, where there is one.
         const std::filesystem::path& other =
-            files[static_cast<size_t>(pick(static_cast<int>(files.size())))];
+            files[static_cast<size_t>((at + 1 + pick(std::max(1, count - 1))) % count)];
         std::string text = test::readFile(file);
         const std::string name = file.filename().string();
         switch (pick(4)) {
@@ -306,7 +310,7 @@ protected:
                 return "descriptions file " + name + " damaged";
             default:
                 if (other == file) {
-                    return "descriptions file " + name + " left as it is";
+                    return "descriptions file " + name + " left as it is: the only one";
                 }
                 std::filesystem::copy_file(other, file,
                                            std::filesystem::copy_options::overwrite_existing);
@@ -448,7 +452,7 @@ protected:
                 writeBoard();
                 return numberedPages ? "pages named by area numbers" : "pages named by lists";
             case 17:
-                return changeDescriptionsFile();
+                return changeDescriptionsFile(area);
             default: {
                 // Of an entry the list names, most often one whose description its
                 // archive may give.
