@@ -32,8 +32,9 @@ bool takeNumber(std::string_view& line, std::uint64_t& number) {
 
 // A description's line ends in the lengths of its text and name, whose bytes follow it
 // as they are and end in a line end of their own. Its numbers are taken one by one: a
-// folder holds thousands of them.
-bool readDescription(std::string_view& lines, FolderDescriptions& descriptions) {
+// folder holds thousands of them. The names come in their order, each after `before`.
+bool readDescription(std::string_view& lines, std::string_view& before,
+                     const TakeDescription& take) {
     const size_t end = lines.find('\n');
     if (!lines.starts_with("diz ") || end == std::string_view::npos) {
         return false;
@@ -59,12 +60,17 @@ bool readDescription(std::string_view& lines, FolderDescriptions& descriptions) 
         lines[textLength + nameLength] != '\n') {
         return false;
     }
+    const std::string_view name = lines.substr(textLength, nameLength);
+    if (!before.empty() && name <= before) {
+        return false;
+    }
     description.text = lines.substr(0, textLength);
-    std::string name(lines.substr(textLength, nameLength));
-    lines.remove_prefix(textLength + nameLength + 1);
     description.archive = archive == 1;
     description.trouble = static_cast<ArchiveTrouble>(trouble);
-    return descriptions.emplace(std::move(name), std::move(description)).second;
+    take(std::string(name), std::move(description));
+    before = name;
+    lines.remove_prefix(textLength + nameLength + 1);
+    return true;
 }
 
 // The numbers of a description's line, each followed by a blank.
@@ -96,20 +102,33 @@ bool isDescriptionsFileName(std::string_view name) {
     return digestFromText(name.substr(NameStart.size(), DigestDigits), digest);
 }
 
-std::optional<FolderDescriptions> readDescriptionsFile(const std::filesystem::path& file,
-                                                       const std::filesystem::path& appFolder,
-                                                       const std::filesystem::path& folderKey) {
+bool readDescriptionsFile(const std::filesystem::path& file, const std::filesystem::path& appFolder,
+                          const std::filesystem::path& folderKey, const TakeDescription& take) {
     std::string text;
     std::optional<std::string_view> body =
         sealedBody(file, headOf(appFolder, folderKey), MostFileBytes, text);
     if (!body) {
-        return std::nullopt;
+        return false;
     }
-    FolderDescriptions descriptions;
+    std::string_view before;
     while (!body->empty()) {
-        if (!readDescription(*body, descriptions)) {
-            return std::nullopt;
+        if (!readDescription(*body, before, take)) {
+            return false;
         }
+    }
+    return true;
+}
+
+std::optional<FolderDescriptions> readDescriptionsFile(const std::filesystem::path& file,
+                                                       const std::filesystem::path& appFolder,
+                                                       const std::filesystem::path& folderKey) {
+    FolderDescriptions descriptions;
+    if (!readDescriptionsFile(file, appFolder, folderKey,
+                              [&descriptions](std::string&& name, DescriptionRecord&& description) {
+                                  descriptions.emplace_hint(descriptions.end(), std::move(name),
+                                                            std::move(description));
+                              })) {
+        return std::nullopt;
     }
     return descriptions;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +27,12 @@ std::filesystem::path descriptionsFileOf(const std::filesystem::path& keptFolder
 // Whether `name` is one descriptionsFileOf() gives.
 bool isDescriptionsFileName(std::string_view name);
 
-// None where the file is missing or cannot be trusted.
+// Hands each description of `file` to `take`, in the order of their names; false where
+// the file is missing or cannot be trusted (`take` may then have had some of them).
+using TakeDescription = std::function<void(std::string&& name, DescriptionRecord&& description)>;
+bool readDescriptionsFile(const std::filesystem::path& file, const std::filesystem::path& appFolder,
+                          const std::filesystem::path& folderKey, const TakeDescription& take);
+// The same as a whole; none where the file is missing or cannot be trusted.
 std::optional<FolderDescriptions> readDescriptionsFile(const std::filesystem::path& file,
                                                        const std::filesystem::path& appFolder,
                                                        const std::filesystem::path& folderKey);

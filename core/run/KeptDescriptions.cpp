@@ -50,18 +50,17 @@ void KeptDescriptions::Folder::load(const KeptDescriptions& kept) {
     if (!kept.readLast_) {
         return;  // what the file holds is not known: it is written anew
     }
-    std::optional<FolderDescriptions> file =
-        readDescriptionsFile(descriptionsFileOf(kept.keptFolder_, key_), kept.appFolder_, key_);
-    known_ = file.has_value();
-    if (!file) {
-        return;
-    }
-    while (!file->empty()) {
-        auto node = file->extract(file->begin());
-        last_
-            .emplace(std::piecewise_construct, std::forward_as_tuple(std::move(node.key())),
-                     std::tuple())
-            .first->second.record = std::move(node.mapped());
+    // In the order of the names: each goes to the end.
+    known_ = readDescriptionsFile(descriptionsFileOf(kept.keptFolder_, key_), kept.appFolder_, key_,
+                                  [this](std::string&& name, DescriptionRecord&& record) {
+                                      last_
+                                          .emplace_hint(last_.end(), std::piecewise_construct,
+                                                        std::forward_as_tuple(std::move(name)),
+                                                        std::tuple())
+                                          ->second.record = std::move(record);
+                                  });
+    if (!known_) {
+        last_.clear();
     }
 }
 
@@ -76,11 +75,12 @@ FolderDescriptions KeptDescriptions::Folder::kept(bool all) const {
     return kept;
 }
 
-bool KeptDescriptions::Folder::changed(const FolderDescriptions& now) const {
-    return !known_ || now.size() != last_.size() ||
-           !std::equal(now.begin(), now.end(), last_.begin(), [](const auto& one, const auto& two) {
-               return one.first == two.first && one.second == two.second.record;
-           });
+// A description read this run has a time of its own, so it is never one the file holds.
+bool KeptDescriptions::Folder::changed(bool all) const {
+    const std::lock_guard lock(mutex_);
+    return !known_ || !readNow_.empty() ||
+           (!all && std::any_of(last_.begin(), last_.end(),
+                                [](const auto& item) { return !item.second.taken; }));
 }
 
 KeptDescriptions::KeptDescriptions(std::filesystem::path keptFolder,
@@ -166,13 +166,12 @@ std::vector<Status> KeptDescriptions::keep(FileSystem& fileSystem,
         const std::set<int>& readers = folder->readBy_;
         const bool allRead = std::includes(readers.begin(), readers.end(), areasOf->second.begin(),
                                            areasOf->second.end());
-        const FolderDescriptions now = folder->kept(!allRead);
-        if (!folder->changed(now)) {
+        if (!folder->changed(!allRead)) {
             continue;
         }
         if (Status written =
                 writeDescriptionsFile(fileSystem, descriptionsFileOf(keptFolder_, folder->key_),
-                                      appFolder_, folder->key_, now);
+                                      appFolder_, folder->key_, folder->kept(!allRead));
             !written.isOk()) {
             failures.push_back(std::move(written));
         }

@@ -51,7 +51,8 @@ public:
         // What the folder's file is to hold now; `all`: also what the last run kept
         // that was not asked for.
         FolderDescriptions kept(bool all) const;
-        bool changed(const FolderDescriptions& now) const;
+        // Whether that differs from what the file held.
+        bool changed(bool all) const;
 
         KeptDescriptions* owner_ = nullptr;
         std::filesystem::path key_;

@@ -363,6 +363,40 @@ TEST_F(KeptDescriptionsTest, LengthsThatDoNotFitTheBytesMakeNoFile) {
     }
 }
 
+// The names come in their order, each once: a file whose records are in another
+// order, or that names a file twice, is none, even one sealed anew.
+TEST_F(KeptDescriptionsTest, NamesOutOfOrderOrTwiceMakeNoFile) {
+    const FolderDescriptions kept = {
+        {"A.ZIP", DescriptionRecord{FileOnDisk{1, 2, 3, 4, 5}, 6, true, "One\r\n"}},
+        {"B.ZIP", DescriptionRecord{FileOnDisk{1, 2, 3, 7, 5}, 6, true, "Two\r\n"}}};
+    ASSERT_TRUE(
+        writeDescriptionsFile(FileSystem::system(), file(), app.path(), key(), kept).isOk());
+    std::string written = test::readFile(file());
+    written.resize(written.rfind("end "));
+    const size_t first = written.find("diz ");
+    const size_t second = written.find("diz ", first + 1);
+    ASSERT_NE(second, std::string::npos) << written;
+    const std::string head = written.substr(0, first);
+    const std::string a = written.substr(first, second - first);
+    const std::string b = written.substr(second);
+    const struct {
+        const char* name;
+        std::string body;
+        bool kept;
+    } cases[] = {
+        {"as written", a + b, true},
+        {"in the other order", b + a, false},
+        {"one name twice", a + b + b, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = head + c.body;
+        addSeal(text);
+        std::ofstream(file(), std::ios::binary) << text;
+        EXPECT_EQ(readDescriptionsFile(file(), app.path(), key()).has_value(), c.kept);
+    }
+}
+
 // A trouble the file's bytes give is kept with it, so that the check says why without
 // opening it; one the system gave is looked into again.
 TEST_F(KeptDescriptionsTest, TroubleOfTheBytesIsKeptAndTheSystemsIsNot) {
