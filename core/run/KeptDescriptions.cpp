@@ -115,27 +115,27 @@ KeptDescriptions::Folder& KeptDescriptions::folderOf(const std::filesystem::path
     return *folder->second;
 }
 
-KeptDescriptions::Folder& KeptDescriptions::folder(const std::filesystem::path& filesFolder,
-                                                   int areaNumber) {
+KeptDescriptions::Folder& KeptDescriptions::loaded(const std::filesystem::path& filesFolder) {
     Folder* folder = nullptr;
     {
         const std::lock_guard lock(mutex_);
         folder = &folderOf(filesFolder);
     }
+    // Outside the lock: the other folders are not kept waiting while one is read.
     std::call_once(folder->loaded_, [this, folder] { folder->load(*this); });
-    const std::lock_guard lock(folder->mutex_);
-    folder->readBy_.insert(areaNumber);
     return *folder;
 }
 
+KeptDescriptions::Folder& KeptDescriptions::folder(const std::filesystem::path& filesFolder,
+                                                   int areaNumber) {
+    Folder& folder = loaded(filesFolder);
+    const std::lock_guard lock(folder.mutex_);
+    folder.readBy_.insert(areaNumber);
+    return folder;
+}
+
 ArchiveDescription KeptDescriptions::read(const std::filesystem::path& file) {
-    Folder* folder = nullptr;
-    {
-        const std::lock_guard lock(mutex_);
-        folder = &folderOf(file.parent_path());
-    }
-    std::call_once(folder->loaded_, [this, folder] { folder->load(*this); });
-    return folder->read(file.filename().native(), file, fileOnDisk(file));
+    return loaded(file.parent_path()).read(file.filename().native(), file, fileOnDisk(file));
 }
 
 std::vector<Status> KeptDescriptions::keep(FileSystem& fileSystem,
@@ -145,13 +145,9 @@ std::vector<Status> KeptDescriptions::keep(FileSystem& fileSystem,
     for (const AreaFolder& area : areas) {
         namedBy[keyOf(area.filesFolder).native()].insert(area.areaNumber);
     }
-    std::set<std::filesystem::path> named;
-    for (const auto& item : namedBy) {
-        named.insert(descriptionsFileOf(keptFolder_, item.first).filename());
-    }
     std::set<std::string> names;
-    for (const std::filesystem::path& name : named) {
-        names.insert(name.string());
+    for (const auto& item : namedBy) {
+        names.insert(descriptionsFileOf(keptFolder_, item.first).filename().native());
     }
     if (!names.empty()) {
         fileSystem.removeLeftovers(keptFolder_, names);
@@ -176,18 +172,18 @@ std::vector<Status> KeptDescriptions::keep(FileSystem& fileSystem,
             failures.push_back(std::move(written));
         }
     }
-    removeUnnamed(named, failures);
+    removeUnnamed(names, failures);
     return failures;
 }
 
-void KeptDescriptions::removeUnnamed(const std::set<std::filesystem::path>& named,
+void KeptDescriptions::removeUnnamed(const std::set<std::string>& names,
                                      std::vector<Status>& failures) const {
     std::error_code error;
     std::filesystem::directory_iterator item(keptFolder_, error);
     for (; !error && item != std::filesystem::directory_iterator(); item.increment(error)) {
         const std::filesystem::path name = item->path().filename();
         std::error_code ignored;  // a file that is no longer there needs no removing
-        if (!isDescriptionsFileName(name.native()) || named.contains(name) ||
+        if (!isDescriptionsFileName(name.native()) || names.contains(name.native()) ||
             !item->is_regular_file(ignored)) {
             continue;
         }

@@ -95,8 +95,10 @@ private:
     // Called with mutex_ held.
     Folder& folderOf(const std::filesystem::path& filesFolder);
     const std::filesystem::path& keyOf(const std::filesystem::path& filesFolder);
-    void removeUnnamed(const std::set<std::filesystem::path>& named,
-                       std::vector<Status>& failures) const;
+    // The folder's descriptions, read from its file on the first ask.
+    Folder& loaded(const std::filesystem::path& filesFolder);
+    // The descriptions files in the kept folder but those named `names`.
+    void removeUnnamed(const std::set<std::string>& names, std::vector<Status>& failures) const;
 
     std::filesystem::path keptFolder_;
     std::filesystem::path appFolder_;
