@@ -435,14 +435,14 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
     }
     helpers = std::min(helpers, MostArchiveHelpers);
-    KeptDescriptions* kept = setup_.descriptions;
-    kept->folderRead(area.filesFolder);
+    KeptDescriptions::Folder& kept = setup_.descriptions->folder(area.filesFolder, area.number);
     // Each file as the page's inputs saw it, where they did.
     texts.readAhead(*listing.files, wanted, helpers,
-                    [kept, &folder](const AreaFile& file, const std::filesystem::path& path) {
+                    [&kept, &folder](const AreaFile& file, const std::filesystem::path& path) {
                         const auto seen = folder.onDisk.find(&file);
-                        return seen != folder.onDisk.end() ? kept->read(path, seen->second)
-                                                           : kept->read(path);
+                        return kept.read(
+                            file.diskName, path,
+                            seen != folder.onDisk.end() ? seen->second : fileOnDisk(path));
                     });
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;

@@ -9,7 +9,6 @@
 #include "core/lists/ListCheck.h"
 #include "core/lists/ListEntries.h"
 #include "core/run/KeptDescriptions.h"
-#include "core/run/RunRecord.h"
 #include "core/settings/AppFolder.h"
 #include "core/settings/AreaBase.h"
 #include "core/settings/AreaBaseReader.h"
@@ -20,6 +19,7 @@
 #include "core/settings/PagePath.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/StoredPath.h"
+#include "core/site/KeptParts.h"
 #include "core/text/LineSource.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/ShownText.h"
@@ -216,16 +216,12 @@ BoardCheckOutcome checkLists(const std::filesystem::path& appFolder, const Repor
     for (const AreaRecord& record : records) {
         lists.push_back(resolveStoredPath(record.listPath, appFolder).lexically_normal());
     }
-    // What the last run read of the archives, read when the first archive is asked for:
-    // a nightly check opens only the new uploads. The check leaves the record as the run
-    // wrote it.
-    std::optional<KeptDescriptions> descriptions;
+    // What the last run read of the archives, each folder's read when its first archive
+    // is asked for: a nightly check opens only the new uploads. The check leaves the
+    // files as the run wrote them.
+    KeptDescriptions descriptions(appFolder / KeptPartsFolderName, appFolder);
     const ArchiveReader readArchive = [&](const std::filesystem::path& file) {
-        if (!descriptions) {
-            descriptions.emplace(
-                readRunRecord(appFolder / RunRecordFileName, appFolder).descriptions);
-        }
-        return descriptions->read(file);
+        return descriptions.read(file);
     };
     std::optional<ListFormat> format;
     PageNames pageNames(appFolder, outcome.pageNames);

@@ -88,25 +88,35 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     unchanged.markAreas(areas, jobCount());
     // Only now: files.json and the search index are begun here, and what this process
     // writes is no leftover.
-    const std::filesystem::path keptFolder = keptPartsFolder();
-    plan.extras = std::make_shared<SiteExtrasRun>(
-        setup_.extras, today, settings,
-        [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem,
-        setup_.extras.any() ? siteFiles.open(webRoot, areas, keptFolder, today)
-                            : SiteExtrasRun::FilesBefore{});
-    keepParts(plan, areas, keptFolder);
-    writeAreaPages(plan, areas, unchanged, outcome);
+    const std::filesystem::path keptFolder = keptPartsFolder(areas);
+    beginExtras(plan, settings, today, areas, siteFiles, keptFolder);
+    KeptDescriptions descriptions(setup_.appFolder / KeptPartsFolderName, setup_.appFolder,
+                                  !setup_.full);
+    writeAreaPages(plan, areas, unchanged, descriptions, outcome);
     if (options.createIndex) {
         writeIndex(plan, unchanged, outcome);
     }
     writeSiteFiles(plan, outcome);
     removeGonePages(plan, areas, lastPages, outcome);
+    keepDescriptions(areas, descriptions, outcome);
     writeRecord(plan, areas, unchanged, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     setup_.fileSystem->finish();
     lock.release();
     finish(options, settings, plan, outcome);
     return outcome;
+}
+
+void GenerationRun::beginExtras(RunPlan& plan, const ProgramSettings& settings, CalendarDate today,
+                                const std::vector<AreaWork>& areas, SiteFileRanges& siteFiles,
+                                const std::filesystem::path& keptFolder) const {
+    const std::filesystem::path webRoot = plan.webRoot;
+    plan.extras = std::make_shared<SiteExtrasRun>(
+        setup_.extras, today, settings,
+        [webRoot](const char* fileName) { return webRoot / fileName; }, *setup_.fileSystem,
+        setup_.extras.any() ? siteFiles.open(webRoot, areas, keptFolder, today)
+                            : SiteExtrasRun::FilesBefore{});
+    keepParts(plan, areas, setup_.extras.any() ? keptFolder : std::filesystem::path());
 }
 
 bool GenerationRun::readyToWrite(const PageOptions& options, const ProgramSettings& settings,
@@ -212,17 +222,20 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
     }
 }
 
-// The areas' parts of the site's files are kept in the app folder, where the web
-// server does not offer them.
-std::filesystem::path GenerationRun::keptPartsFolder() const {
-    if (!setup_.extras.any()) {
-        return {};  // no site files, no parts to keep
+// The areas' parts of the site's files and the archives' descriptions are kept in the
+// app folder, where the web server does not offer them.
+std::filesystem::path GenerationRun::keptPartsFolder(const std::vector<AreaWork>& areas) const {
+    const bool archives = std::any_of(areas.begin(), areas.end(), [](const AreaWork& area) {
+        return area.reading.descriptions == DescriptionSource::Archive;
+    });
+    if (!setup_.extras.any() && !archives) {
+        return {};  // nothing to keep
     }
     const std::filesystem::path folder = setup_.appFolder / KeptPartsFolderName;
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        return {};  // none kept: the next run reads the lists
+        return {};  // none kept: the next run reads the lists and the archives
     }
     return folder;
 }
@@ -247,7 +260,8 @@ void GenerationRun::keepParts(const RunPlan& plan, const std::vector<AreaWork>& 
 }
 
 void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
-                                   UnchangedPages& unchanged, RunOutcome& outcome) {
+                                   UnchangedPages& unchanged, KeptDescriptions& descriptions,
+                                   RunOutcome& outcome) {
     std::vector<AreaWritten> written(areas.size());
     const auto note = [&written](const AreaWork& area, const AreaResult& result) {
         AreaWritten& noted = written[static_cast<size_t>(area.number - 1)];
@@ -255,13 +269,13 @@ void GenerationRun::writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& a
         noted = AreaWritten{!result.failure, result.nameAfter, result.unchanged,
                             counted,         result.inputs,    result.listRead};
     };
-    writeAreaPass(plan, areas, unchanged.descriptions(), unchanged.seenFolders(),
+    writeAreaPass(plan, areas, descriptions, unchanged.seenFolders(),
                   [&](const AreaWork& area, const AreaResult& result) {
                       note(area, result);
                       takeAreaResult(area, result, outcome);
                   });
     while (unchanged.takeResults(areas, written)) {
-        writeAreaPass(plan, areas, unchanged.descriptions(), unchanged.seenFolders(),
+        writeAreaPass(plan, areas, descriptions, unchanged.seenFolders(),
                       [&](const AreaWork& area, const AreaResult& result) {
                           if (result.unchanged) {
                               // As this run left it, written or failed.
@@ -335,6 +349,19 @@ void GenerationRun::writeIndex(const RunPlan& plan, UnchangedPages& unchanged,
     if (!written.isOk()) {
         outcome.failures.push_back(std::move(written));
     }
+}
+
+void GenerationRun::keepDescriptions(const std::vector<AreaWork>& areas,
+                                     KeptDescriptions& descriptions, RunOutcome& outcome) {
+    std::vector<KeptDescriptions::AreaFolder> folders;
+    for (const AreaWork& area : areas) {
+        if (area.reading.descriptions == DescriptionSource::Archive) {
+            folders.push_back({area.number, area.filesFolder});
+        }
+    }
+    std::vector<Status> failures = descriptions.keep(*setup_.fileSystem, folders);
+    outcome.failures.insert(outcome.failures.end(), std::make_move_iterator(failures.begin()),
+                            std::make_move_iterator(failures.end()));
 }
 
 void GenerationRun::writeRecord(const RunPlan& plan, const std::vector<AreaWork>& areas,

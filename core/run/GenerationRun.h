@@ -16,6 +16,7 @@
 #include "core/run/AreaPages.h"
 #include "core/run/KeptDescriptions.h"
 #include "core/run/OperatorInterface.h"
+#include "core/run/SiteFileRanges.h"
 #include "core/run/UnchangedPages.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListsFile.h"
@@ -106,16 +107,22 @@ private:
     // The temporary files that a killed run left of the files this one writes: its
     // pages, the index page and every file of the site's extras.
     void removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const;
+    // The site's extras of the run, begun with the files the last run left and the
+    // areas' parts kept in `keptFolder`.
+    void beginExtras(RunPlan& plan, const ProgramSettings& settings, CalendarDate today,
+                     const std::vector<AreaWork>& areas, SiteFileRanges& siteFiles,
+                     const std::filesystem::path& keptFolder) const;
     // `folder`: the kept parts' folder, none where no extra is chosen or it cannot be made.
     void keepParts(const RunPlan& plan, const std::vector<AreaWork>& areas,
                    const std::filesystem::path& folder) const;
     // The app folder's folder of kept parts, made where missing; none where it cannot be
-    // or no extra is chosen.
-    std::filesystem::path keptPartsFolder() const;
+    // or neither an extra is chosen nor an area takes its descriptions from the archives.
+    std::filesystem::path keptPartsFolder(const std::vector<AreaWork>& areas) const;
     // A failed page is reported in `outcome`, the run goes on. Pages that came out
     // otherwise than `unchanged` assumed are written once more.
     void writeAreaPages(const RunPlan& plan, std::vector<AreaWork>& areas,
-                        UnchangedPages& unchanged, RunOutcome& outcome);
+                        UnchangedPages& unchanged, KeptDescriptions& descriptions,
+                        RunOutcome& outcome);
     void writeAreaPass(const RunPlan& plan, const std::vector<AreaWork>& areas,
                        KeptDescriptions& descriptions, SeenFolders& seenFolders,
                        const AreaPages::TakeResult& take);
@@ -123,6 +130,10 @@ private:
     size_t jobCount() const;
     void takeAreaResult(const AreaWork& area, const AreaResult& result, RunOutcome& outcome);
     void writeIndex(const RunPlan& plan, UnchangedPages& unchanged, RunOutcome& outcome);
+    // The archives' descriptions for the next run, in their folders' files; a file that
+    // cannot be written or removed is a failure of this run.
+    void keepDescriptions(const std::vector<AreaWork>& areas, KeptDescriptions& descriptions,
+                          RunOutcome& outcome);
     // For the next run; a record that cannot be written is a failure of this one.
     void writeRecord(const RunPlan& plan, const std::vector<AreaWork>& areas,
                      const UnchangedPages& unchanged, RunOutcome& outcome);

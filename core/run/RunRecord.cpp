@@ -6,33 +6,17 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <fstream>
-#include <initializer_list>
 #include <limits>
-#include <sstream>
 #include <vector>
 
-#include "core/base/ProgramVersion.h"
-#include "core/run/PageKeys.h"
+#include "core/run/SealedFile.h"
 
 namespace kolvane {
 namespace {
 
-constexpr std::string_view Magic = "kolvane run record 7";
+constexpr std::string_view Kind = "kolvane run record 8";
 // Far beyond a record of the largest area base: a file larger is no record.
 constexpr std::uintmax_t MostRecordBytes = 64 * 1024 * 1024;
-
-std::string hexOf(std::string_view bytes) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string text(bytes.size() * 2, '\0');
-    char* out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = Hex[byte >> 4];
-        *out++ = Hex[byte & 15];
-    }
-    return text;
-}
 
 // The value of each hexadecimal digit, either case; 16 for any other byte.
 constexpr auto HexValues = [] {
@@ -71,7 +55,7 @@ std::string hexOf(std::u32string_view text) {
             bytes += static_cast<char>((static_cast<std::uint32_t>(c) >> shift) & 0xFF);
         }
     }
-    return hexOf(std::string_view(bytes));
+    return hexText(bytes);
 }
 
 bool textOfHex(std::string_view hex, std::u32string& text) {
@@ -107,17 +91,6 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
     return words;
 }
 
-std::string headOf(const std::filesystem::path& appFolder) {
-    std::string head(Magic);
-    head += "\nversion ";
-    head += hexOf(ProgramVersion);
-    head += "\nfolder ";
-    // The folder as one spelling: a record of the same folder named otherwise still counts.
-    head += hexOf(canonicalKey(appFolder).string());
-    head += '\n';
-    return head;
-}
-
 bool onDiskOf(const std::vector<std::string_view>& words, size_t from, FileOnDisk& onDisk) {
     return numberOf(words[from], onDisk.size) && numberOf(words[from + 1], onDisk.modifiedNs) &&
            numberOf(words[from + 2], onDisk.changedNs) && numberOf(words[from + 3], onDisk.inode) &&
@@ -139,51 +112,6 @@ bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record)
         return false;
     }
     return record.files.emplace(std::move(path), list).second;
-}
-
-// The number that begins `line`, up to a blank or the end, which it takes.
-bool takeNumber(std::string_view& line, std::uint64_t& number) {
-    const size_t space = line.find(' ');
-    const bool read = numberOf(line.substr(0, space), number);
-    line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
-    return read;
-}
-
-// A description's line ends in the lengths of its text and path, whose bytes follow
-// it as they are and end in a line end of their own. Its numbers are taken one by one:
-// a record holds thousands of them.
-bool readDescription(std::string_view& lines, RunRecord& record) {
-    const size_t end = lines.find('\n');
-    if (end == std::string_view::npos) {
-        return false;
-    }
-    std::string_view line = lines.substr(4, end - 4);  // after "diz "
-    DescriptionRecord description;
-    FileOnDisk& onDisk = description.onDisk;
-    std::uint64_t archive = 0;
-    std::uint64_t trouble = 0;
-    std::uint64_t textLength = 0;
-    std::uint64_t pathLength = 0;
-    for (std::uint64_t* number :
-         {&onDisk.size, &onDisk.modifiedNs, &onDisk.changedNs, &onDisk.inode, &onDisk.device,
-          &description.readNs, &archive, &trouble, &textLength, &pathLength}) {
-        if (!takeNumber(line, *number)) {
-            return false;
-        }
-    }
-    lines.remove_prefix(end + 1);
-    if (!line.empty() || archive > 1 ||
-        trouble > static_cast<std::uint64_t>(ArchiveTrouble::Last) || textLength > lines.size() ||
-        pathLength == 0 || pathLength >= lines.size() - textLength ||
-        lines[textLength + pathLength] != '\n') {
-        return false;
-    }
-    description.text = lines.substr(0, textLength);
-    std::string path(lines.substr(textLength, pathLength));
-    lines.remove_prefix(textLength + pathLength + 1);
-    description.archive = archive == 1;
-    description.trouble = static_cast<ArchiveTrouble>(trouble);
-    return record.descriptions.emplace(std::move(path), std::move(description)).second;
 }
 
 bool readSiteFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
@@ -211,16 +139,6 @@ bool readSitePartLine(const std::vector<std::string_view>& words, RunRecord& rec
     const auto site = record.siteFiles.find(path);
     return site != record.siteFiles.end() &&
            site->second.parts.emplace(static_cast<int>(area), part).second;
-}
-
-// The numbers of a description's line, each followed by a blank.
-void addNumbers(std::string& text, std::initializer_list<std::uint64_t> numbers) {
-    for (const std::uint64_t number : numbers) {
-        char digits[24];
-        const auto written = std::to_chars(digits, digits + sizeof digits, number);
-        text.append(digits, written.ptr);
-        text += ' ';
-    }
 }
 
 bool readPageLine(std::string_view line, RunRecord& record) {
@@ -307,39 +225,15 @@ std::optional<FileRecord> recordOfReading(const std::filesystem::path& file,
 }
 
 RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem::path& appFolder) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > MostRecordBytes) {
-        return {};
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        return {};
-    }
-    // The last line is the digest of everything before it: a record cut short or
-    // changed reads as none.
-    const std::string head = headOf(appFolder);
-    const size_t last = text.rfind("\nend ");
-    if (text.compare(0, head.size(), head) != 0 || last == std::string::npos ||
-        text.back() != '\n') {
-        return {};
-    }
-    const std::string_view body(text.data(), last + 1);
-    DigestValue sealed;
-    if (!digestFromText(std::string_view(text).substr(last + 5, text.size() - last - 6), sealed) ||
-        !(Digest().add(body).value() == sealed)) {
+    std::string text;
+    const std::optional<std::string_view> body =
+        sealedBody(file, sealedHead(Kind, appFolder), MostRecordBytes, text);
+    if (!body) {
         return {};
     }
     RunRecord record;
-    std::string_view lines = body.substr(head.size());
+    std::string_view lines = *body;
     while (!lines.empty()) {
-        if (lines.starts_with("diz ")) {
-            if (!readDescription(lines, record)) {
-                return {};
-            }
-            continue;
-        }
         const size_t end = lines.find('\n');
         if (!readPageLine(lines.substr(0, end), record)) {
             return {};
@@ -351,41 +245,28 @@ RunRecord readRunRecord(const std::filesystem::path& file, const std::filesystem
 
 Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                       const std::filesystem::path& appFolder, const RunRecord& record) {
-    std::string text = headOf(appFolder);
+    std::string text = sealedHead(Kind, appFolder);
     for (const auto& [path, page] : record.pages) {
         text += "page " + digestText(page.inputs) + ' ' + onDiskText(page.onDisk) + ' ' +
-                hexOf(page.nameAfter) + ' ' + hexOf(path) + '\n';
+                hexOf(page.nameAfter) + ' ' + hexText(path) + '\n';
     }
     for (const auto& [path, list] : record.files) {
         text += "file " + digestText(list.bytes) + ' ' + onDiskText(list.onDisk) + ' ' +
-                std::to_string(list.readNs) + ' ' + hexOf(path) + '\n';
-    }
-    for (const auto& [path, description] : record.descriptions) {
-        const FileOnDisk& onDisk = description.onDisk;
-        text += "diz ";
-        addNumbers(text,
-                   {onDisk.size, onDisk.modifiedNs, onDisk.changedNs, onDisk.inode, onDisk.device,
-                    description.readNs, std::uint64_t{description.archive},
-                    static_cast<std::uint64_t>(description.trouble), description.text.size()});
-        text += std::to_string(path.size());
-        text += '\n';
-        text += description.text;
-        text += path;
-        text += '\n';
+                std::to_string(list.readNs) + ' ' + hexText(path) + '\n';
     }
     for (const auto& [path, site] : record.siteFiles) {
         text += "site " + digestText(site.frame) + ' ' + onDiskText(site.onDisk) + ' ' +
-                std::to_string(site.areaCount) + ' ' + hexOf(path) + '\n';
+                std::to_string(site.areaCount) + ' ' + hexText(path) + '\n';
     }
     for (const auto& [path, site] : record.siteFiles) {
-        const std::string pathText = hexOf(path);
+        const std::string pathText = hexText(path);
         for (const auto& [area, part] : site.parts) {
             text += "part " + std::to_string(area) + ' ' + digestText(part.key) + ' ' +
                     std::to_string(part.offset) + ' ' + std::to_string(part.size) + ' ' + pathText +
                     '\n';
         }
     }
-    text += "end " + digestText(Digest().add(text).value()) + '\n';
+    addSeal(text);
     return writeWholeFile(fileSystem, file, Durability::Synced, text);
 }
 

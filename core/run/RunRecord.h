@@ -80,7 +80,7 @@ std::optional<FileRecord> recordOfReading(const std::filesystem::path& file,
                                           const DigestReading& start, const DigestValue& bytes);
 
 // An archive's description (descriptions = archive), kept by the same rule as a
-// file's digest.
+// file's digest, in its files folder's own file (DescriptionsFile).
 struct DescriptionRecord {
     FileOnDisk onDisk;
     std::uint64_t readNs = 0;
@@ -114,10 +114,9 @@ struct SiteFileRecord {
 };
 
 struct RunRecord {
-    std::map<std::string, PageRecord> pages;                // by the page's path
-    std::map<std::string, SiteFileRecord> siteFiles;        // by the file's path
-    std::map<std::string, FileRecord> files;                // by the file's path
-    std::map<std::string, DescriptionRecord> descriptions;  // by the archive's path
+    std::map<std::string, PageRecord> pages;          // by the page's path
+    std::map<std::string, SiteFileRecord> siteFiles;  // by the file's path
+    std::map<std::string, FileRecord> files;          // by the file's path
 };
 
 // Empty, without a failure, whenever the file cannot be trusted.

@@ -8,10 +8,7 @@
 namespace kolvane {
 
 UnchangedPages::UnchangedPages(RunRecord last, RunInputs run)
-    : last_(std::move(last)),
-      files_(std::move(last_.files)),
-      descriptions_(std::move(last_.descriptions)),
-      run_(std::move(run)) {
+    : last_(std::move(last)), files_(std::move(last_.files)), run_(std::move(run)) {
     run_.files = &files_;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -178,13 +175,6 @@ bool UnchangedPages::indexUnchanged(const std::filesystem::path& indexPage,
 RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexInPlace) const {
     RunRecord record;
     record.files = files_.taken();
-    std::set<std::filesystem::path> archiveFolders;
-    for (const AreaWork& area : areas) {
-        if (area.reading.descriptions == DescriptionSource::Archive) {
-            archiveFolders.insert(area.filesFolder);
-        }
-    }
-    record.descriptions = descriptions_.kept(archiveFolders);
     for (size_t i = 0; i < areas.size(); ++i) {
         const AreaState& state = areas_[i];
         if (!state.inputs || !state.written) {

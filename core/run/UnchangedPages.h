@@ -15,7 +15,6 @@
 
 #include "core/base/Digest.h"
 #include "core/run/AreaPages.h"
-#include "core/run/KeptDescriptions.h"
 #include "core/run/PageInputs.h"
 #include "core/run/RunRecord.h"
 #include "core/run/SeenFolders.h"
@@ -50,8 +49,6 @@ public:
     // returns whether there are any, which are then to be written once more.
     bool takeResults(std::vector<AreaWork>& areas, const std::vector<AreaWritten>& results);
 
-    // The archives' descriptions the last run kept, and this run's for the next.
-    KeptDescriptions& descriptions() { return descriptions_; }
     // The files folders the inputs read, for the pages.
     SeenFolders& seenFolders() { return seenFolders_; }
 
@@ -77,7 +74,6 @@ private:
 
     RunRecord last_;
     FileDigests files_;
-    KeptDescriptions descriptions_;
     SeenFolders seenFolders_;
     RunInputs run_;
     bool programKnown_ = false;

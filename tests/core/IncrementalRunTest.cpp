@@ -17,11 +17,15 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/run/BoardCheck.h"
+#include "core/run/DescriptionsFile.h"
 #include "core/run/GenerationRun.h"
+#include "core/run/PageKeys.h"
 #include "core/run/RunRecord.h"
+#include "core/site/KeptParts.h"
 #include "core/site/SiteFileNames.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScriptedOperator.h"
@@ -300,22 +304,104 @@ protected:
         return site;
     }
 
-    // What a full run of the same inputs writes into an empty web root. The web root
-    // and the record of the run over the old pages are put back as they were.
+    // What a full run of the same inputs writes into an empty web root. The web root,
+    // the record and the kept parts of the run over the old pages are put back as they
+    // were, so that the next run takes what that run left.
     Site fullRunSite() {
         const std::filesystem::path www = app / "www";
-        const std::filesystem::path kept = app / "www-kept";
+        const std::filesystem::path parts = app / KeptPartsFolderName;
         const std::string record = app.read(RunRecordFileName);
-        std::filesystem::rename(www, kept);
+        std::filesystem::rename(www, app / "www-kept");
         std::filesystem::create_directory(www);
+        if (std::filesystem::exists(parts)) {
+            std::filesystem::rename(parts, app / "parts-kept");
+        }
         const RunOutcome outcome = run(true);
         EXPECT_EQ(outcome.end, RunOutcome::End::Finished);
         EXPECT_TRUE(outcome.allWritten());
         Site site = siteIn(www);
         std::filesystem::remove_all(www);
-        std::filesystem::rename(kept, www);
+        std::filesystem::rename(app / "www-kept", www);
+        std::filesystem::remove_all(parts);
+        if (std::filesystem::exists(app / "parts-kept")) {
+            std::filesystem::rename(app / "parts-kept", parts);
+        }
         app.write(RunRecordFileName, record);
         return site;
+    }
+
+    // The file of the descriptions kept for the files folder `folder` of the app folder.
+    std::filesystem::path descriptionsFile(const std::string& folder = "files") const {
+        return descriptionsFileOf(app / KeptPartsFolderName, canonicalKey(app / folder));
+    }
+
+    FolderDescriptions keptDescriptions(const std::string& folder = "files") const {
+        return readDescriptionsFile(descriptionsFile(folder), app.path(),
+                                    canonicalKey(app / folder))
+            .value_or(FolderDescriptions{});
+    }
+
+    // As if the last run had read each archive long after it changed.
+    void keepDescriptions(FolderDescriptions descriptions, const std::string& folder = "files") {
+        for (auto& [name, description] : descriptions) {
+            description.readNs = description.onDisk.changedNs + 10 * FileSettleNs;
+        }
+        ASSERT_TRUE(writeDescriptionsFile(FileSystem::system(), descriptionsFile(folder),
+                                          app.path(), canonicalKey(app / folder), descriptions)
+                        .isOk());
+        FileSystem::system().finish();  // the file it replaced gone
+    }
+
+    std::vector<std::filesystem::path> descriptionsFiles() const {
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (std::filesystem::directory_iterator item(app / KeptPartsFolderName, error), end;
+             !error && item != end; item.increment(error)) {
+            if (isDescriptionsFileName(item->path().filename().native())) {
+                files.push_back(item->path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // A files folder's descriptions file deleted, cut, damaged or taken from another
+    // folder; where there is none yet, `area` takes its descriptions from the archives.
+    std::string changeDescriptionsFile(const Area& area) {
+        const std::vector<std::filesystem::path> files = descriptionsFiles();
+        if (files.empty()) {
+            toggleReading(chosenReadings[area.list], "descriptions = archive");
+            writeReadings();
+            return "no descriptions file: descriptions = archive toggled for " + area.list;
+        }
+        const int count = static_cast<int>(files.size());
+        const int at = pick(count);
+        const std::filesystem::path& file = files[static_cast<size_t>(at)];
+        // Another folder's, where there is one.
+        const std::filesystem::path& other =
+            files[static_cast<size_t>((at + 1 + pick(std::max(1, count - 1))) % count)];
+        std::string text = test::readFile(file);
+        const std::string name = file.filename().string();
+        switch (pick(4)) {
+            case 0:
+                std::filesystem::remove(file);
+                return "descriptions file " + name + " deleted";
+            case 1:
+                text.resize(text.size() / 2);
+                app.write(std::filesystem::relative(file, app.path()).string(), text);
+                return "descriptions file " + name + " cut short";
+            case 2:
+                text[text.size() / 2] = text[text.size() / 2] == '#' ? '%' : '#';
+                app.write(std::filesystem::relative(file, app.path()).string(), text);
+                return "descriptions file " + name + " damaged";
+            default:
+                if (other == file) {
+                    return "descriptions file " + name + " left as it is: the only one";
+                }
+                std::filesystem::copy_file(other, file,
+                                           std::filesystem::copy_options::overwrite_existing);
+                return "descriptions file " + name + " taken from " + other.filename().string();
+        }
     }
 
     // The files of site extras no longer chosen stay, as they always did; every page
@@ -341,7 +427,7 @@ protected:
     std::string change() {
         Area& area = areas[static_cast<size_t>(pick(static_cast<int>(areas.size())))];
         std::vector<std::string>& names = entries[area.list];
-        switch (pick(18)) {
+        switch (pick(19)) {
             case 0:
                 names.push_back(newName());
                 writeList(area);
@@ -451,6 +537,8 @@ protected:
                 }
                 writeBoard();
                 return numberedPages ? "pages named by area numbers" : "pages named by lists";
+            case 17:
+                return changeDescriptionsFile(area);
             default: {
                 // Of an entry the list names, most often one whose description its
                 // archive may give.
@@ -485,6 +573,32 @@ protected:
                 app.write(std::string("www/") + name, text);
                 return std::string(name) + " edited by hand";
         }
+    }
+
+    // Areas of names alone whose descriptions come from the archives in their folders.
+    struct ArchiveArea {
+        std::string stem;
+        std::string folder;  // as lists.ini names it
+        std::vector<std::string> lines;
+    };
+    void writeArchiveBoard(const std::vector<ArchiveArea>& board) {
+        std::string base;
+        std::string ini;
+        for (const ArchiveArea& area : board) {
+            base += crlfLines({"Area " + area.stem, "lists\\" + area.stem + ".bbs", "N",
+                               "/files/" + area.stem + "/", area.stem + ".html"});
+            app.write("lists/" + area.stem + ".bbs", crlfLines(area.lines));
+            ini += crlfLines({"[lists\\" + area.stem + ".bbs]", "files = " + area.folder,
+                              "descriptions = archive"});
+        }
+        app.write("gacfg.dat", base);
+        app.write("lists.ini", ini);
+    }
+
+    void writeArchive(const std::string& folder, const std::string& name, std::string_view text) {
+        std::filesystem::create_directories(app / folder);
+        test::TestArchive archive(app / folder / name, test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", text);
     }
 
     TempFolder app;
@@ -804,8 +918,8 @@ TEST_F(IncrementalRun, AnArchiveWrittenAnewGivesItsNewDescription) {
     expectSiteOfFullRun();
 }
 
-// An archive's description is kept in the record with its file as the system shows
-// it: a run after the list changed does not open an archive as the last run read it
+// An archive's description is kept in its folder's file with the file as the system
+// shows it: a run after the list changed does not open an archive as the last run read it
 // (the record's text shows, here one the test put there), but opens one written anew.
 TEST_F(IncrementalRun, OnlyANewOrChangedArchiveIsOpened) {
     areas = {Area{"game", "N", "game.html"}};
@@ -822,13 +936,10 @@ TEST_F(IncrementalRun, OnlyANewOrChangedArchiveIsOpened) {
     ASSERT_TRUE(run(false).allWritten());
     EXPECT_NE(app.read("www/game.html").find("version one"), std::string::npos);
 
-    const std::filesystem::path file = app / RunRecordFileName;
-    RunRecord record = readRunRecord(file, app.path());
-    ASSERT_TRUE(record.descriptions.contains(game.string()));
-    DescriptionRecord& kept = record.descriptions[game.string()];
-    kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
-    kept.text = "As kept\r\n";
-    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    FolderDescriptions kept = keptDescriptions();
+    ASSERT_TRUE(kept.contains("GAME.ZIP"));
+    kept["GAME.ZIP"].text = "As kept\r\n";
+    keepDescriptions(kept);
     app.write("lists/game.bbs", crlfLines({"GAME.ZIP", "NEW.ZIP  Added"}));
     ASSERT_EQ(run(false).pagesWritten, 1);
     EXPECT_NE(app.read("www/game.html").find("as kept"), std::string::npos);
@@ -840,7 +951,7 @@ TEST_F(IncrementalRun, OnlyANewOrChangedArchiveIsOpened) {
 }
 
 // The check takes what the last run read of an archive where it still holds, a trouble
-// too, so that its findings are the ones the archives give; it leaves the record alone.
+// too, so that its findings are the ones the archives give; it leaves the kept files alone.
 TEST_F(IncrementalRun, TheCheckTakesTheDescriptionsTheRunKept) {
     app.write("gacfg.dat", crlfLines({"Games", "lists\\game.bbs", "N", "/files/", "game.html"}));
     app.write("lists/game.bbs", crlfLines({"GAME.ZIP", "OLD.ARJ", "NEW.ZIP"}));
@@ -853,15 +964,11 @@ TEST_F(IncrementalRun, TheCheckTakesTheDescriptionsTheRunKept) {
     }
     app.write("files/OLD.ARJ", std::string("\x60\xEA", 2) + "arj");
     ASSERT_TRUE(run(false).allWritten());
-    const std::filesystem::path file = app / RunRecordFileName;
-    RunRecord record = readRunRecord(file, app.path());
-    ASSERT_EQ(record.descriptions.size(), 2u);
-    EXPECT_EQ(record.descriptions.at((app / "files" / "OLD.ARJ").string()).trouble,
-              ArchiveTrouble::Unsupported);
-    for (auto& [path, kept] : record.descriptions) {
-        kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
-    }
-    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    const std::filesystem::path file = descriptionsFile();
+    FolderDescriptions kept = keptDescriptions();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept.at("OLD.ARJ").trouble, ArchiveTrouble::Unsupported);
+    keepDescriptions(kept);
     // An upload after the run is opened.
     {
         test::TestArchive archive(app / "files" / "NEW.ZIP", test::ArchiveKind::Zip);
@@ -884,26 +991,193 @@ TEST_F(IncrementalRun, TheCheckTakesTheDescriptionsTheRunKept) {
         checked.described = outcome.areas.empty() ? -1 : outcome.areas[0].fromArchives;
         return checked;
     };
-    const std::string recordBytes = app.read(RunRecordFileName);
-    const Checked withRecord = check();
-    EXPECT_EQ(app.read(RunRecordFileName), recordBytes);
-    EXPECT_EQ(withRecord.described, 2);
-    EXPECT_EQ(withRecord.findings,
+    const std::string keptBytes = test::readFile(file);
+    const std::string parts = app.listing(KeptPartsFolderName);
+    const auto keptOnDisk = fileOnDisk(file);
+    const Checked withKept = check();
+    EXPECT_EQ(test::readFile(file), keptBytes);
+    EXPECT_EQ(fileOnDisk(file), keptOnDisk);
+    EXPECT_EQ(app.listing(KeptPartsFolderName), parts);
+    EXPECT_EQ(withKept.described, 2);
+    EXPECT_EQ(withKept.findings,
               std::vector<std::string>{"OLD.ARJ gives no description from the archive: a kind "
                                        "of archive that cannot be read"});
     std::filesystem::remove(file);
-    EXPECT_EQ(check(), withRecord);
+    EXPECT_EQ(check(), withKept);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the check wrote what it read";
 
-    // What the record says is what the check tells, without opening the archive.
-    DescriptionRecord& kept = record.descriptions.at(game.string());
-    kept.text.clear();
-    kept.trouble = ArchiveTrouble::Damaged;
-    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), record).isOk());
+    // What the file says is what the check tells, without opening the archive.
+    kept.at("GAME.ZIP").text.clear();
+    kept.at("GAME.ZIP").trouble = ArchiveTrouble::Damaged;
+    keepDescriptions(kept);
     const Checked asKept = check();
     EXPECT_EQ(asKept.described, 1);
     EXPECT_NE(std::find(asKept.findings.begin(), asKept.findings.end(),
                         "GAME.ZIP gives no description from the archive: damaged or truncated"),
               asKept.findings.end());
+}
+
+// A folder's descriptions file that cannot be trusted is read as none: the archives
+// are opened again, and the page is a full run's. One that can is taken, here with a
+// text the test put there.
+TEST_F(IncrementalRun, ASpoiltDescriptionsFileGivesTheArchivesOwnDescriptions) {
+    writeArchiveBoard({{"game", "files", {"GAME.ZIP"}}});
+    writeArchive("files", "GAME.ZIP", "Version one\r\n");
+    ASSERT_TRUE(run(false).allWritten());
+    FolderDescriptions kept = keptDescriptions();
+    ASSERT_TRUE(kept.contains("GAME.ZIP"));
+    kept["GAME.ZIP"].text = "As kept\r\n";
+    keepDescriptions(kept);
+    const std::string sealed = test::readFile(descriptionsFile());
+    const auto rewrite = [this](const std::string& text) {
+        app.write(std::filesystem::relative(descriptionsFile(), app.path()).string(), text);
+    };
+    TempFolder otherApp;
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"as written", [] {}, "as kept"},
+        {"deleted", [this] { std::filesystem::remove(descriptionsFile()); }, "version one"},
+        {"cut short", [&] { rewrite(sealed.substr(0, sealed.size() - 8)); }, "version one"},
+        {"a byte changed",
+         [&] {
+             std::string text = sealed;
+             text[text.find("As kept")] = 'I';
+             rewrite(text);
+         },
+         "version one"},
+        {"of another folder",
+         [&] {
+             ASSERT_TRUE(writeDescriptionsFile(FileSystem::system(), descriptionsFile(), app.path(),
+                                               canonicalKey(app / "www"), kept)
+                             .isOk());
+         },
+         "version one"},
+        {"of another app folder",
+         [&] {
+             ASSERT_TRUE(writeDescriptionsFile(FileSystem::system(), descriptionsFile(),
+                                               otherApp.path(), canonicalKey(app / "files"), kept)
+                             .isOk());
+         },
+         "version one"},
+    };
+    int version = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rewrite(sealed);
+        c.spoil();
+        // A list changed, so that the page is written and its archives looked up.
+        app.write("lists/game.bbs",
+                  crlfLines({"GAME.ZIP", "NEW" + std::to_string(version++) + ".ZIP"}));
+        ASSERT_TRUE(run(false).allWritten());
+        EXPECT_NE(app.read("www/game.html").find(c.shown), std::string::npos);
+        if (std::string_view(c.shown) != "as kept") {
+            EXPECT_EQ(keptDescriptions().at("GAME.ZIP").text, "Version one\r\n");
+            expectSiteOfFullRun();
+        }
+    }
+}
+
+// Two areas whose lists name files of one folder share its file, loaded once: what
+// the one area's run keeps of the other's archives stays while that one is not read.
+TEST_F(IncrementalRun, TwoAreasSharingAFolderShareItsDescriptionsFile) {
+    writeArchive("files", "GAME.ZIP", "A game\r\n");
+    writeArchive("files", "TOOL.ZIP", "A tool\r\n");
+    const auto board = [this](std::vector<std::string> games, std::vector<std::string> tools) {
+        writeArchiveBoard(
+            {{"games", "files", std::move(games)}, {"tools", ".\\files", std::move(tools)}});
+    };
+    board({"GAME.ZIP"}, {"TOOL.ZIP"});
+    ASSERT_TRUE(run(false).allWritten());
+    ASSERT_EQ(descriptionsFiles(), std::vector<std::filesystem::path>{descriptionsFile()});
+    FolderDescriptions kept = keptDescriptions();
+    ASSERT_EQ(kept.size(), 2u);
+    kept.at("TOOL.ZIP").text = "Tool as kept\r\n";
+    keepDescriptions(kept);
+    const FolderDescriptions settled = keptDescriptions();
+    const auto asKept = fileOnDisk(descriptionsFile());
+
+    // Its last entry as before, so that the separator the next area begins with stays.
+    board({"GONE.ZIP", "GAME.ZIP"}, {"TOOL.ZIP"});
+    RunOutcome outcome = run(false);
+    EXPECT_TRUE(outcome.allWritten());
+    EXPECT_EQ(outcome.pagesWritten, 1);
+    EXPECT_EQ(fileOnDisk(descriptionsFile()), asKept);
+    EXPECT_EQ(keptDescriptions(), settled);
+
+    board({"GONE.ZIP", "GAME.ZIP"}, {"TOOL.ZIP", "GONE.ZIP"});
+    outcome = run(false);
+    EXPECT_TRUE(outcome.allWritten());
+    EXPECT_EQ(outcome.pagesWritten, 1);
+    EXPECT_NE(app.read("www/tools.html").find("tool as kept"), std::string::npos);
+
+    // An upload changes the folder of both.
+    writeArchive("files", "NEW.ZIP", "A new game\r\n");
+    board({"GAME.ZIP", "NEW.ZIP"}, {"TOOL.ZIP"});
+    outcome = run(false);
+    EXPECT_TRUE(outcome.allWritten());
+    EXPECT_EQ(outcome.pagesWritten, 2);
+    EXPECT_NE(app.read("www/games.html").find("a new game"), std::string::npos);
+    kept = keptDescriptions();
+    EXPECT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept.at("NEW.ZIP").text, "A new game\r\n");
+}
+
+// The file of a folder that no area of the run takes descriptions from any more goes;
+// nothing else in the kept parts' folder does.
+TEST_F(IncrementalRun, AFoldersDescriptionsFileGoesWithItsLastArea) {
+    writeArchive("files/a", "A.ZIP", "In a\r\n");
+    writeArchive("files/b", "B.ZIP", "In b\r\n");
+    const ArchiveArea a{"a", "files\\a", {"A.ZIP"}};
+    const ArchiveArea b{"b", "files\\b", {"B.ZIP"}};
+    writeArchiveBoard({a, b});
+    ASSERT_TRUE(run(false).allWritten());
+    const std::vector<std::filesystem::path> both = descriptionsFiles();
+    ASSERT_EQ(both.size(), 2u);
+    app.write(std::string(KeptPartsFolderName) + "/notes.txt", "mine\n");
+
+    writeArchiveBoard({a});
+    ASSERT_TRUE(run(false).allWritten());
+    EXPECT_EQ(descriptionsFiles(), std::vector<std::filesystem::path>{descriptionsFile("files/a")});
+    // An area that no longer takes them from the archives names its folder no more.
+    writeArchiveBoard({a});
+    app.write("lists.ini", crlfLines({"[lists\\a.bbs]", "files = files\\a"}));
+    ASSERT_TRUE(run(false).allWritten());
+    EXPECT_EQ(descriptionsFiles(), std::vector<std::filesystem::path>{});
+    EXPECT_EQ(app.read(std::string(KeptPartsFolderName) + "/notes.txt"), "mine\n");
+}
+
+// A folder's file is written when what it holds changes, and only then: an upload
+// written anew rewrites its folder's file, and another folder's stays as it was.
+TEST_F(IncrementalRun, AChangedUploadRewritesOnlyItsFoldersDescriptionsFile) {
+    writeArchive("files/a", "A.ZIP", "In a\r\n");
+    writeArchive("files/b", "B.ZIP", "In b\r\n");
+    writeArchiveBoard({{"a", "files\\a", {"A.ZIP"}}, {"b", "files\\b", {"B.ZIP"}}});
+    ASSERT_TRUE(run(false).allWritten());
+    keepDescriptions(keptDescriptions("files/a"), "files/a");
+    keepDescriptions(keptDescriptions("files/b"), "files/b");
+    const auto a = fileOnDisk(descriptionsFile("files/a"));
+    const auto b = fileOnDisk(descriptionsFile("files/b"));
+    ASSERT_TRUE(a && b);
+    // Written once more, so that the inputs of both pages change.
+    app.write("pcfg.dat", crlfLines({"Other board", "http://board.example", "sysop@board.example",
+                                     "www", "true"}));
+    RunOutcome outcome = run(false);
+    EXPECT_EQ(outcome.pagesWritten, 2);
+    EXPECT_EQ(fileOnDisk(descriptionsFile("files/a")), a);
+    EXPECT_EQ(fileOnDisk(descriptionsFile("files/b")), b);
+
+    writeArchive("files/a", "A.ZIP", "Changed\r\n");
+    outcome = run(false);
+    EXPECT_EQ(outcome.pagesWritten, 1);
+    EXPECT_NE(fileOnDisk(descriptionsFile("files/a")), a);
+    EXPECT_EQ(keptDescriptions("files/a").at("A.ZIP").text, "Changed\r\n");
+    EXPECT_EQ(fileOnDisk(descriptionsFile("files/b")), b);
+    EXPECT_NE(app.read("www/a.html").find("changed"), std::string::npos);
+    expectSiteOfFullRun();
 }
 
 // A list's digest is kept with its file's times: a list changed since is read again,
