@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/base/DescriptorIo.h"
+#include "core/base/SpaceAhead.h"
 #include "core/base/TemporaryName.h"
 
 namespace kolvane {
@@ -80,7 +81,7 @@ public:
             matched_ += piece.size();
             bytes.remove_prefix(piece.size());
         }
-        return writeAll(fd_, bytes, target_);
+        return write(bytes);
     }
 
     Status appendPieces(std::span<const std::string_view> pieces) override {
@@ -88,7 +89,22 @@ public:
         if (fd_ < 0 || oldFd_ >= 0) {
             return WritableFile::appendPieces(pieces);
         }
-        return writeAllPieces(fd_, pieces, target_);
+        uint64_t bytes = 0;
+        for (const std::string_view piece : pieces) {
+            bytes += piece.size();
+        }
+        Status written = writeAllPieces(fd_, pieces, target_);
+        end_ += bytes;
+        return written;
+    }
+
+    // Set aside now, or once the text parts from the old file's: a text equal to it
+    // writes nothing.
+    void expectSize(unsigned long long bytes) override {
+        expected_ = bytes;
+        if (fd_ >= 0 && oldFd_ < 0) {
+            space_.reserve(fd_, expected_);
+        }
     }
 
     // In the kernel, unless the bytes must still be compared with the old file.
@@ -107,6 +123,7 @@ public:
             if (copied <= 0) {
                 break;  // the rest through memory, which reports a failure
             }
+            end_ += static_cast<uint64_t>(copied);
         }
         return WritableFile::appendFile(fd, static_cast<unsigned long long>(from),
                                         static_cast<unsigned long long>(end - from));
@@ -129,6 +146,10 @@ public:
                 discard();
                 return parted;
             }
+        }
+        if (Status trimmed = space_.finish(fd_, end_, target_); !trimmed.isOk()) {
+            discard();
+            return trimmed;
         }
         if (durability_ == Durability::Synced && ::fsync(fd_) != 0) {
             Status failed = Status::fromErrno(target_.string(), errno);
@@ -200,6 +221,8 @@ private:
         Status status = Status::ok();
         off_t from = 0;
         size_t left = matched_;
+        space_.reserve(fd_, expected_);
+        end_ = matched_;
         while (left > 0) {
             ssize_t copied = ::copy_file_range(oldFd_, &from, fd_, nullptr, left, 0);
             if (copied < 0 && errno == EINTR) {
@@ -232,6 +255,12 @@ private:
         }
         closeOld();
         return status;
+    }
+
+    // Bytes the file takes at its end.
+    Status write(std::string_view bytes) {
+        end_ += bytes.size();
+        return writeAll(fd_, bytes, target_);
     }
 
     void closeOld() {
@@ -270,6 +299,9 @@ private:
     int oldFd_;
     size_t matched_ = 0;  // bytes of the new text that equal the old file's start
     std::unique_ptr<char[]> compare_;
+    uint64_t end_ = 0;  // bytes in the new file
+    uint64_t expected_ = 0;
+    SpaceAhead space_;
     DeferredRemoval& removals_;
 };
 

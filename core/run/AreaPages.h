@@ -57,6 +57,9 @@ struct AreaWork {
     // none where its inputs cannot be known. An unchanged area whose parts a run kept
     // for it copies them, and its list is not read.
     std::optional<DigestValue> partsKey;
+    // The size of its page as the last run left it, 0 when not known: the new page
+    // most likely comes out about as large.
+    std::uint64_t sizeBefore = 0;
 };
 
 // The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists

@@ -186,6 +186,48 @@ TEST(FileSystem, AFileOnceUnderATargetsNameIsNeverWrittenAgain) {
     }
 }
 
+// The room a file sets aside for the size it expects holds no text and is given back:
+// the page has its own bytes and no more blocks than they take, whether it comes out
+// shorter or longer than expected, and whether or not it replaces an old page.
+TEST(FileSystem, RoomSetAsideForTheExpectedSizeIsGivenBack) {
+    const std::string text(5000, 'p');
+    struct Case {
+        const char* name;
+        std::optional<std::string> oldText;
+        unsigned long long expected;
+        size_t piece;
+    };
+    const Case cases[] = {
+        {"far shorter than expected", std::nullopt, 4 << 20, 1000},
+        {"longer than expected", std::nullopt, 100, 1000},
+        {"in one piece", std::nullopt, 1 << 20, text.size()},
+        {"over an old page that differs", std::string(300000, 'o'), 1 << 20, 1000},
+        {"over an old page that differs at the end", text.substr(0, 4999) + "x", 1 << 20, 1000},
+        {"over an equal old page", text, 1 << 20, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.oldText) {
+            folder.write("page.html", *c.oldText);
+        }
+        std::unique_ptr<WritableFile> file;
+        ASSERT_TRUE(FileSystem::system()
+                        .createReplacing(folder / "page.html", Durability::Flushed, file)
+                        .isOk());
+        file->expectSize(c.expected);
+        for (size_t at = 0; at < text.size(); at += c.piece) {
+            ASSERT_TRUE(file->append(std::string_view(text).substr(at, c.piece)).isOk());
+        }
+        ASSERT_TRUE(file->commit().isOk());
+        FileSystem::system().finish();
+        EXPECT_EQ(folder.read("page.html"), text);
+        const struct stat info = fileInfo(folder / "page.html");
+        EXPECT_EQ(info.st_size, static_cast<off_t>(text.size()));
+        EXPECT_LE(static_cast<long long>(info.st_blocks) * 512, 64 * 1024);
+    }
+}
+
 TEST(FileSystem, ATargetThatIsNoRegularFileIsReplacedByThePage) {
     TempFolder folder;
     folder.write("real.html", "text");
