@@ -38,6 +38,27 @@ TEST(FileSystem, TargetIsReplacedOnlyOnCommit) {
     EXPECT_EQ(folder.listing(), "page.html");
 }
 
+// A page where there was none takes the name at once; one that appeared meanwhile (a
+// hand's copy, another program) is replaced all the same, by exchange.
+TEST(FileSystem, ATargetMadeWhileTheFileIsWrittenIsReplacedByIt) {
+    for (const bool appears : {false, true}) {
+        SCOPED_TRACE(appears ? "a target made meanwhile" : "no target");
+        TempFolder folder;
+        std::unique_ptr<WritableFile> file;
+        ASSERT_TRUE(FileSystem::system()
+                        .createReplacing(folder / "page.html", Durability::Flushed, file)
+                        .isOk());
+        ASSERT_TRUE(file->append("new page").isOk());
+        if (appears) {
+            folder.write("page.html", "made meanwhile");
+        }
+        ASSERT_TRUE(file->commit().isOk());
+        FileSystem::system().finish();
+        EXPECT_EQ(folder.read("page.html"), "new page");
+        EXPECT_EQ(folder.listing(), "page.html");
+    }
+}
+
 struct stat fileInfo(const std::filesystem::path& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
