@@ -28,6 +28,9 @@ public:
     virtual Status appendPieces(std::span<const std::string_view> pieces);
     // Appends `size` bytes of the open file `fd` from `offset` on, as append() would.
     virtual Status appendFile(int fd, unsigned long long offset, unsigned long long size);
+    // The file will most likely hold about `bytes` bytes (the size of the page it
+    // replaces, as the last run left it): a file on disk sets room aside for them.
+    virtual void expectSize(unsigned long long bytes) { static_cast<void>(bytes); }
     // Flushes everything, makes it durable where the file was created Synced, and
     // puts it in the target's place, unless the target already holds exactly these
     // bytes: then the target keeps its inode and modification time. After a failure

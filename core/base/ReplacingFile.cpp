@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/base/DescriptorIo.h"
+#include "core/base/SpaceAhead.h"
 #include "core/base/TemporaryName.h"
 
 namespace kolvane {
@@ -20,9 +21,10 @@ namespace {
 constexpr size_t ComparePiece = 64 * 1024;
 
 // The existing target opened for comparing, or -1 when there is no regular file to
-// compare with (none, a link, a FIFO, a device).
-int openOldFile(const std::filesystem::path& target) {
+// compare with (none, a link, a FIFO, a device); `missing` when there is nothing.
+int openOldFile(const std::filesystem::path& target, bool& missing) {
     int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    missing = fd < 0 && errno == ENOENT;
     if (fd < 0) {
         return -1;
     }
@@ -47,13 +49,14 @@ public:
     // matching start from the old one when the two part.
     ReplacingFile(int fd, bool anonymous, std::filesystem::path temporary,
                   std::filesystem::path target, Durability durability, int oldFd,
-                  DeferredRemoval& removals)
+                  bool targetMissing, DeferredRemoval& removals)
         : fd_(fd),
           anonymous_(anonymous),
           temporary_(std::move(temporary)),
           target_(std::move(target)),
           durability_(durability),
           oldFd_(oldFd),
+          targetMissing_(targetMissing),
           removals_(removals) {}
 
     ~ReplacingFile() override {
@@ -80,7 +83,7 @@ public:
             matched_ += piece.size();
             bytes.remove_prefix(piece.size());
         }
-        return writeAll(fd_, bytes, target_);
+        return write(bytes);
     }
 
     Status appendPieces(std::span<const std::string_view> pieces) override {
@@ -88,7 +91,22 @@ public:
         if (fd_ < 0 || oldFd_ >= 0) {
             return WritableFile::appendPieces(pieces);
         }
-        return writeAllPieces(fd_, pieces, target_);
+        uint64_t bytes = 0;
+        for (const std::string_view piece : pieces) {
+            bytes += piece.size();
+        }
+        Status written = writeAllPieces(fd_, pieces, target_);
+        end_ += bytes;
+        return written;
+    }
+
+    // Set aside now, or once the text parts from the old file's: a text equal to it
+    // writes nothing.
+    void expectSize(unsigned long long bytes) override {
+        expected_ = bytes;
+        if (fd_ >= 0 && oldFd_ < 0) {
+            space_.reserve(fd_, expected_);
+        }
     }
 
     // In the kernel, unless the bytes must still be compared with the old file.
@@ -107,6 +125,7 @@ public:
             if (copied <= 0) {
                 break;  // the rest through memory, which reports a failure
             }
+            end_ += static_cast<uint64_t>(copied);
         }
         return WritableFile::appendFile(fd, static_cast<unsigned long long>(from),
                                         static_cast<unsigned long long>(end - from));
@@ -130,27 +149,20 @@ public:
                 return parted;
             }
         }
+        if (Status trimmed = space_.finish(fd_, end_, target_); !trimmed.isOk()) {
+            discard();
+            return trimmed;
+        }
         if (durability_ == Durability::Synced && ::fsync(fd_) != 0) {
             Status failed = Status::fromErrno(target_.string(), errno);
             discard();
             return failed;
         }
         if (anonymous_) {
-            // A name of its own first: linkat() cannot replace an existing file.
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            for (int attempt = 0;; ++attempt) {
-                temporary_ = temporaryName(target_);
-                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(),
-                             AT_SYMLINK_FOLLOW) == 0) {
-                    break;
-                }
-                if (errno != EEXIST || attempt == 100) {
-                    Status failed = Status::fromErrno(target_.string(), errno);
-                    discard();
-                    return failed;
-                }
+            if (Status named = nameUnnamed(); !named.isOk()) {
+                discard();
+                return named;
             }
-            anonymous_ = false;
         }
         int fd = fd_;
         fd_ = -1;
@@ -173,6 +185,12 @@ private:
     // thread; a killed process may leave it, and a later run removes it. It is never
     // written again: a reader that opened the page before keeps its old text whole.
     Status placeOverTarget() {
+        if (temporary_ == target_) {  // linked under the target's name already
+            if (durability_ == Durability::Synced) {
+                syncFolder();
+            }
+            return Status::ok();
+        }
         if (isRegularFile(target_) && ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD,
                                                   target_.c_str(), RENAME_EXCHANGE) == 0) {
             if (durability_ == Durability::Synced) {
@@ -194,12 +212,38 @@ private:
         return Status::ok();
     }
 
+    // Where there was no target, the unnamed file takes its name in one step (a later
+    // failure to close it takes the name away again); else, since linkat() cannot
+    // replace a file, a name of its own first.
+    Status nameUnnamed() {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (targetMissing_ &&
+            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = target_;
+            anonymous_ = false;
+            return Status::ok();
+        }
+        for (int attempt = 0;; ++attempt) {
+            temporary_ = temporaryName(target_);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                anonymous_ = false;
+                return Status::ok();
+            }
+            if (errno != EEXIST || attempt == 100) {
+                return Status::fromErrno(target_.string(), errno);
+            }
+        }
+    }
+
     // The two files part: the new one gets the start they share, copied in the
     // kernel, and from now on everything is written.
     Status takeMatchingStart() {
         Status status = Status::ok();
         off_t from = 0;
         size_t left = matched_;
+        space_.reserve(fd_, expected_);
+        end_ = matched_;
         while (left > 0) {
             ssize_t copied = ::copy_file_range(oldFd_, &from, fd_, nullptr, left, 0);
             if (copied < 0 && errno == EINTR) {
@@ -232,6 +276,12 @@ private:
         }
         closeOld();
         return status;
+    }
+
+    // Bytes the file takes at its end.
+    Status write(std::string_view bytes) {
+        end_ += bytes.size();
+        return writeAll(fd_, bytes, target_);
     }
 
     void closeOld() {
@@ -268,8 +318,12 @@ private:
     std::filesystem::path target_;
     Durability durability_;
     int oldFd_;
+    bool targetMissing_;  // when the file was created
     size_t matched_ = 0;  // bytes of the new text that equal the old file's start
     std::unique_ptr<char[]> compare_;
+    uint64_t end_ = 0;  // bytes in the new file
+    uint64_t expected_ = 0;
+    SpaceAhead space_;
     DeferredRemoval& removals_;
 };
 
@@ -278,9 +332,10 @@ private:
 std::unique_ptr<WritableFile> replacingFile(int fd, bool anonymous, std::filesystem::path temporary,
                                             std::filesystem::path target, Durability durability,
                                             DeferredRemoval& removals) {
-    const int oldFd = openOldFile(target);
+    bool missing = false;
+    const int oldFd = openOldFile(target, missing);
     return std::make_unique<ReplacingFile>(fd, anonymous, std::move(temporary), std::move(target),
-                                           durability, oldFd, removals);
+                                           durability, oldFd, missing, removals);
 }
 
 }  // namespace kolvane

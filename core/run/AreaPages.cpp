@@ -299,6 +299,9 @@ Status AreaPages::openPage(size_t index, bool unchanged, std::unique_ptr<Writabl
         return Status::ok();
     }
     Status created = createPage(*setup_.fileSystem, area.page, file);
+    if (created.isOk()) {
+        file->expectSize(area.sizeBefore);
+    }
     // An unchanged area told the areas after it of its page before it knew it differs.
     if (!area.unchanged) {
         queue_.pageCreated(index, created.isOk());

@@ -61,6 +61,9 @@ struct AreaWork {
     // inputs but the list's bytes, which the page completes from the very bytes it
     // reads (AreaResult::inputs), so that the list is read once.
     std::optional<DigestValue> inputsButList;
+    // The size of its page as the last run left it, 0 when not known: the new page
+    // most likely comes out about as large.
+    std::uint64_t sizeBefore = 0;
 };
 
 // The records of `areaBaseFile` in order, with their pages in `webRoot`, their lists

@@ -45,6 +45,18 @@ AreaListing listingOf(bool separateArchives, char32_t decimalMark) {
     return listing;
 }
 
+// The pages the last run left, by path; each area takes the size its page had then,
+// for the room its new file sets aside.
+std::map<std::string, PageRecord> pagesBefore(const RunRecord& last, std::vector<AreaWork>& areas) {
+    for (AreaWork& area : areas) {
+        if (const auto recorded = last.pages.find(area.page.string());
+            recorded != last.pages.end()) {
+            area.sizeBefore = recorded->second.onDisk.size;
+        }
+    }
+    return last.pages;
+}
+
 }  // namespace
 
 RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings& settings) {
@@ -64,7 +76,6 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
                  nullptr,
                  std::move(readings)};
     outcome.indexPage = webRoot / IndexPageFileName;
-
     // Two runs into one web root would leave a site of pages of both, and the one
     // would take the other's temporary files for leftovers.
     FolderLock lock;
@@ -77,7 +88,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     const CalendarDate today = setup_.today.value_or(localToday());
     // Read for a full run too: the pages it names that no area writes any more go.
     RunRecord last = readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder);
-    const std::map<std::string, PageRecord> lastPages = last.pages;
+    const std::map<std::string, PageRecord> lastPages = pagesBefore(last, areas);
     if (setup_.full) {
         last = RunRecord{};
     }

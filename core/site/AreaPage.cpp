@@ -1,5 +1,7 @@
 #include "core/site/AreaPage.h"
 
+#include <array>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -23,6 +25,20 @@ void withText(const EntryDetail<Char>& field, Use&& use) {
         use(field.listed);
     }
 }
+
+// The markup of the download time cells, after the size cell: what goes before the
+// first time, and after each time up to the next (or to the end of the cells), so
+// that the cells take one piece of markup each.
+constexpr std::string_view TimeCell = "<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>";
+const std::array<std::string, LineSpeeds.size()> AfterTimes = [] {
+    std::array<std::string, LineSpeeds.size()> after;
+    for (size_t i = 0; i < LineSpeeds.size(); ++i) {
+        after[i] = "</B> Min. At " + std::string(LineSpeeds[i].name);
+        after[i] += i + 1 < LineSpeeds.size() ? "</FONT></TD>\r\n" + std::string(TimeCell)
+                                              : "</FONT></TD></TR><PRE>\r\n";
+    }
+    return after;
+}();
 
 }  // namespace
 
@@ -241,22 +257,21 @@ void AreaPage::writeDetailCells(std::basic_string_view<DateChar> date,
         "</B></FONT></TD>\r\n"
         "<TD ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\">Size: <B>");
     page.listText(size);
-    page.markupLine("</B> Bytes.</FONT></TD>");
+    page.markup(
+        "</B> Bytes.</FONT></TD>\r\n<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
     const double sizeNumber = sizeValue(size);
-    for (const LineSpeed& speed : LineSpeeds) {
-        page.markup("<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
+    for (size_t i = 0; i < LineSpeeds.size(); ++i) {
         char text[DownloadTimeRoom];
         const std::string_view time(
             text,
-            writeDownloadTime(text, sizeNumber, speed.bytesPerMinute, area.decimalMark) - text);
+            writeDownloadTime(text, sizeNumber, LineSpeeds[i].bytesPerMinute, area.decimalMark) -
+                text);
         if (area.decimalMark < 0x80) {
             page.markup(time);
         } else {
             page.text(time);
         }
-        page.markup("</B> Min. At ");
-        page.markup(speed.name);
-        page.markupLine(&speed == &LineSpeeds.back() ? "</FONT></TD></TR><PRE>" : "</FONT></TD>");
+        page.markup(AfterTimes[i]);
     }
 }
 

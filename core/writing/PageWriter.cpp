@@ -170,14 +170,15 @@ std::string_view escaped(char32_t c, bool quoteFileName) {
     return std::string_view(&AsciiCharacters[c], 1);
 }
 
-// How many bytes at the start need no escaping, give or take the last few: a fast
-// look at a block of bytes at a time.
+// How many bytes at the start of list text need no escaping, give or take the last
+// few: a fast look at a block of bytes at a time for the characters of markup, the only
+// ones list text escapes.
 size_t plainPrefix(std::string_view ascii) {
     using namespace bytescan::active;
     size_t plain = 0;
     for (; plain + Width <= ascii.size(); plain += Width) {
         const char* const block = ascii.data() + plain;
-        if (const bytescan::Marks special = equalAny(block, "&<>\"#?%"); special != 0) {
+        if (const bytescan::Marks special = equalAny(block, "&<>\""); special != 0) {
             return plain + bytescan::firstMarked(special);
         }
     }

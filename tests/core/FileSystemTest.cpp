@@ -38,6 +38,27 @@ TEST(FileSystem, TargetIsReplacedOnlyOnCommit) {
     EXPECT_EQ(folder.listing(), "page.html");
 }
 
+// A page where there was none takes the name at once; one that appeared meanwhile (a
+// hand's copy, another program) is replaced all the same, by exchange.
+TEST(FileSystem, ATargetMadeWhileTheFileIsWrittenIsReplacedByIt) {
+    for (const bool appears : {false, true}) {
+        SCOPED_TRACE(appears ? "a target made meanwhile" : "no target");
+        TempFolder folder;
+        std::unique_ptr<WritableFile> file;
+        ASSERT_TRUE(FileSystem::system()
+                        .createReplacing(folder / "page.html", Durability::Flushed, file)
+                        .isOk());
+        ASSERT_TRUE(file->append("new page").isOk());
+        if (appears) {
+            folder.write("page.html", "made meanwhile");
+        }
+        ASSERT_TRUE(file->commit().isOk());
+        FileSystem::system().finish();
+        EXPECT_EQ(folder.read("page.html"), "new page");
+        EXPECT_EQ(folder.listing(), "page.html");
+    }
+}
+
 struct stat fileInfo(const std::filesystem::path& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
@@ -183,6 +204,48 @@ TEST(FileSystem, AFileOnceUnderATargetsNameIsNeverWrittenAgain) {
         // The old files are gone from the folder all the same.
         EXPECT_EQ(folder.listing(), c.oldTexts.size() == 2 ? "page0.html page1.html"
                                                            : "page0.html page1.html page2.html");
+    }
+}
+
+// The room a file sets aside for the size it expects holds no text and is given back:
+// the page has its own bytes and no more blocks than they take, whether it comes out
+// shorter or longer than expected, and whether or not it replaces an old page.
+TEST(FileSystem, RoomSetAsideForTheExpectedSizeIsGivenBack) {
+    const std::string text(5000, 'p');
+    struct Case {
+        const char* name;
+        std::optional<std::string> oldText;
+        unsigned long long expected;
+        size_t piece;
+    };
+    const Case cases[] = {
+        {"far shorter than expected", std::nullopt, 4 << 20, 1000},
+        {"longer than expected", std::nullopt, 100, 1000},
+        {"in one piece", std::nullopt, 1 << 20, text.size()},
+        {"over an old page that differs", std::string(300000, 'o'), 1 << 20, 1000},
+        {"over an old page that differs at the end", text.substr(0, 4999) + "x", 1 << 20, 1000},
+        {"over an equal old page", text, 1 << 20, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.oldText) {
+            folder.write("page.html", *c.oldText);
+        }
+        std::unique_ptr<WritableFile> file;
+        ASSERT_TRUE(FileSystem::system()
+                        .createReplacing(folder / "page.html", Durability::Flushed, file)
+                        .isOk());
+        file->expectSize(c.expected);
+        for (size_t at = 0; at < text.size(); at += c.piece) {
+            ASSERT_TRUE(file->append(std::string_view(text).substr(at, c.piece)).isOk());
+        }
+        ASSERT_TRUE(file->commit().isOk());
+        FileSystem::system().finish();
+        EXPECT_EQ(folder.read("page.html"), text);
+        const struct stat info = fileInfo(folder / "page.html");
+        EXPECT_EQ(info.st_size, static_cast<off_t>(text.size()));
+        EXPECT_LE(static_cast<long long>(info.st_blocks) * 512, 64 * 1024);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/NamedCases.h"
 #include "tests/support/StringFile.h"
 
@@ -65,6 +68,52 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"LinkFolderAbove", Kind::LinkTarget, U"../x.zip", "..%2Fx.zip"},
         EscapeCase{"TextKeepsColonAndSlashes", Kind::ListText, U"a:/b\\c", "a:/b\\c"}),
     test::CaseName());
+
+// ASCII list text and link targets, written from bytes through a fast look at blocks of
+// them, come out as written from characters one by one: with every character that
+// escapes (and # ? % : / \\, which only a link target encodes) before, on and after
+// the edges of a block, and in texts shorter and longer than one.
+TEST(PageWriter, TheByteFormWritesWhatTheCharacterFormWrites) {
+    std::string everyAscii;
+    for (int c = 1; c < 0x80; ++c) {
+        everyAscii += static_cast<char>(c);
+    }
+    std::vector<std::string> texts = {"", everyAscii, everyAscii + everyAscii};
+    for (const char special : std::string("&<>\"#?%:/\\")) {
+        for (const size_t length : {1, 15, 16, 17, 31, 32, 33, 64, 100}) {
+            for (const size_t at : {size_t{0}, size_t{14}, size_t{15}, size_t{16}, length - 1}) {
+                if (at < length) {
+                    std::string text(length, 'a');
+                    text[at] = special;
+                    texts.push_back(text);
+                }
+            }
+        }
+    }
+    for (const Kind kind : {Kind::ListText, Kind::LinkTarget}) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE((kind == Kind::ListText ? "list text \"" : "link target \"") + text +
+                         "\"");
+            StringFile fromBytes;
+            StringFile fromCharacters;
+            {
+                PageWriter bytes(fromBytes);
+                PageWriter characters(fromCharacters);
+                const std::u32string wide(text.begin(), text.end());
+                if (kind == Kind::ListText) {
+                    bytes.listText(std::string_view(text));
+                    characters.listText(std::u32string_view(wide));
+                } else {
+                    bytes.linkTarget(std::string_view(text));
+                    characters.linkTarget(std::u32string_view(wide));
+                }
+                ASSERT_TRUE(bytes.flush().isOk());
+                ASSERT_TRUE(characters.flush().isOk());
+            }
+            EXPECT_EQ(fromBytes.text, fromCharacters.text);
+        }
+    }
+}
 
 TEST(PageWriter, OperatorTextIsNotEscapedButStaysAscii) {
     StringFile file;
