@@ -118,6 +118,16 @@ TEST_F(ArchivePage, EmptyDescriptionsTakeTheArchivesLinesAndTheListsStay) {
     EXPECT_EQ(described, expected);
 }
 
+// A file the list names twice shows its lines twice, however the archives are read.
+TEST_F(ArchivePage, FileNamedTwiceShowsItsLinesTwice) {
+    area.reading.descriptions = DescriptionSource::Archive;
+    const std::string described = page(crlfLines({"GAME.ZIP", "NODIZ.ZIP", "GAME.ZIP"}));
+    const std::string lines = DescriptionStart + "space game v1.0\r\n";
+    const size_t first = described.find(lines);
+    ASSERT_NE(first, std::string::npos) << described;
+    EXPECT_NE(described.find(lines, first + 1), std::string::npos) << described;
+}
+
 // The site's extras hear the archive's lines as the entry's description and its
 // continuations, as the page shows them.
 TEST_F(ArchivePage, SiteHearsTheArchivesLines) {
