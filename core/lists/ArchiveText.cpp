@@ -1,18 +1,51 @@
 #include "core/lists/ArchiveText.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/text/AsciiCase.h"
 #include "core/text/ListEncoding.h"
 #include "core/text/TextCodec.h"
 
 namespace kolvane {
+namespace {
+
+// ASCII reads the same in every code page a list may be in, so a line of it is widened
+// as it is, cut and in the page's letter case in the same pass.
+void widenAscii(std::string_view raw, LetterCase letterCase, std::u32string& line) {
+    const bool cut = raw.size() > ArchiveTextColumns;
+    const size_t kept = cut ? ArchiveTextColumns - ArchiveTextCut.size() : raw.size();
+    line.resize(kept);
+    const bool lower = letterCase == LetterCase::Lower;
+    for (size_t i = 0; i < kept; ++i) {
+        line[i] = static_cast<unsigned char>(lower ? lowerAscii(raw[i]) : raw[i]);
+    }
+    if (cut) {
+        line += ArchiveTextCut;
+    }
+}
+
+void decodeLine(std::string_view raw, ListLineDecoder& decoder, LetterCase letterCase,
+                std::u32string& line) {
+    decoder.decode(raw, line);
+    if (line.size() > ArchiveTextColumns) {
+        line.resize(ArchiveTextColumns - ArchiveTextCut.size());
+        line += ArchiveTextCut;
+    }
+    if (letterCase == LetterCase::Lower) {
+        toLowerCase(line);
+    }
+}
+
+}  // namespace
 
 std::vector<std::u32string> archiveTextLines(std::string_view bytes, ListEncoding encoding,
                                              LetterCase letterCase) {
     if (const size_t end = bytes.find('\x1A'); end != std::string_view::npos) {
         bytes = bytes.substr(0, end);
     }
-    ListLineDecoder decoder(encoding == ListEncoding::Auto ? ListEncoding::Cp437 : encoding);
+    // Made for the first line past ASCII only.
+    std::optional<ListLineDecoder> decoder;
     std::vector<std::u32string> lines;
     size_t kept = 0;  // lines up to the last that is not blank
     while (!bytes.empty()) {
@@ -35,16 +68,15 @@ std::vector<std::u32string> archiveTextLines(std::string_view bytes, ListEncodin
         if (raw.empty() && lines.empty()) {
             continue;
         }
-        std::u32string line;
-        decoder.decode(raw, line);
-        if (line.size() > ArchiveTextColumns) {
-            line.resize(ArchiveTextColumns - ArchiveTextCut.size());
-            line += ArchiveTextCut;
+        std::u32string& line = lines.emplace_back();
+        if (isAscii(raw)) {
+            widenAscii(raw, letterCase, line);
+        } else {
+            if (!decoder) {
+                decoder.emplace(encoding == ListEncoding::Auto ? ListEncoding::Cp437 : encoding);
+            }
+            decodeLine(raw, *decoder, letterCase, line);
         }
-        if (letterCase == LetterCase::Lower) {
-            toLowerCase(line);
-        }
-        lines.push_back(std::move(line));
         if (!raw.empty()) {
             kept = lines.size();
         }

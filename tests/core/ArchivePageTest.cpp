@@ -247,5 +247,93 @@ TEST(ArchiveText, CutToTwentyLinesOfEightyColumns) {
               std::vector<std::u32string>{U"\u00C9"});
 }
 
+// Each kind of line a description holds decodes as the page shows it: ASCII as it is,
+// the bytes past it by the list's code page (CP437 where the list names none), then
+// cut to 80 columns and put in the page's letter case.
+TEST(ArchiveText, DecodesEachKindOfLine) {
+    const std::u32string box80 = std::u32string(80, U'\u2550');
+    const struct {
+        const char* name;
+        std::string bytes;
+        ListEncoding encoding;
+        LetterCase letterCase;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {"box art",
+         "\xC9\xCD\xBB\r\n\xBA DOS \xBA\r\n\xC8\xCD\xBC",
+         ListEncoding::Auto,
+         LetterCase::Lower,
+         {U"\u2554\u2550\u2557", U"\u2551 dos \u2551", U"\u255A\u2550\u255D"}},
+        {"ASCII kept in its case",
+         "Needs 4 MB\tRAM",
+         ListEncoding::Cp437,
+         LetterCase::Keep,
+         {U"Needs 4 MB\tRAM"}},
+        {"ASCII and CP437 capitals lowered",
+         "\x80"
+         "BC\r\nABC",
+         ListEncoding::Auto,
+         LetterCase::Lower,
+         {U"\u00E7bc", U"abc"}},
+        {"Latin-1",
+         "\xC0"
+         "BC caf\xE9",
+         ListEncoding::Latin1,
+         LetterCase::Lower,
+         {U"\u00E0bc caf\u00E9"}},
+        {"UTF-8", "Caf\xC3\xA9", ListEncoding::Utf8, LetterCase::Keep, {U"Caf\u00E9"}},
+        {"NUL and control bytes",
+         std::string("a\0b\x07", 4) + "c\x1B",
+         ListEncoding::Auto,
+         LetterCase::Keep,
+         {std::u32string{U'a', 0, U'b', 7, U'c', 0x1B}}},
+        {"CR LF, LF, CR, and LF CR",
+         "a\r\nb\nc\rd\n\re",
+         ListEncoding::Auto,
+         LetterCase::Keep,
+         {U"a", U"b", U"c", U"d", U"", U"e"}},
+        {"CR before CR LF", "a\r\r\nb", ListEncoding::Auto, LetterCase::Keep, {U"a", U"", U"b"}},
+        {"eighty columns stay",
+         std::string(80, 'x'),
+         ListEncoding::Auto,
+         LetterCase::Keep,
+         {std::u32string(80, U'x')}},
+        {"eighty-one ASCII columns cut",
+         std::string(81, 'X'),
+         ListEncoding::Auto,
+         LetterCase::Lower,
+         {std::u32string(77, U'x') + U"..."}},
+        {"eighty box columns stay",
+         std::string(80, '\xCD'),
+         ListEncoding::Auto,
+         LetterCase::Lower,
+         {box80}},
+        {"eighty-one box columns cut",
+         std::string(81, '\xCD'),
+         ListEncoding::Auto,
+         LetterCase::Lower,
+         {box80.substr(0, 77) + U"..."}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(archiveTextLines(c.bytes, c.encoding, c.letterCase), c.lines) << c.name;
+    }
+
+    // Twenty lines and blank ones after them are the twenty; a twenty-first that is not
+    // blank makes the last the mark, whichever code page the lines are in.
+    std::string twenty;
+    for (int i = 1; i <= 20; ++i) {
+        twenty += (i % 2 == 0 ? "\xB0 line " : "line ") + std::to_string(i) + "\r\n";
+    }
+    const std::vector<std::u32string> whole =
+        archiveTextLines(twenty + "\r\n \r\n", ListEncoding::Auto, LetterCase::Keep);
+    ASSERT_EQ(whole.size(), ArchiveTextLines);
+    EXPECT_EQ(whole[19], U"\u2591 line 20");
+    const std::vector<std::u32string> cut =
+        archiveTextLines(twenty + "\r\n\xB0", ListEncoding::Auto, LetterCase::Keep);
+    ASSERT_EQ(cut.size(), ArchiveTextLines);
+    EXPECT_EQ(cut[18], U"line 19");
+    EXPECT_EQ(cut[19], ArchiveTextCut);
+}
+
 }  // namespace
 }  // namespace kolvane
