@@ -47,6 +47,10 @@ std::vector<std::u32string> archiveTextLines(std::string_view bytes, ListEncodin
     // Made for the first line past ASCII only.
     std::optional<ListLineDecoder> decoder;
     std::vector<std::u32string> lines;
+    // One line more than the line ends, at most one past the lines shown.
+    const auto ends =
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+    lines.reserve(std::min(static_cast<size_t>(ends) + 1, ArchiveTextLines + 1));
     size_t kept = 0;  // lines up to the last that is not blank
     while (!bytes.empty()) {
         // Not find_first_of, which looks up every byte in the set with a call of its own.
