@@ -14,7 +14,7 @@ namespace kolvane {
 
 // What the entry stream carries from one line of a list to the next.
 struct ListLineState {
-    std::u32string lastEntryName;  // written last, in this area or one before it
+    std::u32string lastEntryName;  // the group of the name written last, here or before
     int entryCount = 0;            // of the area being read
     bool entrySeen = false;        // in the area being read
     bool hiding = false;           // the entry before was left out, and its continuations go too

@@ -34,11 +34,13 @@ Text<Char> fileName(Text<Char> line) {
     return line.substr(0, std::min(length, line.size()));
 }
 
-// Names alike in their first five characters belong to one group of files.
+// Names alike in their first characters belong to one group of files.
+constexpr size_t GroupNameLength = 5;
+
 template <typename Char>
 bool startsAlike(std::u32string_view a, Text<Char> b) {
-    a = a.substr(0, 5);
-    b = b.substr(0, 5);
+    a = a.substr(0, GroupNameLength);
+    b = b.substr(0, GroupNameLength);
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char32_t x, Char y) { return x == static_cast<char32_t>(y); });
 }
@@ -334,9 +336,12 @@ void ListEntries::countShown(ListEntry<Char>& entry, const AreaListing& area) {
     if (area.separateArchives) {
         entry.separated =
             state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, entry.name);
-        // Widened in place: the buffer is kept from entry to entry.
-        state_.lastEntryName.resize(entry.name.size());
-        std::copy(entry.name.begin(), entry.name.end(), state_.lastEntryName.begin());
+        // Only what the next separator looks at, so that a page after an area whose last
+        // name changed stays as it is unless the name's group did. Widened in place: the
+        // buffer is kept from entry to entry.
+        const Text<Char> group = entry.name.substr(0, GroupNameLength);
+        state_.lastEntryName.resize(group.size());
+        std::copy(group.begin(), group.end(), state_.lastEntryName.begin());
     }
     // The site hears the entry and then its continuations.
     state_.entryOpen = true;
@@ -440,18 +445,15 @@ const std::vector<std::u32string>& ListEntries::archiveLines(const ListEntry<Cha
 std::optional<std::u32string> ListEntries::findLastEntryName(LineSource& list,
                                                              const AreaListing& area) {
     startArea();
-    std::u32string name;
     bool found = false;
     auto last = [&](const auto& entry) {
-        if (entry.kind == LineKind::Entry && entry.shown) {
-            name.assign(entry.name.begin(), entry.name.end());
-            found = true;
-        }
+        found = found || (entry.kind == LineKind::Entry && entry.shown);
     };
     read(list, area, last);
     readUnlisted(area, last);
     startArea();
-    return found ? std::optional<std::u32string>(std::move(name)) : std::nullopt;
+    // As the writing of the list leaves it.
+    return found ? std::optional<std::u32string>(state_.lastEntryName) : std::nullopt;
 }
 
 std::vector<const AreaFile*> ListEntries::findFilesToDescribe(LineSource& list,

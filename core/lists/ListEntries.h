@@ -104,8 +104,8 @@ public:
     const std::vector<std::u32string>& archiveLines(const ListEntry<Char>& entry,
                                                     const AreaListing& area);
 
-    // The name of the last entry that `list` shows; none when it shows none. Reads it
-    // to its end.
+    // What writing `list` leaves as lastEntryName(); none when it shows no entry. Reads
+    // it to its end.
     std::optional<std::u32string> findLastEntryName(LineSource& list, const AreaListing& area);
     // With descriptions = archive: the files whose archives the page asks for a
     // description. Reads `list` to its end.
@@ -122,7 +122,8 @@ public:
     // What the entries of the list read last share, learned from its start (lenient
     // reading of a list file only).
     const ListShape& shape() const { return shape_; }
-    // The name shown last (empty before the first entry of the run).
+    // The start of the name shown last, as much as decides the next separator (empty
+    // before the first entry of the run).
     const std::u32string& lastEntryName() const { return state_.lastEntryName; }
     // Goes on as if an earlier area had ended with `name`.
     void continueAfter(std::u32string name) { state_.lastEntryName = std::move(name); }

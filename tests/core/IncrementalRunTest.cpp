@@ -1225,6 +1225,31 @@ TEST_F(IncrementalRun, AListIsReadAgainUnlessItIsAsTheLastRunReadItLongAfterItCh
     EXPECT_EQ(run(false).pagesWritten, 1);
 }
 
+// The page after an area begins with a separator that looks at the start of the area's
+// last name alone: an entry added at the list's end rebuilds that page only where the
+// start changed.
+TEST_F(IncrementalRun, ThePageAfterIsRebuiltOnlyWhereTheLastNamesStartChanged) {
+    chosenReadings.clear();
+    writeReadings();
+    struct Case {
+        const char* name;
+        bool sameStart;
+        int written;
+    };
+    const Case cases[] = {{"same start", true, 1}, {"another start", false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(false).allWritten());
+        std::vector<std::string>& names = entries[areas[0].list];
+        const std::string start = names.back().substr(0, 5);
+        const std::string other = start == "TOOLS" ? "GAMEA" : "TOOLS";
+        names.push_back((c.sameStart ? start : other) + "999.ZIP");
+        writeList(areas[0]);
+        EXPECT_EQ(run(false).pagesWritten, c.written);
+        expectSiteOfFullRun();
+    }
+}
+
 // Another build of the program under the same version number may write other bytes.
 TEST_F(IncrementalRun, AnotherBuildOfTheProgramWritesEveryPage) {
     ASSERT_TRUE(run(false).allWritten());

@@ -132,7 +132,7 @@ TEST_F(ListReaderTest, NormalWorkedExample) {
                                 entry(" 2 ", "projx_2.zip", "project x, disk 2 of 2") +
                                 "           needs 4 mb of memory\r\n" + Closer + Closer +
                                 "<hr>\r\n" + entry(" 3 ", "tools.zip", "handy tools"));
-    EXPECT_EQ(lastEntryName, U"tools.zip");
+    EXPECT_EQ(lastEntryName, U"tools");  // what the next separator looks at
 }
 
 struct KindCase {

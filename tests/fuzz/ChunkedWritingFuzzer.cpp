@@ -147,8 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<std::string> last = lastNameOnPage(whole.page);
     FUZZ_CHECK(last.has_value() == (whole.count > 0), "entries without names on the page");
     if (options.area.separateArchives && last) {
-        FUZZ_CHECK(onPage(whole.nameAfter) == *last,
-                   "carried " + onPage(whole.nameAfter) + ", the page's last name is " + *last);
+        // The start of the name, as much as decides the next separator.
+        const std::string carried = onPage(whole.nameAfter);
+        FUZZ_CHECK(last->starts_with(carried) && (whole.nameAfter.size() == 5 || carried == *last),
+                   "carried " + carried + ", the page's last name is " + *last);
     } else {
         FUZZ_CHECK(whole.nameAfter == options.nameBefore, "a name carried without separators");
     }
