@@ -13,11 +13,14 @@ std::filesystem::path canonicalKey(const std::filesystem::path& path) {
 }
 
 std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page) {
-    const std::filesystem::path name = page.filename();
     struct stat info {};
+    return keyOf(page, ::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+}
+
+std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page, bool isLink) {
+    const std::filesystem::path name = page.filename();
     // A link is followed wherever it leads.
-    if (!page.is_absolute() || name.empty() || name == "." || name == ".." ||
-        (::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
+    if (!page.is_absolute() || name.empty() || name == "." || name == ".." || isLink) {
         return canonicalKey(page);
     }
     const std::filesystem::path parent = page.parent_path();
