@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "core/base/JoinedPath.h"
+
 namespace kolvane {
 
 std::filesystem::path canonicalKey(const std::filesystem::path& path) {
@@ -28,7 +30,7 @@ std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page, bool is
     if (fresh) {
         folder->second = canonicalKey(parent);
     }
-    return folder->second / name;
+    return joinedPath(folder->second, name.native());
 }
 
 }  // namespace kolvane
