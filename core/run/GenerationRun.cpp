@@ -214,9 +214,20 @@ bool GenerationRun::lockWebRoot(const std::filesystem::path& webRoot, FolderLock
 }
 
 void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
-    std::map<std::filesystem::path, std::set<std::string>> pagesByFolder;
+    // By the folder's text, split off at the last separator as parent_path() would,
+    // without a path of steps made for each page.
+    std::map<std::string, std::set<std::string>, std::less<>> pagesByFolder;
     const auto add = [&pagesByFolder](const std::filesystem::path& page) {
-        pagesByFolder[page.parent_path()].insert(page.filename().string());
+        const std::string_view text = page.native();
+        const size_t slash = text.rfind('/');
+        const std::string_view folder = slash == std::string_view::npos
+                                            ? std::string_view()
+                                            : text.substr(0, std::max<size_t>(slash, 1));
+        auto found = pagesByFolder.find(folder);
+        if (found == pagesByFolder.end()) {
+            found = pagesByFolder.try_emplace(std::string(folder)).first;
+        }
+        found->second.emplace(text.substr(slash + 1));  // the whole text without a separator
     };
     add(plan.webRoot / IndexPageFileName);
     for (const char* siteFile : SiteFileNames) {
