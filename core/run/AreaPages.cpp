@@ -87,8 +87,10 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
                                ? area.list.parent_path()
                                : resolveStoredPath(area.reading.filesFolder, appFolder);
         if (!area.refused) {
+            const PathLook look = lookAt(area.page);
+            area.pageOnDisk = look.file;
             const auto [samePage, first] =
-                lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page).native(), 0);
+                lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page, look.link).native(), 0);
             if (!first) {
                 area.samePageBefore = samePage->second;
             }

@@ -21,6 +21,7 @@
 #include "core/run/AreaQueue.h"
 #include "core/run/AreaResult.h"
 #include "core/run/KeptDescriptions.h"
+#include "core/run/RunRecord.h"
 #include "core/run/SeenFolders.h"
 #include "core/settings/AreaRecord.h"
 #include "core/settings/ListsFile.h"
@@ -38,6 +39,9 @@ struct AreaWork {
     int number = 0;                    // from 1, in area base order
     std::optional<ListFormat> format;  // the layout in force for this area
     std::filesystem::path page;
+    // Its page as the run first looked at it (none: no regular file), which the run
+    // records of a page it leaves alone: one changed since is built again next time.
+    std::optional<FileOnDisk> pageOnDisk;
     // Why the page is not written at all, found before any list is read.
     std::optional<Status> refused;
     std::filesystem::path list;

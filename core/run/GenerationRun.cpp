@@ -45,16 +45,16 @@ AreaListing listingOf(bool separateArchives, char32_t decimalMark) {
     return listing;
 }
 
-// The pages the last run left, by path; each area takes the size its page had then,
+// The record as the last run left it; each area takes the size its page had then,
 // for the room its new file sets aside.
-std::map<std::string, PageRecord> pagesBefore(const RunRecord& last, std::vector<AreaWork>& areas) {
+RunRecord recordBefore(const RunRecord& last, std::vector<AreaWork>& areas) {
     for (AreaWork& area : areas) {
         if (const auto recorded = last.pages.find(area.page.string());
             recorded != last.pages.end()) {
             area.sizeBefore = recorded->second.onDisk.size;
         }
     }
-    return last.pages;
+    return last;
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     const CalendarDate today = setup_.today.value_or(localToday());
     // Read for a full run too: the pages it names that no area writes any more go.
     RunRecord last = readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder);
-    const std::map<std::string, PageRecord> lastPages = pagesBefore(last, areas);
+    const RunRecord lastRead = recordBefore(last, areas);
     if (setup_.full) {
         last = RunRecord{};
     }
@@ -108,9 +108,9 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
         writeIndex(plan, unchanged, outcome);
     }
     writeSiteFiles(plan, outcome);
-    removeGonePages(plan, areas, lastPages, outcome);
+    removeGonePages(plan, areas, lastRead.pages, outcome);
     keepDescriptions(areas, descriptions, outcome);
-    writeRecord(plan, areas, unchanged, outcome);
+    writeRecord(plan, areas, unchanged, lastRead, outcome);
     // The old pages, exchanged for the new ones, are gone before the run reports.
     setup_.fileSystem->finish();
     lock.release();
@@ -214,9 +214,20 @@ bool GenerationRun::lockWebRoot(const std::filesystem::path& webRoot, FolderLock
 }
 
 void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaWork>& areas) const {
-    std::map<std::filesystem::path, std::set<std::string>> pagesByFolder;
+    // By the folder's text, split off at the last separator as parent_path() would,
+    // without a path of steps made for each page.
+    std::map<std::string, std::set<std::string>, std::less<>> pagesByFolder;
     const auto add = [&pagesByFolder](const std::filesystem::path& page) {
-        pagesByFolder[page.parent_path()].insert(page.filename().string());
+        const std::string_view text = page.native();
+        const size_t slash = text.rfind('/');
+        const std::string_view folder = slash == std::string_view::npos
+                                            ? std::string_view()
+                                            : text.substr(0, std::max<size_t>(slash, 1));
+        auto found = pagesByFolder.find(folder);
+        if (found == pagesByFolder.end()) {
+            found = pagesByFolder.try_emplace(std::string(folder)).first;
+        }
+        found->second.emplace(text.substr(slash + 1));  // the whole text without a separator
     };
     add(plan.webRoot / IndexPageFileName);
     for (const char* siteFile : SiteFileNames) {
@@ -376,9 +387,14 @@ void GenerationRun::keepDescriptions(const std::vector<AreaWork>& areas,
 }
 
 void GenerationRun::writeRecord(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                                const UnchangedPages& unchanged, RunOutcome& outcome) {
+                                const UnchangedPages& unchanged, const RunRecord& lastRead,
+                                RunOutcome& outcome) {
     RunRecord record = unchanged.record(areas, outcome.indexWritten);
     record.siteFiles = SiteFileRanges::record(plan.webRoot, plan.extras->filesMade(), areas);
+    // The file read whole at the start holds this very record: its text would be the same.
+    if (!lastRead.pages.empty() && record == lastRead) {
+        return;
+    }
     Status written = writeRunRecord(*setup_.fileSystem, setup_.appFolder / RunRecordFileName,
                                     setup_.appFolder, record);
     if (!written.isOk()) {

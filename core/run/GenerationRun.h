@@ -134,9 +134,11 @@ private:
     // cannot be written or removed is a failure of this run.
     void keepDescriptions(const std::vector<AreaWork>& areas, KeptDescriptions& descriptions,
                           RunOutcome& outcome);
-    // For the next run; a record that cannot be written is a failure of this one.
+    // For the next run; a record that cannot be written is a failure of this one. Where
+    // it equals `lastRead`, the record as read, the file is left as it is.
     void writeRecord(const RunPlan& plan, const std::vector<AreaWork>& areas,
-                     const UnchangedPages& unchanged, RunOutcome& outcome);
+                     const UnchangedPages& unchanged, const RunRecord& lastRead,
+                     RunOutcome& outcome);
     // The files of the site's extras; those written are named in `outcome`.
     void writeSiteFiles(const RunPlan& plan, RunOutcome& outcome);
     // The pages of `last` that no area of this run writes, where as that run left them.

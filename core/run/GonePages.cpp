@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "core/run/PageKeys.h"
 
@@ -15,36 +17,55 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
+// Removes `page` where it is as the last run left it; names it where it changed since.
+void removeIfAsLeft(const std::string& name, const std::filesystem::path& page,
+                    const PageRecord& record, GonePages& gone) {
+    const std::optional<FileOnDisk> onDisk = fileOnDisk(page);
+    if (!onDisk) {
+        return;  // gone already, or no file
+    }
+    if (*onDisk != record.onDisk) {
+        gone.left.push_back(name);
+        return;
+    }
+    if (::unlink(page.c_str()) != 0) {
+        gone.failures.push_back(Status::fromErrno(name, errno));
+        return;
+    }
+    ++gone.removed;
+}
+
 }  // namespace
 
 GonePages removeGonePages(const std::map<std::string, PageRecord>& last,
                           const std::vector<std::filesystem::path>& written,
                           const std::filesystem::path& webRoot) {
     GonePages gone;
-    PageKeys keys;
-    std::set<std::filesystem::path> current;
+    // A page of the record spelt as one of this run's is no gone one: on a night most
+    // are, and their keys would take a look at each page.
+    std::set<std::string_view> spelt;
     for (const std::filesystem::path& page : written) {
-        current.insert(keys.keyOf(page));
+        spelt.insert(page.native());
     }
-    const std::filesystem::path root = canonicalKey(webRoot);
+    PageKeys keys;
+    std::optional<std::set<std::filesystem::path>> current;
+    std::optional<std::filesystem::path> root;
     for (const auto& [name, record] : last) {
+        if (spelt.contains(name)) {
+            continue;
+        }
+        if (!current) {
+            current.emplace();
+            for (const std::filesystem::path& page : written) {
+                current->insert(keys.keyOf(page));
+            }
+            root = canonicalKey(webRoot);
+        }
         const std::filesystem::path page = keys.keyOf(name);
-        if (current.contains(page) || !isInside(page, root)) {
+        if (current->contains(page) || !isInside(page, *root)) {
             continue;
         }
-        const std::optional<FileOnDisk> onDisk = fileOnDisk(page);
-        if (!onDisk) {
-            continue;  // gone already, or no file
-        }
-        if (*onDisk != record.onDisk) {
-            gone.left.push_back(name);
-            continue;
-        }
-        if (::unlink(page.c_str()) != 0) {
-            gone.failures.push_back(Status::fromErrno(name, errno));
-            continue;
-        }
-        ++gone.removed;
+        removeIfAsLeft(name, page, record, gone);
     }
     return gone;
 }

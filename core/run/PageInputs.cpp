@@ -91,7 +91,11 @@ bool addFilesFolder(Digest& digest, const AreaWork& area, SeenFolder& seen) {
 }  // namespace
 
 bool FileDigests::digestOf(const std::filesystem::path& file, DigestValue& value) {
-    const DigestReading start = startDigestReading(file);
+    return digestOf(file, startDigestReading(file), value);
+}
+
+bool FileDigests::digestOf(const std::filesystem::path& file, const DigestReading& start,
+                           DigestValue& value) {
     const auto last = last_.find(file.string());
     if (last != last_.end() &&
         keptStillHolds(start.before, last->second.onDisk, last->second.readNs)) {
@@ -117,7 +121,7 @@ void FileDigests::keep(const std::filesystem::path& file, const std::optional<Fi
 }
 
 std::optional<DigestValue> areaInputsButList(const AreaWork& area, const RunInputs& run,
-                                             std::unique_ptr<SeenFolder>& seen, bool& listThere) {
+                                             std::unique_ptr<SeenFolder>& seen, ListLook& list) {
     Digest digest;
     addRun(digest, "area", run);
     const AreaRecord& record = area.record;
@@ -126,11 +130,16 @@ std::optional<DigestValue> areaInputsButList(const AreaWork& area, const RunInpu
     digest.add(static_cast<std::uint64_t>(area.format ? static_cast<int>(*area.format) + 1 : 0));
     digest.addPath(area.page).addPath(area.list).addPath(area.filesFolder);
     addReading(digest, area.reading);
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(area.list, error);
-    listThere = status.type() != std::filesystem::file_type::not_found;
-    if (listThere && (error || !std::filesystem::is_regular_file(status))) {
-        return std::nullopt;
+    // One look does for a regular file; a link is followed to what it names.
+    list.reading = startDigestReading(area.list);
+    list.there = list.reading.before.has_value();
+    if (!list.there) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(area.list, error);
+        list.there = status.type() != std::filesystem::file_type::not_found;
+        if (list.there && (error || !std::filesystem::is_regular_file(status))) {
+            return std::nullopt;
+        }
     }
     if (area.reading.needsFilesFolder()) {
         auto folder = std::make_unique<SeenFolder>();

@@ -31,6 +31,9 @@ public:
 
     // False when the file cannot be read to its end. Threads may ask at once.
     bool digestOf(const std::filesystem::path& file, DigestValue& value);
+    // The same from a look at the file taken already.
+    bool digestOf(const std::filesystem::path& file, const DigestReading& start,
+                  DigestValue& value);
     // Of a file read elsewhere (a list by its page); none: nothing kept of it.
     void keep(const std::filesystem::path& file, const std::optional<FileRecord>& record);
     // Those of this run, for its record.
@@ -55,13 +58,20 @@ struct RunInputs {
     DigestValue program;
 };
 
+// The list as areaInputsButList() found it: whether it is there, and the look that
+// its digest starts from (none taken of anything but a regular file).
+struct ListLook {
+    bool there = false;
+    DigestReading reading;
+};
+
 // The digest of everything an area page is made from but its list's bytes; none where
 // the inputs cannot be known short of building the page: a list that is no regular
-// file (it may be read only once), a files folder that cannot be read. `listThere`
-// tells whether the list is there, its bytes to be added by withListBytes(). The files
+// file (it may be read only once), a files folder that cannot be read. `list` tells
+// whether the list is there, its bytes to be added by withListBytes(). The files
 // folder as read goes to `seen`, where the reading uses it.
 std::optional<DigestValue> areaInputsButList(const AreaWork& area, const RunInputs& run,
-                                             std::unique_ptr<SeenFolder>& seen, bool& listThere);
+                                             std::unique_ptr<SeenFolder>& seen, ListLook& list);
 // The area page's inputs: those but its list's, with the digest of the list's bytes
 // (none: no list, a page of the foot alone).
 DigestValue withListBytes(const DigestValue& butList, const std::optional<DigestValue>& list);

@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string_view>
 #include <system_error>
+
+#include "core/base/JoinedPath.h"
 
 namespace kolvane {
 
@@ -13,19 +17,28 @@ std::filesystem::path canonicalKey(const std::filesystem::path& path) {
 }
 
 std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page) {
-    const std::filesystem::path name = page.filename();
     struct stat info {};
+    return keyOf(page, ::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+}
+
+std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page, bool isLink) {
+    // Split by text: a path of steps for each of a board's pages costs more than the key.
+    const std::string_view text = page.native();
+    const size_t slash = text.rfind('/');
+    const std::string_view name = text.substr(slash + 1);  // the whole text without a '/'
     // A link is followed wherever it leads.
-    if (!page.is_absolute() || name.empty() || name == "." || name == ".." ||
-        (::lstat(page.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
+    if (text.empty() || text.front() != '/' || name.empty() || name == "." || name == ".." ||
+        isLink) {
         return canonicalKey(page);
     }
-    const std::filesystem::path parent = page.parent_path();
-    auto [folder, fresh] = folders_.try_emplace(parent.native());
-    if (fresh) {
-        folder->second = canonicalKey(parent);
+    const std::string_view parent = text.substr(0, std::max<size_t>(slash, 1));
+    auto folder = folders_.find(parent);
+    if (folder == folders_.end()) {
+        folder =
+            folders_.try_emplace(std::string(parent), canonicalKey(std::filesystem::path(parent)))
+                .first;
     }
-    return folder->second / name;
+    return joinedPath(folder->second, name);
 }
 
 }  // namespace kolvane

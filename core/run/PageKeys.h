@@ -17,6 +17,8 @@ std::filesystem::path canonicalKey(const std::filesystem::path& path);
 class PageKeys {
 public:
     std::filesystem::path keyOf(const std::filesystem::path& page);
+    // The same where the caller looked at the page already: `isLink`, it is a link.
+    std::filesystem::path keyOf(const std::filesystem::path& page, bool isLink);
 
 private:
     std::map<std::string, std::filesystem::path, std::less<>> folders_;

@@ -192,6 +192,15 @@ std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name) {
     return onDiskOf(status);
 }
 
+PathLook lookAt(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return PathLook{S_ISREG(status.st_mode) ? std::optional(onDiskOf(status)) : std::nullopt,
+                    S_ISLNK(status.st_mode)};
+}
+
 std::optional<FileOnDisk> fileOnDisk(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -41,12 +41,22 @@ std::optional<FileOnDisk> fileOnDiskIn(int folder, const char* name);
 // The same of an open file.
 std::optional<FileOnDisk> fileOnDisk(int fd);
 
+// One look at a path, a link not followed: the file as fileOnDisk() gives it, and
+// whether the path is a link.
+struct PathLook {
+    std::optional<FileOnDisk> file;
+    bool link = false;
+};
+PathLook lookAt(const std::filesystem::path& path);
+
 struct PageRecord {
     DigestValue inputs;
     FileOnDisk onDisk;
     // Of an area page: the name its last entry leaves for the separator of the next
     // area, as the list reader held it after the area.
     std::u32string nameAfter;
+
+    bool operator==(const PageRecord&) const = default;
 };
 
 // The digest of a file's bytes (a list, the program), kept for a file that has not
@@ -57,6 +67,8 @@ struct FileRecord {
     DigestValue bytes;
     FileOnDisk onDisk;
     std::uint64_t readNs = 0;  // when it was read, on the system's clock
+
+    bool operator==(const FileRecord&) const = default;
 };
 inline constexpr std::uint64_t FileSettleNs = 2'000'000'000;
 
@@ -117,6 +129,8 @@ struct RunRecord {
     std::map<std::string, PageRecord> pages;          // by the page's path
     std::map<std::string, SiteFileRecord> siteFiles;  // by the file's path
     std::map<std::string, FileRecord> files;          // by the file's path
+
+    bool operator==(const RunRecord&) const = default;
 };
 
 // Empty, without a failure, whenever the file cannot be trusted.

@@ -38,9 +38,9 @@ void UnchangedPages::readInputs(std::vector<AreaWork>& areas, size_t jobs) {
                 continue;
             }
             std::unique_ptr<SeenFolder> seen;
-            bool listThere = false;
+            ListLook look;
             const std::optional<DigestValue> butList =
-                areaInputsButList(areas[i], run_, seen, listThere);
+                areaInputsButList(areas[i], run_, seen, look);
             if (seen) {
                 seenFolders_.keep(i, std::move(seen));
             }
@@ -48,11 +48,11 @@ void UnchangedPages::readInputs(std::vector<AreaWork>& areas, size_t jobs) {
                 continue;
             }
             DigestValue list;
-            if (!listThere) {
+            if (!look.there) {
                 areas_[i].inputs = withListBytes(*butList, std::nullopt);
             } else if (!areas_[i].mayStay) {
                 areas[i].inputsButList = butList;
-            } else if (run_.files->digestOf(areas[i].list, list)) {
+            } else if (run_.files->digestOf(areas[i].list, look.reading, list)) {
                 areas_[i].inputs = withListBytes(*butList, list);
             }
         }
@@ -78,7 +78,7 @@ void UnchangedPages::findWhichMayStay(const std::vector<AreaWork>& areas) {
         const auto recorded = last_.pages.find(area.page.string());
         const bool known = recorded != last_.pages.end();
         AreaState& state = areas_[i];
-        if (mayStay() && known && carried && fileOnDisk(area.page) == recorded->second.onDisk) {
+        if (mayStay() && known && carried && area.pageOnDisk == recorded->second.onDisk) {
             state.mayStay = true;
             state.nameBefore = *carried;
         }
@@ -112,6 +112,7 @@ void UnchangedPages::markAreas(std::vector<AreaWork>& areas, size_t jobs) {
         const PageRecord& recorded = last_.pages.at(area.page.string());
         if (withNameBefore(*state.inputs, run_, state.nameBefore) == recorded.inputs) {
             area.unchanged = true;
+            state.leftAlone = true;
             area.nameAfter = recorded.nameAfter;
             area.nameBefore = state.nameBefore;
             if (!run_.extras.any()) {
@@ -130,6 +131,7 @@ bool UnchangedPages::takeResults(std::vector<AreaWork>& areas,
     for (size_t i = 0; i < areas.size(); ++i) {
         AreaState& state = areas_[i];
         state.written = results[i].written;
+        state.leftAlone = state.leftAlone && results[i].unchanged;
         // As the page read its list, whatever it read.
         if (areas[i].inputsButList && !results[i].unchanged) {
             state.inputs = results[i].inputs;
@@ -167,9 +169,18 @@ bool UnchangedPages::indexUnchanged(const std::filesystem::path& indexPage,
     indexInputs_ = indexPageInputs(areaBaseFile, run_);
     const auto recorded = last_.pages.find(indexPage.string());
     // With the site's extras the index page shows what the areas gave (totals, links).
-    return mayStay() && !run_.extras.any() && indexInputs_ && recorded != last_.pages.end() &&
-           recorded->second.inputs == *indexInputs_ &&
-           fileOnDisk(indexPage) == recorded->second.onDisk;
+    if (!mayStay() || run_.extras.any() || !indexInputs_ || recorded == last_.pages.end() ||
+        recorded->second.inputs != *indexInputs_) {
+        return false;
+    }
+    indexOnDisk_ = fileOnDisk(indexPage);
+    indexLeftAlone_ = indexOnDisk_ == recorded->second.onDisk;
+    return indexLeftAlone_;
+}
+
+std::optional<FileOnDisk> UnchangedPages::pageNow(const AreaWork& area,
+                                                  const AreaState& state) const {
+    return state.leftAlone ? area.pageOnDisk : fileOnDisk(area.page);
 }
 
 RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexInPlace) const {
@@ -180,13 +191,14 @@ RunRecord UnchangedPages::record(const std::vector<AreaWork>& areas, bool indexI
         if (!state.inputs || !state.written) {
             continue;
         }
-        if (const std::optional<FileOnDisk> onDisk = fileOnDisk(areas[i].page)) {
+        if (const std::optional<FileOnDisk> onDisk = pageNow(areas[i], state)) {
             record.pages[areas[i].page.string()] = PageRecord{
                 withNameBefore(*state.inputs, run_, state.nameBefore), *onDisk, state.nameAfter};
         }
     }
     if (indexInPlace && indexInputs_) {
-        if (const std::optional<FileOnDisk> onDisk = fileOnDisk(indexPage_)) {
+        if (const std::optional<FileOnDisk> onDisk =
+                indexLeftAlone_ ? indexOnDisk_ : fileOnDisk(indexPage_)) {
             record.pages[indexPage_.string()] = PageRecord{*indexInputs_, *onDisk, {}};
         }
     }

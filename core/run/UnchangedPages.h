@@ -66,9 +66,13 @@ private:
         std::u32string nameBefore;          // as taken when it was marked, else as written
         bool written = false;
         std::u32string nameAfter;
+        // Neither built nor compared in any pass: its page is as the run looked at it.
+        bool leftAlone = false;
     };
 
     bool mayStay() const;
+    // The page as the record is to have it: a page left alone as the run looked at it.
+    std::optional<FileOnDisk> pageNow(const AreaWork& area, const AreaState& state) const;
     void findWhichMayStay(const std::vector<AreaWork>& areas);
     void readInputs(std::vector<AreaWork>& areas, size_t jobs);
 
@@ -80,6 +84,8 @@ private:
     std::vector<AreaState> areas_;
     std::filesystem::path indexPage_;
     std::optional<DigestValue> indexInputs_;
+    std::optional<FileOnDisk> indexOnDisk_;  // as indexUnchanged() looked at it
+    bool indexLeftAlone_ = false;
 };
 
 }  // namespace kolvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/base/JoinedPath.h"
 #include "core/settings/StoredPath.h"
 #include "core/text/ShownText.h"
 
@@ -13,6 +14,12 @@ namespace {
 bool isControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
+}
+
+// A name of one step, neither "." nor "..".
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos;
 }
 
 std::filesystem::path withoutTrailingSeparator(std::filesystem::path path) {
@@ -62,6 +69,11 @@ Status pageInWebRoot(const std::filesystem::path& webRoot, std::string_view page
     page.clear();
     if (holdsControlCharacter(pageFile)) {
         return Status::failure((webRoot / shownText(pageFile)).string(), PageFileControlReason);
+    }
+    // A plain name, as nearly every page has, is its own normal form.
+    if (isPlainName(pageFile)) {
+        page = joinedPath(webRoot, pageFile);
+        return Status::ok();
     }
     // Resolved against an empty folder, a relative name stays relative.
     const std::filesystem::path name = resolveStoredPath(pageFile, {}).lexically_normal();

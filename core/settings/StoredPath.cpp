@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/base/JoinedPath.h"
+
 namespace kolvane {
 
 std::filesystem::path resolveStoredPath(std::string_view stored,
@@ -14,11 +16,10 @@ std::filesystem::path resolveStoredPath(std::string_view stored,
             }
         }
     }
-    std::filesystem::path path(text);
-    if (path.is_relative()) {
-        return appFolder / path;
+    if (text.empty() || text.front() != '/') {
+        return joinedPath(appFolder, text);
     }
-    return path;
+    return std::filesystem::path(std::move(text));
 }
 
 }  // namespace kolvane

@@ -108,6 +108,33 @@ private:
     std::function<void()> rewrite_;
 };
 
+// Runs `edit` once, when the run clears the leftovers of `folder`: with the site's
+// extras, after the run has looked at the pages and before it records them.
+class EditingFileSystem final : public FileSystem {
+public:
+    EditingFileSystem(std::filesystem::path folder, std::function<void()> edit)
+        : folder_(std::move(folder)), edit_(std::move(edit)) {}
+
+    Status createReplacing(const std::filesystem::path& target, Durability durability,
+                           std::unique_ptr<WritableFile>& file) override {
+        return FileSystem::system().createReplacing(target, durability, file);
+    }
+    void removeLeftovers(const std::filesystem::path& folder,
+                         const std::set<std::string>& names) override {
+        FileSystem::system().removeLeftovers(folder, names);
+        if (folder == folder_ && edit_) {
+            std::exchange(edit_, {})();
+        }
+    }
+    void finish() override { FileSystem::system().finish(); }
+    void closeLater(int fd) override { FileSystem::system().closeLater(fd); }
+    bool edited() const { return !edit_; }
+
+private:
+    std::filesystem::path folder_;
+    std::function<void()> edit_;
+};
+
 // Counts the times each file is opened (inotify), whoever opens it.
 class OpenCount {
 public:
@@ -1246,6 +1273,30 @@ TEST_F(IncrementalRun, ThePageAfterIsRebuiltOnlyWhereTheLastNamesStartChanged) {
         names.push_back((c.sameStart ? start : other) + "999.ZIP");
         writeList(areas[0]);
         EXPECT_EQ(run(false).pagesWritten, c.written);
+        expectSiteOfFullRun();
+    }
+}
+
+// A page the run leaves alone is recorded as the run looked at it: one edited by hand
+// while the run goes on is written again by the next, whether this run writes its
+// record anew (another list changed) or leaves it.
+TEST_F(IncrementalRun, APageEditedDuringTheRunIsWrittenAgainByTheNext) {
+    extras = SiteExtras{false, std::nullopt, false, true};
+    const Area& edited = areas[1];
+    const Area& changed = areas[3];
+    for (const bool otherChanged : {false, true}) {
+        SCOPED_TRACE(otherChanged ? "another list changed" : "nothing else changed");
+        ASSERT_TRUE(run(false).allWritten());
+        if (otherChanged) {
+            entries[changed.list].push_back(newName());
+            writeList(changed);
+        }
+        EditingFileSystem editing(app / KeptPartsFolderName,
+                                  [&] { app.write("www/" + edited.page, "edited by hand"); });
+        ASSERT_TRUE(run(false, editing).allWritten());
+        ASSERT_TRUE(editing.edited());
+        ASSERT_EQ(app.read("www/" + edited.page), "edited by hand");
+        EXPECT_GE(run(false).pagesWritten, 1);
         expectSiteOfFullRun();
     }
 }
