@@ -1375,8 +1375,9 @@ TEST_F(IncrementalRun, ThePageOfAListRewrittenBetweenItsReadingsIsOfOneReading) 
             writeList(area);
         }
         const std::string bytesBefore = listText(area);
+        // An entry more: the totals change with the bytes.
         RewriteBetweenReadings rewriting(list, c.rewrites, [&] {
-            entries[area.list].front() = "REWRIT" + std::to_string(version++) + ".ZIP";
+            entries[area.list].push_back("REWRIT" + std::to_string(version++) + ".ZIP");
             if (c.how == How::InPlace) {
                 writeList(area);
             } else {
