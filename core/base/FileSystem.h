@@ -67,6 +67,11 @@ public:
         static_cast<void>(targetNames);
     }
 
+    // Told as a file the run has read is read once more for the same page, through the
+    // same descriptor (a list, for its totals and then for its entries); tests change
+    // the file there.
+    virtual void readingAgain(const std::filesystem::path& file) { static_cast<void>(file); }
+
     // The real file system of the machine.
     static FileSystem& system();
 };

@@ -37,6 +37,9 @@ constexpr std::uintmax_t ChunkedListBytes = 1024 * 1024;
 constexpr size_t MostChunkHelpers = 6;
 // Threads reading one area's archives ahead, beyond the worker's own.
 constexpr size_t MostArchiveHelpers = 7;
+// A page whose list changed between the readings for its totals and for its entries is
+// made again from the list, up to this many times in all.
+constexpr int MostPageMakings = 3;
 
 bool isLargeList(const std::filesystem::path& list) {
     std::error_code error;
@@ -223,15 +226,55 @@ AreaResult AreaPages::writePage(size_t index, AreaPage& reader) {
         // Read once, and in the order the areas come.
         queue_.waitAllFinishedBefore(index);
     }
-    PageWriter page(*file);
-    writeBody(area, extras, page, listing, reader, result);
-    writeAreaFoot(page, *setup_.frame, result.entryCount);
-    result.nameAfter = reader.lastEntryName();
-
-    if (Status finished = finishPage(area.page, page.flush(), *file); !finished.isOk()) {
-        failWrite(result, extras, finished);
-    }
+    writeFromList(area, extras, listing, reader, file, result);
     return result;
+}
+
+void AreaPages::writeFromList(const AreaWork& area, AreaPageExtras& extras, AreaListing& listing,
+                              AreaPage& reader, std::unique_ptr<WritableFile>& file,
+                              AreaResult& result) {
+    const std::u32string carriedIn = reader.lastEntryName();
+    ListReadings readings;
+    for (;;) {
+        PageWriter page(*file);
+        if (writeBody(area, extras, page, listing, reader, result, readings)) {
+            writeAreaFoot(page, *setup_.frame, result.entryCount);
+            result.nameAfter = reader.lastEntryName();
+            if (Status finished = finishPage(area.page, page.flush(), *file); !finished.isOk()) {
+                failWrite(result, extras, finished);
+            }
+            return;
+        }
+        result.nameAfter = reader.lastEntryName();
+        if (++readings.makings == MostPageMakings) {
+            break;
+        }
+        reader.continueAfter(carriedIn);
+        if (Status created = remakePage(area, result.unchanged, file); !created.isOk()) {
+            failWrite(result, extras, created);
+            return;
+        }
+    }
+    // Nothing kept of it: the next run builds it.
+    extras.keyParts(std::nullopt);
+    result.failure = extras.pageFailure(Status::failure(
+        area.page.string(),
+        "its list " + area.list.string() + " changed while the page was made, " +
+            std::to_string(MostPageMakings) + " times: the page is left as it was"));
+}
+
+Status AreaPages::remakePage(const AreaWork& area, bool unchanged,
+                             std::unique_ptr<WritableFile>& file) {
+    file.reset();
+    if (unchanged) {
+        file = std::make_unique<DiscardedFile>();
+        return Status::ok();
+    }
+    Status created = createPage(*setup_.fileSystem, area.page, file);
+    if (created.isOk()) {
+        file->expectSize(area.sizeBefore);
+    }
+    return created;
 }
 
 const std::u32string& AreaPages::separatorBefore(size_t index,
@@ -354,40 +397,58 @@ Status AreaPages::prepareListing(size_t index, AreaListing& listing,
 
 // The heading and the entries; a list that cannot be opened gives a page of the foot
 // alone, without a message. A page built whatever its inputs takes its list's digest
-// from the bytes it reads.
-void AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
-                          AreaListing& listing, AreaPage& reader, AreaResult& result) {
+// from the bytes it reads. With the totals, counted before the entries, the list is
+// read twice through one descriptor (a list renamed over it is not read), and the
+// digests of the two readings tell whether a rewrite in place came between them.
+bool AreaPages::writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                          AreaListing& listing, AreaPage& reader, AreaResult& result,
+                          ListReadings& readings) {
     const bool digested = area.inputsButList.has_value();
     const DigestReading start = digested ? startDigestReading(area.list) : DigestReading{};
     LineSource list;
     if (!openList(list, area.list, listing.reading).isOk()) {
-        return;
+        return true;
     }
-    if (digested) {
+    if (digested || extras.totalsWanted()) {
         list.digestBytes();
     }
     writeAreaHead(page, *setup_.frame, area.record.name);
     ListChunk readOnce;
-    std::optional<AreaTotals> totals;
+    std::optional<TotalsReading> totals;
     if (extras.totalsWanted()) {
         totals = countTotals(area, list, listing, readOnce);
     }
-    extras.beginEntries(page, totals ? &*totals : nullptr);
+    if (readings.makings == 0) {
+        extras.beginEntries(page, totals ? &totals->totals : nullptr);
+    } else {
+        extras.totalsAgain(page, totals->totals);
+    }
     listing.entrySink = extras.entrySink();
+    const bool heard = listing.entrySink != nullptr;
     result.entryCount = readOnce.lineCount() > 0 ? reader.writeAreaEntries(readOnce, page, listing)
                                                  : writeEntries(area, list, page, listing, reader);
-    if (digested) {
-        takeListDigest(area, list, start, extras, result);
+    const std::optional<DigestValue> bytes = list.bytesDigest();
+    if (heard) {
+        readings.heard = bytes;
     }
     extras.endEntries();
+    // A reading that failed tells nothing: its page is as one reading alone makes it.
+    if (totals && totals->readAgain && bytes && totals->bytes &&
+        (*bytes != *totals->bytes || (readings.heard && *readings.heard != *bytes))) {
+        return false;
+    }
+    if (digested) {
+        takeListDigest(area, bytes, start, extras, result);
+    }
+    return true;
 }
 
 // Right after the reading, before the page is in place: what changes the list later
 // is not the page's. A page left as it was keeps its inputs; its parts are of the
 // bytes read now.
-void AreaPages::takeListDigest(const AreaWork& area, LineSource& list, const DigestReading& start,
-                               AreaPageExtras& extras, AreaResult& result) {
-    const std::optional<DigestValue> bytes = list.bytesDigest();
+void AreaPages::takeListDigest(const AreaWork& area, const std::optional<DigestValue>& bytes,
+                               const DigestReading& start, AreaPageExtras& extras,
+                               AreaResult& result) {
     std::optional<DigestValue> inputs;
     if (bytes) {
         inputs = withListBytes(*area.inputsButList, *bytes);
@@ -401,29 +462,38 @@ void AreaPages::takeListDigest(const AreaWork& area, LineSource& list, const Dig
     }
 }
 
-// The totals line stands before the entries, so they are counted first, read by the
-// same stream. A list that is no regular file can be read only once: it is read whole
-// into `readOnce`, for the page to be written from.
-AreaTotals AreaPages::countTotals(const AreaWork& area, LineSource& list,
-                                  const AreaListing& pageListing, ListChunk& readOnce) {
+// The totals line stands before the entries, so they are counted first, from the same
+// descriptor, which then goes back to the list's start for the entries. A list that is
+// no regular file can be read only once: it is read whole into `readOnce`, for the page
+// to be written from.
+AreaPages::TotalsReading AreaPages::countTotals(const AreaWork& area, LineSource& list,
+                                                const AreaListing& pageListing,
+                                                ListChunk& readOnce) {
     // Neither the separators nor the names' letter case count for the totals: the
     // files are looked up as the list spells them either way.
     AreaListing listing = pageListing;
     listing.separateArchives = false;
     listing.reading.letterCase = LetterCase::Keep;
     TotalsCount count;
+    TotalsReading reading;
     if (listKind(area.list) == ListKind::Regular) {
-        LineSource again;
-        if (openList(again, area.list, listing.reading).isOk()) {
-            AreaPage().tellAreaEntries(again, listing, count);
+        AreaPage().tellAreaEntries(list, listing, count);
+        reading.bytes = list.bytesDigest();
+        reading.readAgain = true;
+        setup_.fileSystem->readingAgain(area.list);
+        // One that cannot go back (a FIFO since put in its place) is opened again.
+        if (list.rewind() || openList(list, area.list, listing.reading).isOk()) {
+            list.digestBytes();
         }
-        return count.totals;
+        reading.totals = count.totals;
+        return reading;
     }
     for (std::string line; list.next(line);) {
         readOnce.add(line);
     }
     AreaPage().tellAreaEntries(readOnce, listing, count);
-    return count.totals;
+    reading.totals = count.totals;
+    return reading;
 }
 
 // A list that is no regular file is read once, so its archives are read as it comes.

@@ -124,13 +124,34 @@ private:
     static void failWrite(AreaResult& result, const AreaPageExtras& extras, const Status& failure);
     Status prepareListing(size_t area, AreaListing& listing,
                           std::unique_ptr<const SeenFolder>& folder, ArchiveTexts& archiveTexts);
-    // The entry count goes to `result`, and the inputs its list completes.
-    void writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
-                   AreaListing& listing, AreaPage& reader, AreaResult& result);
-    static void takeListDigest(const AreaWork& area, LineSource& list, const DigestReading& start,
-                               AreaPageExtras& extras, AreaResult& result);
-    AreaTotals countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,
-                           ListChunk& readOnce);
+    // What the makings of one page have read of its list.
+    struct ListReadings {
+        int makings = 0;
+        // Of the bytes whose entries the site's extras heard, in the first making.
+        std::optional<DigestValue> heard;
+    };
+    // The totals of a list, and whether its entries are read again.
+    struct TotalsReading {
+        AreaTotals totals;
+        bool readAgain = false;
+        std::optional<DigestValue> bytes;  // of what the totals were counted from
+    };
+    // From the list to the last byte of the page, made again where the list changed
+    // between its readings; `file` is the page's.
+    void writeFromList(const AreaWork& area, AreaPageExtras& extras, AreaListing& listing,
+                       AreaPage& reader, std::unique_ptr<WritableFile>& file, AreaResult& result);
+    // The page's file begun anew, its old bytes dropped.
+    Status remakePage(const AreaWork& area, bool unchanged, std::unique_ptr<WritableFile>& file);
+    // The entry count goes to `result`, and the inputs its list completes. False where
+    // the list's readings for the totals and for the entries read other bytes.
+    bool writeBody(const AreaWork& area, AreaPageExtras& extras, PageWriter& page,
+                   AreaListing& listing, AreaPage& reader, AreaResult& result,
+                   ListReadings& readings);
+    static void takeListDigest(const AreaWork& area, const std::optional<DigestValue>& bytes,
+                               const DigestReading& start, AreaPageExtras& extras,
+                               AreaResult& result);
+    TotalsReading countTotals(const AreaWork& area, LineSource& list, const AreaListing& listing,
+                              ListChunk& readOnce);
     // Once more, for a page that ran out of room while others were written.
     AreaResult writeAlone(size_t area);
     // With descriptions = archive: the descriptions its entries take, read on the

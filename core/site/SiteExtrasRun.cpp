@@ -72,13 +72,19 @@ void AreaPageExtras::beginEntries(PageWriter& page, const AreaTotals* totals) {
     partsBuilder_.emplace(extras, run_.today(), *area_);
 }
 
+void AreaPageExtras::totalsAgain(PageWriter& page, const AreaTotals& totals) {
+    page.markupLine(areaTotalsLine(totals));
+    if (counted_) {
+        area_->totals = totals;
+    }
+}
+
 EntrySink* AreaPageExtras::entrySink() {
     return partsBuilder_ ? &*partsBuilder_ : nullptr;
 }
 
 void AreaPageExtras::endEntries() {
     if (counted_) {
-        counted_ = false;
         whole_ = true;
     }
     if (!partsBuilder_) {

@@ -46,6 +46,10 @@ public:
     // Under the area heading, once the list has been opened; `totals`: of the entries
     // the page will show, where totalsWanted().
     void beginEntries(PageWriter& page, const AreaTotals* totals);
+    // For a page made once more from its list after endEntries(): the totals line, and
+    // the area's totals where nothing else is gathered. The entries the sink heard stay:
+    // the page must be made of the bytes they came from.
+    void totalsAgain(PageWriter& page, const AreaTotals& totals);
     // What the area page tells of every entry; none when nothing is gathered.
     EntrySink* entrySink();
     // After the list's last line: the area goes whole into the site's files, whatever

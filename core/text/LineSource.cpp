@@ -77,7 +77,20 @@ Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ, LoneCr l
         return deviceStatus(path);
     }
     fd_ = fd;
-    ctrlZ_ = ctrlZ;
+    restart(ctrlZ, loneCr);
+    return Status::ok();
+}
+
+bool LineSource::rewind() {
+    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    restart(openedCtrlZ_, loneCr_);
+    return true;
+}
+
+void LineSource::restart(CtrlZ ctrlZ, LoneCr loneCr) {
+    ctrlZ_ = openedCtrlZ_ = ctrlZ;
     loneCr_ = loneCr;
     buffer_.resize(ReadSize);
     begin_ = end_ = 0;
@@ -91,7 +104,6 @@ Status LineSource::open(const std::filesystem::path& path, CtrlZ ctrlZ, LoneCr l
     digest_.reset();
     readFailed_ = false;
     endRead_ = false;
-    return Status::ok();
 }
 
 void LineSource::close() {

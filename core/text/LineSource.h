@@ -42,6 +42,10 @@ public:
                 LoneCr loneCr = LoneCr::EndsTheLine);
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // Reads the file again from its first byte through the same descriptor, as open()
+    // left it (no digest asked for): a file renamed over it meanwhile is not read. False,
+    // and nothing changed, where the file cannot go back (a FIFO).
+    bool rewind();
 
     // The next line without its line end; false at the end of the text. A read error
     // counts as the end of the text. A cut line ends before LongestLine rather than
@@ -70,6 +74,8 @@ public:
     std::optional<DigestValue> bytesDigest();
 
 private:
+    // As a file just opened reads it.
+    void restart(CtrlZ ctrlZ, LoneCr loneCr);
     bool fill();
     // The first line end at or after `from`, or end_ when the buffer holds none.
     size_t findLineEnd(size_t from);
@@ -78,6 +84,7 @@ private:
 
     int fd_ = -1;
     CtrlZ ctrlZ_ = CtrlZ::IsText;
+    CtrlZ openedCtrlZ_ = CtrlZ::IsText;  // readPastCtrlZ() changes ctrlZ_
     LoneCr loneCr_ = LoneCr::EndsTheLine;
     std::vector<char> buffer_;
     size_t begin_ = 0;

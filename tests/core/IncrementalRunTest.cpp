@@ -135,6 +135,33 @@ private:
     std::function<void()> edit_;
 };
 
+// Rewrites one list whenever a page reads it once more (for its entries, after its
+// totals), up to `times` times.
+class RewriteBetweenReadings final : public FileSystem {
+public:
+    RewriteBetweenReadings(std::filesystem::path list, int times, std::function<void()> rewrite)
+        : list_(std::move(list)), times_(times), rewrite_(std::move(rewrite)) {}
+
+    Status createReplacing(const std::filesystem::path& target, Durability durability,
+                           std::unique_ptr<WritableFile>& file) override {
+        return FileSystem::system().createReplacing(target, durability, file);
+    }
+    void finish() override { FileSystem::system().finish(); }
+    void closeLater(int fd) override { FileSystem::system().closeLater(fd); }
+    void readingAgain(const std::filesystem::path& file) override {
+        if (file == list_ && times_ > 0) {
+            --times_;
+            rewrite_();
+        }
+    }
+    int left() const { return times_; }
+
+private:
+    std::filesystem::path list_;
+    int times_;
+    std::function<void()> rewrite_;
+};
+
 // Counts the times each file is opened (inotify), whoever opens it.
 class OpenCount {
 public:
@@ -1376,6 +1403,86 @@ TEST_F(IncrementalRun, TheRecordHoldsTheDigestOfTheBytesThePageWasBuiltFrom) {
             EXPECT_GE(next.pagesWritten, 1);
         }
         expectSiteOfFullRun();
+    }
+}
+
+// With the totals, a list is read for them and then for the page's entries. A list
+// rewritten in between gives a page whose totals and entries come from the same bytes,
+// the record's digest theirs, and the site's extras hear those bytes as well: a rewrite
+// in place is read again, a rewrite by rename not at all (the page's descriptor still
+// reads the old file). A list that keeps changing leaves its page as it was after a few
+// tries (with the extras, after a second rewrite), with nothing kept of it, so that
+// the next run builds it.
+TEST_F(IncrementalRun, ThePageOfAListRewrittenBetweenItsReadingsIsOfOneReading) {
+    enum class How { InPlace, ByRename };
+    struct Case {
+        const char* name;
+        How how;
+        bool everyExtra;  // else the totals alone
+        bool full;        // else the area's list changed since the last run
+        int rewrites;
+        bool pageShowsTheRewrite;
+        bool pageFails;
+    };
+    const Case cases[] = {
+        {"in place, totals", How::InPlace, false, true, 1, true, false},
+        {"in place, every extra", How::InPlace, true, true, 1, true, false},
+        {"in place, a changed list", How::InPlace, true, false, 1, true, false},
+        {"by rename, totals", How::ByRename, false, true, 1, false, false},
+        {"by rename, every extra", How::ByRename, true, true, 1, false, false},
+        {"by rename, a changed list", How::ByRename, false, false, 1, false, false},
+        {"in place, twice, totals", How::InPlace, false, true, 2, true, false},
+        // The extras heard the entries of the second bytes, which the list no longer holds.
+        {"in place, twice, every extra", How::InPlace, true, true, 2, false, true},
+        {"in place, every time, totals", How::InPlace, false, true, 100, false, true},
+        {"in place, every time, every extra", How::InPlace, true, false, 100, false, true},
+    };
+    Area& area = areas[0];
+    const std::filesystem::path list = app / "lists" / (area.list + ".bbs");
+    int version = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        extras =
+            c.everyExtra ? SiteExtras{true, 3, true, true} : SiteExtras{true, {}, false, false};
+        ASSERT_TRUE(run(false).allWritten());
+        const std::string pageBefore = app.read("www/" + area.page);
+        if (!c.full) {
+            entries[area.list].push_back(newName());
+            writeList(area);
+        }
+        const std::string bytesBefore = listText(area);
+        // An entry more: the totals change with the bytes.
+        RewriteBetweenReadings rewriting(list, c.rewrites, [&] {
+            entries[area.list].push_back("REWRIT" + std::to_string(version++) + ".ZIP");
+            if (c.how == How::InPlace) {
+                writeList(area);
+            } else {
+                app.write("lists/new.bbs", listText(area));
+                std::filesystem::rename(app / "lists" / "new.bbs", list);
+            }
+        });
+        const RunOutcome outcome = run(c.full, rewriting);
+        ASSERT_EQ(outcome.failures.size(), c.pageFails ? 1u : 0u);
+        if (c.pageFails) {
+            EXPECT_NE(outcome.failures[0].message().find("changed while the page was made"),
+                      std::string::npos)
+                << outcome.failures[0].message();
+            EXPECT_EQ(app.read("www/" + area.page), pageBefore);
+            EXPECT_FALSE(readRunRecord(app / RunRecordFileName, app.path())
+                             .pages.contains((app / "www" / area.page).string()));
+        } else {
+            EXPECT_EQ(rewriting.left(), 0);
+            // The site is a full run's of the bytes the page shows.
+            const std::string bytesNow = listText(area);
+            app.write("lists/" + area.list + ".bbs",
+                      c.pageShowsTheRewrite ? bytesNow : bytesBefore);
+            expectSiteOfFullRun();
+            app.write("lists/" + area.list + ".bbs", bytesNow);
+        }
+        // The run after builds what needs it and leaves a correct site.
+        run(false);
+        expectSiteOfFullRun();
+        EXPECT_EQ(run(false).pagesWritten, 0);
     }
 }
 

@@ -355,5 +355,55 @@ TEST(LineSource, TheDigestEndsWhereTheReadingFoundTheEnd) {
     EXPECT_EQ(undigested.bytesDigest(), std::nullopt);
 }
 
+// A list read for its totals and then for its entries is read again through the one
+// descriptor: from its first line as a fresh open reads it (the byte 26 ending the text
+// again, numbered from 1), with a digest of the second reading alone, and the file a
+// rename put in its place unread.
+TEST(LineSource, RewindReadsTheSameFileAgainFromItsStart) {
+    TempFolder folder;
+    const std::string bytes = "A.ZIP one\r\n" + std::string(70 * 1024, 'x') + "\r\nB\x1a" + "C\r\n";
+    folder.write("list", bytes);
+    DigestValue whole;
+    ASSERT_TRUE(digestOfFile(folder / "list", whole));
+    LineSource source;
+    ASSERT_TRUE(openAs(source, folder / "list", Kind::List).isOk());
+    const auto readAll = [&source] {
+        std::vector<std::string> lines;
+        for (std::string line; source.next(line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    source.digestBytes();
+    std::string line;
+    ASSERT_TRUE(source.next(line));
+    std::vector<std::string> first = readAll();
+    first.insert(first.begin(), line);
+    source.readPastCtrlZ();
+    EXPECT_EQ(readAll(), std::vector<std::string>{"C"});
+    EXPECT_EQ(source.bytesDigest(), whole);
+
+    folder.write("other", "D.ZIP four\r\n");
+    std::filesystem::rename(folder / "other", folder / "list");
+    ASSERT_TRUE(source.rewind());
+    source.digestBytes();
+    EXPECT_EQ(readAll(), first);
+    EXPECT_EQ(source.lineNumber(), first.size());
+    EXPECT_TRUE(source.endedAtCtrlZ());
+    EXPECT_EQ(source.bytesDigest(), whole);
+}
+
+// A FIFO cannot be read twice: it stays where it is.
+TEST(LineSource, AFifoDoesNotRewind) {
+    TempFolder folder;
+    const std::filesystem::path fifo = folder / "list.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    LineSource source;
+    ASSERT_TRUE(source.open(fifo, LineSource::CtrlZ::EndsTheFile).isOk());
+    EXPECT_FALSE(source.rewind());
+    LineSource closed;
+    EXPECT_FALSE(closed.rewind());
+}
+
 }  // namespace
 }  // namespace kolvane
