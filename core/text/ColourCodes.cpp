@@ -121,14 +121,14 @@ bool hasColourCodes(std::string_view line) {
         }
         return false;
     };
-    size_t from = 0;
-    for (; from + scan::Width <= line.size(); from += scan::Width) {
-        if (anyCode(from, scan::equalAny(line.data() + from, CodeStarts))) {
-            return true;
-        }
+    if (line.size() < scan::Width) {
+        const bytescan::TailBlock tail(line);
+        return anyCode(0, scan::equalAny(tail.bytes, CodeStarts) & tail.ofText);
     }
-    const bytescan::TailBlock tail(line.substr(from));
-    return anyCode(from, scan::equalAny(tail.bytes, CodeStarts) & tail.ofText);
+    // A byte of the last block that the one before held is found to start no code again.
+    return bytescan::eachBlockOverlapping(line.size(), scan::Width, [&](size_t from) {
+        return anyCode(from, scan::equalAny(line.data() + from, CodeStarts));
+    });
 }
 
 namespace {
