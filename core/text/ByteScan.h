@@ -4,7 +4,6 @@
 // lowered. SSE2 where the processor has it, else eight bytes in a 64-bit word.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
