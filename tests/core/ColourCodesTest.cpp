@@ -133,6 +133,9 @@ TEST(ColourCodesInBlocks, FoundWhereverTheyStand) {
         std::string line(length, 'x');
         line.back() = '|';   // no digits after it
         line.front() = '@';  // no X after it
+        if (length > 2) {
+            line[length / 2] = '\t';  // a control byte that starts no code
+        }
         ASSERT_FALSE(hasColourCodes(line)) << line;
     }
 }
