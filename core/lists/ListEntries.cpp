@@ -27,9 +27,10 @@ Text<Char> fileName(Text<Char> line) {
     size_t length = NameColumns;
     for (int i = 0; i < NameTrims; ++i) {
         const size_t held = std::min(length, line.size());
-        if (held > 0 && line[held - 1] == Char(' ')) {
-            --length;
+        if (held == 0 || line[held - 1] != Char(' ')) {
+            break;  // every turn after would find the same
         }
+        --length;
     }
     return line.substr(0, std::min(length, line.size()));
 }

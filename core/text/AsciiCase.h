@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/ByteScan.h"
+
 namespace kolvane {
 
 constexpr bool isAsciiUpper(unsigned char c) {
@@ -33,9 +35,25 @@ constexpr char lowerAscii(char c) {
     return static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26) * ('a' - 'A'));
 }
 
+// A block at a time where the text holds one; the last block may take bytes of the
+// one before again, which lowering twice leaves as they are.
 inline void toLowerCaseAscii(std::string& text) {
-    for (char& c : text) {
-        c = lowerAscii(c);
+    char* const bytes = text.data();
+    auto lowerBlocks = [&](size_t width, auto lower) {
+        bytescan::eachBlockOverlapping(text.size(), width, [&](size_t at) {
+            lower(bytes + at);
+            return false;
+        });
+    };
+    if (text.size() >= bytescan::active::Width) {
+        lowerBlocks(bytescan::active::Width, [](char* b) { bytescan::active::lowerAsciiBlock(b); });
+    } else if (text.size() >= bytescan::portable::Width) {
+        lowerBlocks(bytescan::portable::Width,
+                    [](char* b) { bytescan::portable::lowerAsciiBlock(b); });
+    } else {
+        for (char& c : text) {
+            c = lowerAscii(c);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
-// A block of bytes of text looked at in one step, for the texts the site's files
-// repeat from every entry: which bytes are below a value or equal to one, one bit a
-// byte, the first byte lowest. SSE2 where the processor has it, else eight bytes in
-// a 64-bit word.
+// A block of bytes of text looked at in one step, for the lines of a list and the
+// texts the site's files repeat from every entry: which bytes are below a value,
+// equal to one or past ASCII, one bit a byte, the first byte lowest, and capitals
+// lowered. SSE2 where the processor has it, else eight bytes in a 64-bit word.
 #pragma once
 
 #include <bit>
@@ -55,6 +55,23 @@ inline Marks equal(const char* bytes, unsigned char byte) {
     return gathered(equalHighs(wordAt(bytes), byte));
 }
 
+// Bytes past ASCII.
+inline Marks high(const char* bytes) {
+    return gathered(wordAt(bytes) & Highs);
+}
+
+// A word with its ASCII capitals in lower case, every other byte as it was. Each
+// byte is on its own, so the word is taken in memory order.
+inline void lowerAsciiBlock(char* bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    const uint64_t low = word & Lows;
+    const uint64_t fromA = low + Ones * (0x80 - 'A');
+    const uint64_t pastZ = low + Ones * (0x80 - 'Z' - 1);
+    word |= (fromA & ~pastZ & ~word & Highs) >> 2;
+    std::memcpy(bytes, &word, sizeof word);
+}
+
 // Bytes equal to any of `wanted`.
 inline Marks equalAny(const char* bytes, std::string_view wanted) {
     const uint64_t word = wordAt(bytes);
@@ -87,6 +104,20 @@ inline Marks equal(const char* bytes, unsigned char byte) {
         _mm_movemask_epi8(_mm_cmpeq_epi8(blockAt(bytes), _mm_set1_epi8(static_cast<char>(byte)))));
 }
 
+inline Marks high(const char* bytes) {
+    return static_cast<Marks>(_mm_movemask_epi8(blockAt(bytes)));
+}
+
+// A block with its ASCII capitals in lower case, every other byte as it was: a byte
+// moved up by 0x3F is below -102 as a signed byte only where it was 'A' to 'Z'.
+inline void lowerAsciiBlock(char* bytes) {
+    const __m128i block = blockAt(bytes);
+    const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(0x3F));
+    const __m128i capitals = _mm_cmpgt_epi8(_mm_set1_epi8(-102), moved);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes),
+                     _mm_or_si128(block, _mm_and_si128(capitals, _mm_set1_epi8(0x20))));
+}
+
 inline Marks equalAny(const char* bytes, std::string_view wanted) {
     const __m128i block = blockAt(bytes);
     __m128i found = _mm_setzero_si128();
@@ -105,6 +136,20 @@ namespace active = portable;
 // The place of the first byte marked.
 inline size_t firstMarked(Marks marks) {
     return static_cast<size_t>(std::countr_zero(marks));
+}
+
+// Calls `look` on each block of a text of at least one block's `width`, the last
+// block ending with the text and so taking again bytes of the one before, until
+// `look` returns true; false when it never did. For looks that a byte seen twice does
+// not change.
+template <typename Look>
+bool eachBlockOverlapping(size_t size, size_t width, Look&& look) {
+    for (size_t at = 0; at + width < size; at += width) {
+        if (look(at)) {
+            return true;
+        }
+    }
+    return look(size - width);
 }
 
 // The last bytes of a text, fewer than a block, in a block of their own, filled up

@@ -88,9 +88,14 @@ size_t codeLength(std::string_view line, size_t at, char before, size_t firstTex
     }
 }
 
-// The bytes mayStartCode() takes, for the block scan.
-constexpr char CodeStartBytes[] = {Avatar, Repeat, CtrlA, Escape, '@', '|'};
-constexpr std::string_view CodeStarts(CodeStartBytes, sizeof CodeStartBytes);
+// The bytes of a block that may start a code, for the block scan: besides '@' and '|',
+// every control byte, since each control byte a code starts with is one; codeLength()
+// tells the others (a tab) from a code.
+inline bytescan::Marks mayStartCodes(const char* bytes) {
+    static_assert(Avatar < 0x20 && Repeat < 0x20 && CtrlA < 0x20 && Escape < 0x20);
+    namespace scan = bytescan::active;
+    return scan::below(bytes, 0x20) | scan::equal(bytes, '@') | scan::equal(bytes, '|');
+}
 
 bool mayStartCode(char c) {
     return c == Avatar || c == Repeat || c == CtrlA || c == Escape || c == '@' || c == '|';
@@ -121,14 +126,14 @@ bool hasColourCodes(std::string_view line) {
         }
         return false;
     };
-    size_t from = 0;
-    for (; from + scan::Width <= line.size(); from += scan::Width) {
-        if (anyCode(from, scan::equalAny(line.data() + from, CodeStarts))) {
-            return true;
-        }
+    if (line.size() < scan::Width) {
+        const bytescan::TailBlock tail(line);
+        return anyCode(0, mayStartCodes(tail.bytes) & tail.ofText);
     }
-    const bytescan::TailBlock tail(line.substr(from));
-    return anyCode(from, scan::equalAny(tail.bytes, CodeStarts) & tail.ofText);
+    // A byte of the last block that the one before held is found to start no code again.
+    return bytescan::eachBlockOverlapping(line.size(), scan::Width, [&](size_t from) {
+        return anyCode(from, mayStartCodes(line.data() + from));
+    });
 }
 
 namespace {

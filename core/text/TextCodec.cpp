@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text/ByteScan.h"
+
 namespace kolvane {
 namespace {
 
@@ -115,19 +117,30 @@ size_t utf8SequenceLength(const unsigned char* s, size_t available, char32_t& co
 }
 
 size_t asciiPrefixLength(std::string_view bytes) {
-    size_t i = 0;
-    // Eight bytes at a time: most lines and most of a page are ASCII.
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080u) {
-            break;
+    // A block at a time: most lines and most of a page are ASCII.
+    size_t prefix = bytes.size();
+    auto firstHigh = [&](size_t width, auto high) {
+        bytescan::eachBlockOverlapping(bytes.size(), width, [&](size_t at) {
+            const bytescan::Marks marks = high(bytes.data() + at);
+            if (marks == 0) {
+                return false;
+            }
+            prefix = at + bytescan::firstMarked(marks);
+            return true;
+        });
+    };
+    if (bytes.size() >= bytescan::active::Width) {
+        firstHigh(bytescan::active::Width, [](const char* b) { return bytescan::active::high(b); });
+    } else if (bytes.size() >= bytescan::portable::Width) {
+        firstHigh(bytescan::portable::Width,
+                  [](const char* b) { return bytescan::portable::high(b); });
+    } else {
+        prefix = 0;
+        while (prefix < bytes.size() && static_cast<unsigned char>(bytes[prefix]) < 0x80) {
+            ++prefix;
         }
     }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
-        ++i;
-    }
-    return i;
+    return prefix;
 }
 
 bool isAscii(std::string_view bytes) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/AsciiCase.h"
+#include "core/text/TextCodec.h"
+
 namespace kolvane {
 namespace {
 
@@ -58,7 +61,51 @@ TEST(ByteScan, MarksEachByteBelowOrEqualWhereverItStands) {
                           marksOf(block, portable::Width, isSpecial));
                 ASSERT_EQ(bytescan::active::equalAny(block.data(), specials),
                           marksOf(block, bytescan::active::Width, isSpecial));
+                const auto isHigh = [](unsigned char b) { return b >= 0x80; };
+                ASSERT_EQ(portable::high(block.data()), marksOf(block, portable::Width, isHigh));
+                ASSERT_EQ(bytescan::active::high(block.data()),
+                          marksOf(block, bytescan::active::Width, isHigh));
+                std::string lowered = block;
+                for (size_t i = 0; i < lowered.size(); ++i) {
+                    lowered[i] = lowerAscii(lowered[i]);
+                }
+                std::string word = block;
+                portable::lowerAsciiBlock(word.data());
+                ASSERT_EQ(word.substr(0, portable::Width), lowered.substr(0, portable::Width));
+                ASSERT_EQ(word.substr(portable::Width), block.substr(portable::Width));
+                std::string whole = block;
+                bytescan::active::lowerAsciiBlock(whole.data());
+                ASSERT_EQ(whole, lowered);
             }
+        }
+    }
+}
+
+// A text is looked at a block at a time, its last block taking bytes of the one before
+// again: each length around the blocks' widths, with a byte past ASCII in each place
+// or none, against the text read byte by byte.
+TEST(ByteScan, TextsOfEveryLengthAreReadToTheirLastByte) {
+    // Capitals and their neighbours, line ends, Ctrl-Z, NUL, tabs and CP437 or UTF-8 bytes.
+    const std::string edges("AZ@[`{az\t\r\n\x1a\0 |+>", 17);
+    const std::string highs = "\x80\xc1\xda\xe1\xff";
+    for (size_t length = 0; length <= 3 * bytescan::active::Width + 1; ++length) {
+        std::string ascii(length, '\0');
+        for (size_t i = 0; i < length; ++i) {
+            ascii[i] = edges[(i * 7 + length) % edges.size()];
+        }
+        for (size_t at = 0; at <= length; ++at) {
+            std::string text = ascii;
+            if (at < length) {
+                text[at] = highs[(at + length) % highs.size()];
+            }
+            ASSERT_EQ(asciiPrefixLength(text), at) << length;
+            ASSERT_EQ(isAscii(text), at == length) << length;
+            std::string lowered = text;
+            toLowerCaseAscii(lowered);
+            for (size_t i = 0; i < length; ++i) {
+                ASSERT_EQ(lowered[i], lowerAscii(text[i])) << length << " " << i;
+            }
+            ASSERT_EQ(lowered.size(), length);
         }
     }
 }

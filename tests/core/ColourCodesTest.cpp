@@ -111,6 +111,35 @@ std::string withMarks(const std::string& text, const std::vector<ColourMark>& ma
     return shown + text.substr(at);
 }
 
+// Lines are looked at a block of bytes at a time, the last block overlapping the one
+// before: a code in each place of lines of every length around the blocks' widths,
+// and each of the bytes a code starts with where it starts none.
+TEST(ColourCodesInBlocks, FoundWhereverTheyStand) {
+    for (const std::string& code : std::vector<std::string>{"|07", "@X1F", "\x1b[1m",
+                                                            "\x01"
+                                                            "A"}) {
+        for (size_t length = code.size() + 1; length <= 50; ++length) {
+            for (size_t at = 1; at + code.size() <= length; ++at) {
+                std::string line(length, 'x');
+                line.replace(at, code.size(), code);
+                std::string dropped = line;
+                ASSERT_TRUE(hasColourCodes(line)) << line;
+                ASSERT_TRUE(dropColourCodes(dropped)) << line;
+                ASSERT_EQ(dropped, std::string(length - code.size(), 'x')) << line;
+            }
+        }
+    }
+    for (size_t length = 1; length <= 50; ++length) {
+        std::string line(length, 'x');
+        line.back() = '|';   // no digits after it
+        line.front() = '@';  // no X after it
+        if (length > 2) {
+            line[length / 2] = '\t';  // a control byte that starts no code
+        }
+        ASSERT_FALSE(hasColourCodes(line)) << line;
+    }
+}
+
 class CodeColours : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(CodeColours, MarkWhereTheColourChanges) {
