@@ -59,8 +59,9 @@ std::filesystem::path temporaryName(const std::filesystem::path& target) {
         std::lock_guard<std::mutex> hold(entropyLock);
         random = entropy();
     }
-    return target.parent_path() / ("." + target.filename().string() + "." +
-                                   std::to_string(::getpid()) + "." + std::to_string(random));
+    std::string name = ".";
+    name.append(target.filename().string()).append(".").append(std::to_string(::getpid()));
+    return target.parent_path() / name.append(".").append(std::to_string(random));
 }
 
 void removeLeftoverTemporaries(const std::filesystem::path& folder,

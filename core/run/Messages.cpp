@@ -87,7 +87,7 @@ MessageBox messageBox(MessageId id) {
 
 MessageBox messageBox(MessageId id, const Status& failure) {
     MessageBox box = messageBox(id);
-    box.text += "\n" + shownText(failure.message());
+    box.text.append("\n").append(shownText(failure.message()));
     return box;
 }
 
@@ -119,7 +119,7 @@ namespace {
 
 MessageBox withPageCount(MessageId id, int pages) {
     MessageBox box = messageBox(id);
-    box.text += " " + std::to_string(pages);
+    box.text.append(" ").append(std::to_string(pages));
     return box;
 }
 
@@ -167,7 +167,7 @@ namespace {
 
 MessageBox namingWebRoot(MessageId id, const std::filesystem::path& webRoot) {
     MessageBox box = messageBox(id);
-    box.text += "\n" + shownText(webRoot.string());
+    box.text.append("\n").append(shownText(webRoot.string()));
     return box;
 }
 

@@ -13,8 +13,8 @@ Status dateFromEnvironment(std::optional<CalendarDate>& today) {
     }
     today = readIsoDate(value);
     if (!today) {
-        return Status::failure(TodayVariable,
-                               "\"" + std::string(value) + "\" is not a date YYYY-MM-DD");
+        return Status::failure(
+            TodayVariable, std::string("\"").append(value).append("\" is not a date YYYY-MM-DD"));
     }
     return Status::ok();
 }

@@ -177,7 +177,7 @@ Status ListsFileText::set(std::string_view section, std::string_view key, std::s
         if (at > 0 && !trimmedListsText(lines_[at - 1]).empty()) {
             added.emplace_back();
         }
-        added.push_back("[" + std::string(section) + "]");
+        added.push_back(std::string("[").append(section).append("]"));
         added.push_back(keyLine(key, value));
         if (at < lines_.size()) {
             added.emplace_back();

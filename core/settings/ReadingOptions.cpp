@@ -32,8 +32,13 @@ ReadingOption choice(std::string_view caption) {
         using Enum = typename std::remove_reference_t<decltype(field)>::value_type;
         field = valueNamed<Enum>(readingWord(value), Words);
         if (!field) {
-            return std::optional<std::string>("\"" + std::string(value) + "\" is no value of " +
-                                              std::string(spelt) + " (" + wordList(Words) + ")");
+            return std::optional<std::string>(std::string("\"")
+                                                  .append(value)
+                                                  .append("\" is no value of ")
+                                                  .append(spelt)
+                                                  .append(" (")
+                                                  .append(wordList(Words))
+                                                  .append(")"));
         }
         return std::optional<std::string>();
     };

@@ -145,7 +145,7 @@ std::string feedEntry(const FeedLinks& links, const AreaSiteParts& area, const N
     text += "\"/>\n";
     std::string summary = file.description;
     if (file.size) {
-        summary += "\n" + bytesText(*file.size);
+        summary.append("\n").append(bytesText(*file.size));
     }
     element(text, "summary", summary);
     text += "</entry>\n";
