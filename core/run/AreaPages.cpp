@@ -266,6 +266,13 @@ void AreaPages::writeFromList(const AreaWork& area, AreaPageExtras& extras, Area
 Status AreaPages::remakePage(const AreaWork& area, bool unchanged,
                              std::unique_ptr<WritableFile>& file) {
     file.reset();
+    return pageFile(area, unchanged, file);
+}
+
+// A page as the last run left it goes to a file that keeps nothing (its list is read for
+// the site's files alone); any other to a new page.
+Status AreaPages::pageFile(const AreaWork& area, bool unchanged,
+                           std::unique_ptr<WritableFile>& file) {
     if (unchanged) {
         file = std::make_unique<DiscardedFile>();
         return Status::ok();
@@ -335,18 +342,9 @@ std::optional<AreaResult> AreaPages::fromKeptParts(size_t index,
     return result;
 }
 
-// A page as the last run left it goes to a file that keeps nothing (its list is read for
-// the site's files alone); any other to a new page.
 Status AreaPages::openPage(size_t index, bool unchanged, std::unique_ptr<WritableFile>& file) {
     const AreaWork& area = areas_[index];
-    if (unchanged) {
-        file = std::make_unique<DiscardedFile>();
-        return Status::ok();
-    }
-    Status created = createPage(*setup_.fileSystem, area.page, file);
-    if (created.isOk()) {
-        file->expectSize(area.sizeBefore);
-    }
+    Status created = pageFile(area, unchanged, file);
     // An unchanged area told the areas after it of its page before it knew it differs.
     if (!area.unchanged) {
         queue_.pageCreated(index, created.isOk());

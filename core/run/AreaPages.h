@@ -120,7 +120,9 @@ private:
     // An unchanged page whose parts of the site's files are kept, when they are and
     // its first separator is the one it was left with; `before` is then that one.
     std::optional<AreaResult> fromKeptParts(size_t area, std::optional<std::u32string>& before);
+    // The page's file, which tells the areas after it that the page is begun.
     Status openPage(size_t area, bool unchanged, std::unique_ptr<WritableFile>& file);
+    Status pageFile(const AreaWork& area, bool unchanged, std::unique_ptr<WritableFile>& file);
     static void failWrite(AreaResult& result, const AreaPageExtras& extras, const Status& failure);
     Status prepareListing(size_t area, AreaListing& listing,
                           std::unique_ptr<const SeenFolder>& folder, ArchiveTexts& archiveTexts);
