@@ -1,6 +1,6 @@
-// A folder and a relative path below it, joined by their text: the same path as the
-// folder's operator/ gives, which splits and copies both into steps first, a cost a
-// run pays for each of a board's hundreds of areas.
+// Paths joined and split by their text: the same paths as the folder's operator/ and
+// parent_path() give, which split and copy both into steps first, a cost a run pays
+// for each of a board's hundreds of areas.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,21 @@ inline std::filesystem::path joinedPath(const std::filesystem::path& folder,
     }
     text += relative;
     return std::filesystem::path(std::move(text));
+}
+
+// A path's text split at its last separator, as parent_path() and filename() would
+// split it: the folder is empty where there is no separator, and "/" for a name at
+// the root.
+struct SplitPath {
+    std::string_view folder;
+    std::string_view name;
+};
+inline SplitPath splitPath(std::string_view text) {
+    const size_t slash = text.rfind('/');
+    if (slash == std::string_view::npos) {
+        return {{}, text};
+    }
+    return {text.substr(0, slash == 0 ? 1 : slash), text.substr(slash + 1)};
 }
 
 }  // namespace kolvane

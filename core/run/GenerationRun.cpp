@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/base/FolderHold.h"
+#include "core/base/JoinedPath.h"
 
 #include "core/lists/ListFormat.h"
 #include "core/run/AreaPages.h"
@@ -45,16 +46,15 @@ AreaListing listingOf(bool separateArchives, char32_t decimalMark) {
     return listing;
 }
 
-// The record as the last run left it; each area takes the size its page had then,
-// for the room its new file sets aside.
-RunRecord recordBefore(const RunRecord& last, std::vector<AreaWork>& areas) {
+// Each area takes the size its page had after the last run, for the room its new file
+// sets aside.
+void takePageSizes(const RunRecord& last, std::vector<AreaWork>& areas) {
     for (AreaWork& area : areas) {
         if (const auto recorded = last.pages.find(area.page.string());
             recorded != last.pages.end()) {
             area.sizeBefore = recorded->second.onDisk.size;
         }
     }
-    return last;
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ RunOutcome GenerationRun::run(const PageOptions& options, const ProgramSettings&
     const CalendarDate today = setup_.today.value_or(localToday());
     // Read for a full run too: the pages it names that no area writes any more go.
     RunRecord last = readRunRecord(setup_.appFolder / RunRecordFileName, setup_.appFolder);
-    const RunRecord lastRead = recordBefore(last, areas);
+    const RunRecord lastRead = last;
+    takePageSizes(lastRead, areas);
     if (setup_.full) {
         last = RunRecord{};
     }
@@ -218,16 +219,12 @@ void GenerationRun::removeLeftovers(const RunPlan& plan, const std::vector<AreaW
     // without a path of steps made for each page.
     std::map<std::string, std::set<std::string>, std::less<>> pagesByFolder;
     const auto add = [&pagesByFolder](const std::filesystem::path& page) {
-        const std::string_view text = page.native();
-        const size_t slash = text.rfind('/');
-        const std::string_view folder = slash == std::string_view::npos
-                                            ? std::string_view()
-                                            : text.substr(0, std::max<size_t>(slash, 1));
+        const auto [folder, name] = splitPath(page.native());
         auto found = pagesByFolder.find(folder);
         if (found == pagesByFolder.end()) {
             found = pagesByFolder.try_emplace(std::string(folder)).first;
         }
-        found->second.emplace(text.substr(slash + 1));  // the whole text without a separator
+        found->second.emplace(name);
     };
     add(plan.webRoot / IndexPageFileName);
     for (const char* siteFile : SiteFileNames) {

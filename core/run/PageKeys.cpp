@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <string_view>
 #include <system_error>
 
@@ -24,14 +23,12 @@ std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page) {
 std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page, bool isLink) {
     // Split by text: a path of steps for each of a board's pages costs more than the key.
     const std::string_view text = page.native();
-    const size_t slash = text.rfind('/');
-    const std::string_view name = text.substr(slash + 1);  // the whole text without a '/'
+    const auto [parent, name] = splitPath(text);
     // A link is followed wherever it leads.
     if (text.empty() || text.front() != '/' || name.empty() || name == "." || name == ".." ||
         isLink) {
         return canonicalKey(page);
     }
-    const std::string_view parent = text.substr(0, std::max<size_t>(slash, 1));
     auto folder = folders_.find(parent);
     if (folder == folders_.end()) {
         folder =
