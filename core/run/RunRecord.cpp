@@ -7,7 +7,6 @@
 #include <charconv>
 #include <chrono>
 #include <limits>
-#include <vector>
 
 #include "core/run/SealedFile.h"
 
@@ -79,19 +78,31 @@ bool numberOf(std::string_view text, std::uint64_t& number) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
+// A line's words, split at single blanks; a line has nine at most, so one with more
+// is told by its count alone, and no list of words is allocated for each of its lines.
+struct Words {
+    static constexpr size_t Most = 10;
+    std::array<std::string_view, Most> words;
+    size_t count = 0;
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](size_t i) const { return words[i]; }
+};
+
+Words wordsOf(std::string_view line) {
+    Words words;
     size_t start = 0;
-    while (start <= line.size()) {
+    while (start <= line.size() && words.count < Words::Most) {
         const size_t space = line.find(' ', start);
         const size_t end = space == std::string_view::npos ? line.size() : space;
-        words.push_back(line.substr(start, end - start));
+        words.words[words.count++] = line.substr(start, end - start);
         start = end + 1;
     }
     return words;
 }
 
-bool onDiskOf(const std::vector<std::string_view>& words, size_t from, FileOnDisk& onDisk) {
+bool onDiskOf(const Words& words, size_t from, FileOnDisk& onDisk) {
     return numberOf(words[from], onDisk.size) && numberOf(words[from + 1], onDisk.modifiedNs) &&
            numberOf(words[from + 2], onDisk.changedNs) && numberOf(words[from + 3], onDisk.inode) &&
            numberOf(words[from + 4], onDisk.device);
@@ -103,7 +114,7 @@ std::string onDiskText(const FileOnDisk& onDisk) {
            std::to_string(onDisk.device);
 }
 
-bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
+bool readFileLine(const Words& words, RunRecord& record) {
     FileRecord list;
     std::string path;
     if (words.size() != 9 || !digestFromText(words[1], list.bytes) ||
@@ -114,7 +125,7 @@ bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record)
     return record.files.emplace(std::move(path), list).second;
 }
 
-bool readSiteFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
+bool readSiteFileLine(const Words& words, RunRecord& record) {
     SiteFileRecord site;
     std::string path;
     if (words.size() != 9 || !digestFromText(words[1], site.frame) ||
@@ -126,7 +137,7 @@ bool readSiteFileLine(const std::vector<std::string_view>& words, RunRecord& rec
 }
 
 // A part names its site file, which comes before it.
-bool readSitePartLine(const std::vector<std::string_view>& words, RunRecord& record) {
+bool readSitePartLine(const Words& words, RunRecord& record) {
     SitePartRecord part;
     std::uint64_t area = 0;
     std::string path;
@@ -142,7 +153,7 @@ bool readSitePartLine(const std::vector<std::string_view>& words, RunRecord& rec
 }
 
 bool readPageLine(std::string_view line, RunRecord& record) {
-    const std::vector<std::string_view> words = wordsOf(line);
+    const Words words = wordsOf(line);
     if (!words.empty() && words[0] == "file") {
         return readFileLine(words, record);
     }
@@ -276,7 +287,10 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
         }
     }
     addSeal(text);
-    return writeWholeFile(fileSystem, file, Durability::Synced, text);
+    // Not synced, as the pages it describes are not: a record that a power cut leaves
+    // torn fails its seal (a full run), and the one before it names pages and lists by
+    // what they were then, so that whatever changed since is built again.
+    return writeWholeFile(fileSystem, file, Durability::Flushed, text);
 }
 
 }  // namespace kolvane
