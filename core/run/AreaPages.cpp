@@ -93,7 +93,7 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
             const PathLook look = lookAt(area.page);
             area.pageOnDisk = look.file;
             const auto [samePage, first] =
-                lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page, look.link).native(), 0);
+                lastAreaOfPage.try_emplace(pageKeys.keyTextOf(area.page, look.link), 0);
             if (!first) {
                 area.samePageBefore = samePage->second;
             }
