@@ -115,13 +115,20 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value) {
 }
 
 std::string digestText(const DigestValue& value) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string text(32, '0');
-    for (int i = 0; i < 16; ++i) {
-        text[static_cast<size_t>(15 - i)] = Hex[(value.high >> (4 * i)) & 15];
-        text[static_cast<size_t>(31 - i)] = Hex[(value.low >> (4 * i)) & 15];
-    }
+    std::string text;
+    appendDigestText(text, value);
     return text;
+}
+
+void appendDigestText(std::string& text, const DigestValue& value) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    const size_t start = text.size();
+    text.resize(start + 32, '0');
+    char* digits = text.data() + start;
+    for (int i = 0; i < 16; ++i) {
+        digits[15 - i] = Hex[(value.high >> (4 * i)) & 15];
+        digits[31 - i] = Hex[(value.low >> (4 * i)) & 15];
+    }
 }
 
 // A record holds hundreds of these: read digit by digit, lower case only, as written.

@@ -75,6 +75,7 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value);
 
 // "0123...": 32 hexadecimal digits, and back.
 std::string digestText(const DigestValue& value);
+void appendDigestText(std::string& text, const DigestValue& value);
 bool digestFromText(std::string_view text, DigestValue& value);
 
 }  // namespace kolvane

@@ -47,16 +47,6 @@ bool bytesOfHex(std::string_view text, std::string& bytes) {
     return true;
 }
 
-std::string hexOf(std::u32string_view text) {
-    std::string bytes;
-    for (const char32_t c : text) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes += static_cast<char>((static_cast<std::uint32_t>(c) >> shift) & 0xFF);
-        }
-    }
-    return hexText(bytes);
-}
-
 bool textOfHex(std::string_view hex, std::u32string& text) {
     std::string bytes;
     if (!bytesOfHex(hex, bytes) || bytes.size() % 4 != 0) {
@@ -108,11 +98,52 @@ bool onDiskOf(const Words& words, size_t from, FileOnDisk& onDisk) {
            numberOf(words[from + 4], onDisk.device);
 }
 
-std::string onDiskText(const FileOnDisk& onDisk) {
-    return std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) + ' ' +
-           std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
-           std::to_string(onDisk.device);
-}
+// A line of the record, its words put straight at the end of the text: a string of
+// each word, joined to the next, cost more than the record's reading.
+class LineText {
+public:
+    LineText(std::string& text, std::string_view kind) : text_(text) { text_ += kind; }
+
+    template <typename Number>
+    LineText& number(Number value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text_ += ' ';
+        text_.append(digits, end);
+        return *this;
+    }
+    LineText& digest(const DigestValue& value) {
+        text_ += ' ';
+        appendDigestText(text_, value);
+        return *this;
+    }
+    LineText& hex(std::string_view bytes) {
+        text_ += ' ';
+        appendHexText(text_, bytes);
+        return *this;
+    }
+    // Each character as four bytes, the highest first.
+    LineText& hex(std::u32string_view name) {
+        std::string bytes;
+        for (const char32_t c : name) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                bytes += static_cast<char>((static_cast<std::uint32_t>(c) >> shift) & 0xFF);
+            }
+        }
+        return hex(std::string_view(bytes));
+    }
+    LineText& onDisk(const FileOnDisk& file) {
+        return number(file.size)
+            .number(file.modifiedNs)
+            .number(file.changedNs)
+            .number(file.inode)
+            .number(file.device);
+    }
+    void end() { text_ += '\n'; }
+
+private:
+    std::string& text_;
+};
 
 bool readFileLine(const Words& words, RunRecord& record) {
     FileRecord list;
@@ -267,23 +298,38 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                       const std::filesystem::path& appFolder, const RunRecord& record) {
     std::string text = sealedHead(Kind, appFolder);
     for (const auto& [path, page] : record.pages) {
-        text += "page " + digestText(page.inputs) + ' ' + onDiskText(page.onDisk) + ' ' +
-                hexOf(page.nameAfter) + ' ' + hexText(path) + '\n';
+        LineText(text, "page")
+            .digest(page.inputs)
+            .onDisk(page.onDisk)
+            .hex(std::u32string_view(page.nameAfter))
+            .hex(std::string_view(path))
+            .end();
     }
     for (const auto& [path, list] : record.files) {
-        text += "file " + digestText(list.bytes) + ' ' + onDiskText(list.onDisk) + ' ' +
-                std::to_string(list.readNs) + ' ' + hexText(path) + '\n';
+        LineText(text, "file")
+            .digest(list.bytes)
+            .onDisk(list.onDisk)
+            .number(list.readNs)
+            .hex(std::string_view(path))
+            .end();
     }
     for (const auto& [path, site] : record.siteFiles) {
-        text += "site " + digestText(site.frame) + ' ' + onDiskText(site.onDisk) + ' ' +
-                std::to_string(site.areaCount) + ' ' + hexText(path) + '\n';
+        LineText(text, "site")
+            .digest(site.frame)
+            .onDisk(site.onDisk)
+            .number(site.areaCount)
+            .hex(std::string_view(path))
+            .end();
     }
     for (const auto& [path, site] : record.siteFiles) {
-        const std::string pathText = hexText(path);
         for (const auto& [area, part] : site.parts) {
-            text += "part " + std::to_string(area) + ' ' + digestText(part.key) + ' ' +
-                    std::to_string(part.offset) + ' ' + std::to_string(part.size) + ' ' + pathText +
-                    '\n';
+            LineText(text, "part")
+                .number(area)
+                .digest(part.key)
+                .number(part.offset)
+                .number(part.size)
+                .hex(std::string_view(path))
+                .end();
         }
     }
     addSeal(text);
