@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -29,8 +29,29 @@ Digest::~Digest() {
     XXH3_freeState(stateOf(state_));
 }
 
+// The bytes the state takes are the same in the same order, so the value is the one
+// the state would give of them taken one by one.
+void Digest::take(const void* bytes, std::size_t size) {
+    if (size > PendingBytes - pendingSize_) {
+        flush();
+        if (size >= PendingBytes) {
+            XXH3_128bits_update(stateOf(state_), bytes, size);
+            return;
+        }
+    }
+    std::memcpy(pending_ + pendingSize_, bytes, size);
+    pendingSize_ += size;
+}
+
+void Digest::flush() const {
+    if (pendingSize_ > 0) {
+        XXH3_128bits_update(stateOf(state_), pending_, pendingSize_);
+        pendingSize_ = 0;
+    }
+}
+
 Digest& Digest::addRaw(std::string_view bytes) {
-    XXH3_128bits_update(stateOf(state_), bytes.data(), bytes.size());
+    take(bytes.data(), bytes.size());
     return *this;
 }
 
@@ -39,7 +60,7 @@ Digest& Digest::add(std::uint64_t number) {
     for (int i = 0; i < 8; ++i) {
         bytes[i] = static_cast<unsigned char>(number >> (8 * i));
     }
-    XXH3_128bits_update(stateOf(state_), bytes, sizeof bytes);
+    take(bytes, sizeof bytes);
     return *this;
 }
 
@@ -57,6 +78,7 @@ Digest& Digest::add(std::u32string_view text) {
 }
 
 DigestValue Digest::value() const {
+    flush();
     const XXH128_hash_t hash = XXH3_128bits_digest(stateOf(state_));
     return DigestValue{hash.low64, hash.high64};
 }
@@ -93,26 +115,42 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value) {
 }
 
 std::string digestText(const DigestValue& value) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string text(32, '0');
-    for (int i = 0; i < 16; ++i) {
-        text[static_cast<size_t>(15 - i)] = Hex[(value.high >> (4 * i)) & 15];
-        text[static_cast<size_t>(31 - i)] = Hex[(value.low >> (4 * i)) & 15];
-    }
+    std::string text;
+    appendDigestText(text, value);
     return text;
 }
 
+void appendDigestText(std::string& text, const DigestValue& value) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    const size_t start = text.size();
+    text.resize(start + 32, '0');
+    char* digits = text.data() + start;
+    for (int i = 0; i < 16; ++i) {
+        digits[15 - i] = Hex[(value.high >> (4 * i)) & 15];
+        digits[31 - i] = Hex[(value.low >> (4 * i)) & 15];
+    }
+}
+
+// A record holds hundreds of these: read digit by digit, lower case only, as written.
 bool digestFromText(std::string_view text, DigestValue& value) {
     if (text.size() != 32) {
         return false;
     }
-    const auto half = [](std::string_view digits, std::uint64_t& number) {
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
-        return error == std::errc() && end == digits.data() + digits.size() &&
-               digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-    };
-    return half(text.substr(0, 16), value.high) && half(text.substr(16), value.low);
+    std::uint64_t halves[2] = {0, 0};
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else {
+            return false;
+        }
+        halves[i / 16] = halves[i / 16] << 4 | digit;
+    }
+    value = DigestValue{halves[1], halves[0]};
+    return true;
 }
 
 }  // namespace kolvane

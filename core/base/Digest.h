@@ -4,6 +4,7 @@
 // different sequences of values never run together into the same bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,7 +42,15 @@ public:
     DigestValue value() const;
 
 private:
+    // Small values wait here and go to the state together: the state's own update
+    // costs far more than the copy of a few bytes.
+    static constexpr std::size_t PendingBytes = 256;
+    void take(const void* bytes, std::size_t size);
+    void flush() const;
+
     void* state_;
+    mutable unsigned char pending_[PendingBytes];
+    mutable std::size_t pendingSize_ = 0;
 };
 
 // The digest of a file's bytes, added in order as they are read: the one
@@ -66,6 +75,7 @@ bool digestOfFile(const std::filesystem::path& file, DigestValue& value);
 
 // "0123...": 32 hexadecimal digits, and back.
 std::string digestText(const DigestValue& value);
+void appendDigestText(std::string& text, const DigestValue& value);
 bool digestFromText(std::string_view text, DigestValue& value);
 
 }  // namespace kolvane

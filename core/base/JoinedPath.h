@@ -11,16 +11,20 @@ namespace kolvane {
 
 // `relative` must not begin with a separator; a separator goes between the two where
 // the folder has a last step, as with operator/.
-inline std::filesystem::path joinedPath(const std::filesystem::path& folder,
-                                        std::string_view relative) {
+inline std::string joinedText(std::string_view folder, std::string_view relative) {
     std::string text;
-    text.reserve(folder.native().size() + 1 + relative.size());
-    text = folder.native();
+    text.reserve(folder.size() + 1 + relative.size());
+    text = folder;
     if (!text.empty() && text.back() != '/') {
         text += '/';
     }
     text += relative;
-    return std::filesystem::path(std::move(text));
+    return text;
+}
+
+inline std::filesystem::path joinedPath(const std::filesystem::path& folder,
+                                        std::string_view relative) {
+    return std::filesystem::path(joinedText(folder.native(), relative));
 }
 
 // A path's text split at its last separator, as parent_path() and filename() would

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/base/DescriptorIo.h"
@@ -36,10 +37,18 @@ int openOldFile(const std::filesystem::path& target, bool& missing) {
     return fd;
 }
 
-bool isRegularFile(const std::filesystem::path& path) {
+// The size of a regular file; none for anything else or nothing.
+std::optional<off_t> regularFileSize(const std::filesystem::path& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return info.st_size;
 }
+
+// An old file smaller than this is unlinked at once: freeing it costs less than the
+// start of a thread.
+constexpr off_t SmallOldFile = 256 * 1024;
 
 class ReplacingFile final : public WritableFile {
 public:
@@ -181,7 +190,7 @@ public:
 
 private:
     // The new file takes its place in one step. Exchanged with an old page, the old
-    // one keeps the temporary name and, for a Flushed file, is unlinked on another
+    // one keeps the temporary name and, for a large Flushed file, is unlinked on another
     // thread; a killed process may leave it, and a later run removes it. It is never
     // written again: a reader that opened the page before keeps its old text whole.
     Status placeOverTarget() {
@@ -191,10 +200,13 @@ private:
             }
             return Status::ok();
         }
-        if (isRegularFile(target_) && ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD,
-                                                  target_.c_str(), RENAME_EXCHANGE) == 0) {
+        const std::optional<off_t> oldSize = regularFileSize(target_);
+        if (oldSize && ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
+                                   RENAME_EXCHANGE) == 0) {
             if (durability_ == Durability::Synced) {
                 syncFolder();
+            }
+            if (durability_ == Durability::Synced || *oldSize < SmallOldFile) {
                 // No run waits for these, and they are small.
                 ::unlink(temporary_.c_str());
             } else {

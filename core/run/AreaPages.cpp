@@ -93,7 +93,7 @@ std::vector<AreaWork> planAreas(const std::filesystem::path& areaBaseFile,
             const PathLook look = lookAt(area.page);
             area.pageOnDisk = look.file;
             const auto [samePage, first] =
-                lastAreaOfPage.try_emplace(pageKeys.keyOf(area.page, look.link).native(), 0);
+                lastAreaOfPage.try_emplace(pageKeys.keyTextOf(area.page, look.link), 0);
             if (!first) {
                 area.samePageBefore = samePage->second;
             }
@@ -112,11 +112,15 @@ void AreaPages::write(const TakeResult& take, const Progress& progress) {
     if (areas_.empty()) {
         return;
     }
+    const size_t count = std::clamp<size_t>(setup_.jobs, 1, areas_.size());
+    spareThreads_ = setup_.jobs > count ? setup_.jobs - count : 0;
+    if (count == 1) {
+        writeInOrder(take, progress);
+        return;
+    }
     std::exception_ptr error;
     {
         std::vector<std::jthread> workers;
-        const size_t count = std::clamp<size_t>(setup_.jobs, 1, areas_.size());
-        spareThreads_ = setup_.jobs > count ? setup_.jobs - count : 0;
         for (size_t i = 0; i < count; ++i) {
             workers.emplace_back([this] { work(); });
         }
@@ -140,6 +144,27 @@ void AreaPages::write(const TakeResult& take, const Progress& progress) {
             if (!error) {
                 take(areas_[area], *result);
             }
+        }
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+// On the run's own thread: a thread started for one worker would cost more than a
+// night that changes little takes for its pages.
+void AreaPages::writeInOrder(const TakeResult& take, const Progress& progress) {
+    std::exception_ptr error;
+    AreaPage reader;
+    while (const std::optional<size_t> area = queue_.take()) {
+        queue_.finish(*area, tryWritePage(*area, reader));
+        const AreaResult& result = queue_.waitFinished(*area);
+        progress(*area + 1, areas_.size());
+        if (result.error && !error) {
+            error = result.error;
+        }
+        if (!error) {
+            take(areas_[*area], result);
         }
     }
     if (error) {

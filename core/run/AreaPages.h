@@ -105,6 +105,8 @@ public:
     void write(const TakeResult& take, const Progress& progress);
 
 private:
+    // One worker: the areas in turn, each result taken as it comes.
+    void writeInOrder(const TakeResult& take, const Progress& progress);
     void work();
     // writePage(), with what it throws in the result.
     AreaResult tryWritePage(size_t area, AreaPage& reader);

@@ -404,13 +404,17 @@ void GenerationRun::writeRecord(const RunPlan& plan, const std::vector<AreaWork>
 void GenerationRun::removeGonePages(const RunPlan& plan, const std::vector<AreaWork>& areas,
                                     const std::map<std::string, PageRecord>& last,
                                     RunOutcome& outcome) {
-    std::vector<std::filesystem::path> written = {plan.webRoot / IndexPageFileName};
+    std::vector<std::filesystem::path> siteFiles = {plan.webRoot / IndexPageFileName};
     for (const char* siteFile : SiteFileNames) {
-        written.push_back(plan.webRoot / siteFile);
+        siteFiles.push_back(plan.webRoot / siteFile);
+    }
+    std::vector<const std::filesystem::path*> written;
+    for (const std::filesystem::path& file : siteFiles) {
+        written.push_back(&file);
     }
     for (const AreaWork& area : areas) {
         if (!area.page.empty()) {
-            written.push_back(area.page);
+            written.push_back(&area.page);
         }
     }
     GonePages gone = kolvane::removeGonePages(last, written, plan.webRoot);

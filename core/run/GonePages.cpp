@@ -38,14 +38,14 @@ void removeIfAsLeft(const std::string& name, const std::filesystem::path& page,
 }  // namespace
 
 GonePages removeGonePages(const std::map<std::string, PageRecord>& last,
-                          const std::vector<std::filesystem::path>& written,
+                          const std::vector<const std::filesystem::path*>& written,
                           const std::filesystem::path& webRoot) {
     GonePages gone;
     // A page of the record spelt as one of this run's is no gone one: on a night most
     // are, and their keys would take a look at each page.
     std::set<std::string_view> spelt;
-    for (const std::filesystem::path& page : written) {
-        spelt.insert(page.native());
+    for (const std::filesystem::path* page : written) {
+        spelt.insert(page->native());
     }
     PageKeys keys;
     std::optional<std::set<std::filesystem::path>> current;
@@ -56,8 +56,8 @@ GonePages removeGonePages(const std::map<std::string, PageRecord>& last,
         }
         if (!current) {
             current.emplace();
-            for (const std::filesystem::path& page : written) {
-                current->insert(keys.keyOf(page));
+            for (const std::filesystem::path* page : written) {
+                current->insert(keys.keyOf(*page));
             }
             root = canonicalKey(webRoot);
         }

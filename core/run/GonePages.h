@@ -22,9 +22,9 @@ struct GonePages {
 };
 
 // `last`: the pages of the last run's record; `written`: every page this run writes
-// or leaves, written or failed.
+// or leaves, written or failed, held where they are rather than copied.
 GonePages removeGonePages(const std::map<std::string, PageRecord>& last,
-                          const std::vector<std::filesystem::path>& written,
+                          const std::vector<const std::filesystem::path*>& written,
                           const std::filesystem::path& webRoot);
 
 }  // namespace kolvane

@@ -21,13 +21,17 @@ std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page) {
 }
 
 std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page, bool isLink) {
+    return std::filesystem::path(keyTextOf(page, isLink));
+}
+
+std::string PageKeys::keyTextOf(const std::filesystem::path& page, bool isLink) {
     // Split by text: a path of steps for each of a board's pages costs more than the key.
     const std::string_view text = page.native();
     const auto [parent, name] = splitPath(text);
     // A link is followed wherever it leads.
     if (text.empty() || text.front() != '/' || name.empty() || name == "." || name == ".." ||
         isLink) {
-        return canonicalKey(page);
+        return canonicalKey(page).native();
     }
     auto folder = folders_.find(parent);
     if (folder == folders_.end()) {
@@ -35,7 +39,7 @@ std::filesystem::path PageKeys::keyOf(const std::filesystem::path& page, bool is
             folders_.try_emplace(std::string(parent), canonicalKey(std::filesystem::path(parent)))
                 .first;
     }
-    return joinedPath(folder->second, name);
+    return joinedText(folder->second.native(), name);
 }
 
 }  // namespace kolvane

@@ -19,6 +19,9 @@ public:
     std::filesystem::path keyOf(const std::filesystem::path& page);
     // The same where the caller looked at the page already: `isLink`, it is a link.
     std::filesystem::path keyOf(const std::filesystem::path& page, bool isLink);
+    // The key's text alone, for keys that are only compared: a path made of it would be
+    // split into its steps for nothing.
+    std::string keyTextOf(const std::filesystem::path& page, bool isLink);
 
 private:
     std::map<std::string, std::filesystem::path, std::less<>> folders_;

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <chrono>
 #include <limits>
-#include <vector>
 
 #include "core/run/SealedFile.h"
 
@@ -48,16 +47,6 @@ bool bytesOfHex(std::string_view text, std::string& bytes) {
     return true;
 }
 
-std::string hexOf(std::u32string_view text) {
-    std::string bytes;
-    for (const char32_t c : text) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes += static_cast<char>((static_cast<std::uint32_t>(c) >> shift) & 0xFF);
-        }
-    }
-    return hexText(bytes);
-}
-
 bool textOfHex(std::string_view hex, std::u32string& text) {
     std::string bytes;
     if (!bytesOfHex(hex, bytes) || bytes.size() % 4 != 0) {
@@ -79,31 +68,84 @@ bool numberOf(std::string_view text, std::uint64_t& number) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
+// A line's words, split at single blanks; a line has nine at most, so one with more
+// is told by its count alone, and no list of words is allocated for each of its lines.
+struct Words {
+    static constexpr size_t Most = 10;
+    std::array<std::string_view, Most> words;
+    size_t count = 0;
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](size_t i) const { return words[i]; }
+};
+
+Words wordsOf(std::string_view line) {
+    Words words;
     size_t start = 0;
-    while (start <= line.size()) {
+    while (start <= line.size() && words.count < Words::Most) {
         const size_t space = line.find(' ', start);
         const size_t end = space == std::string_view::npos ? line.size() : space;
-        words.push_back(line.substr(start, end - start));
+        words.words[words.count++] = line.substr(start, end - start);
         start = end + 1;
     }
     return words;
 }
 
-bool onDiskOf(const std::vector<std::string_view>& words, size_t from, FileOnDisk& onDisk) {
+bool onDiskOf(const Words& words, size_t from, FileOnDisk& onDisk) {
     return numberOf(words[from], onDisk.size) && numberOf(words[from + 1], onDisk.modifiedNs) &&
            numberOf(words[from + 2], onDisk.changedNs) && numberOf(words[from + 3], onDisk.inode) &&
            numberOf(words[from + 4], onDisk.device);
 }
 
-std::string onDiskText(const FileOnDisk& onDisk) {
-    return std::to_string(onDisk.size) + ' ' + std::to_string(onDisk.modifiedNs) + ' ' +
-           std::to_string(onDisk.changedNs) + ' ' + std::to_string(onDisk.inode) + ' ' +
-           std::to_string(onDisk.device);
-}
+// A line of the record, its words put straight at the end of the text: a string of
+// each word, joined to the next, cost more than the record's reading.
+class LineText {
+public:
+    LineText(std::string& text, std::string_view kind) : text_(text) { text_ += kind; }
 
-bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
+    template <typename Number>
+    LineText& number(Number value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text_ += ' ';
+        text_.append(digits, end);
+        return *this;
+    }
+    LineText& digest(const DigestValue& value) {
+        text_ += ' ';
+        appendDigestText(text_, value);
+        return *this;
+    }
+    LineText& hex(std::string_view bytes) {
+        text_ += ' ';
+        appendHexText(text_, bytes);
+        return *this;
+    }
+    // Each character as four bytes, the highest first.
+    LineText& hex(std::u32string_view name) {
+        std::string bytes;
+        for (const char32_t c : name) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                bytes += static_cast<char>((static_cast<std::uint32_t>(c) >> shift) & 0xFF);
+            }
+        }
+        return hex(std::string_view(bytes));
+    }
+    LineText& onDisk(const FileOnDisk& file) {
+        return number(file.size)
+            .number(file.modifiedNs)
+            .number(file.changedNs)
+            .number(file.inode)
+            .number(file.device);
+    }
+    void end() { text_ += '\n'; }
+
+private:
+    std::string& text_;
+};
+
+bool readFileLine(const Words& words, RunRecord& record) {
     FileRecord list;
     std::string path;
     if (words.size() != 9 || !digestFromText(words[1], list.bytes) ||
@@ -114,7 +156,7 @@ bool readFileLine(const std::vector<std::string_view>& words, RunRecord& record)
     return record.files.emplace(std::move(path), list).second;
 }
 
-bool readSiteFileLine(const std::vector<std::string_view>& words, RunRecord& record) {
+bool readSiteFileLine(const Words& words, RunRecord& record) {
     SiteFileRecord site;
     std::string path;
     if (words.size() != 9 || !digestFromText(words[1], site.frame) ||
@@ -126,7 +168,7 @@ bool readSiteFileLine(const std::vector<std::string_view>& words, RunRecord& rec
 }
 
 // A part names its site file, which comes before it.
-bool readSitePartLine(const std::vector<std::string_view>& words, RunRecord& record) {
+bool readSitePartLine(const Words& words, RunRecord& record) {
     SitePartRecord part;
     std::uint64_t area = 0;
     std::string path;
@@ -142,7 +184,7 @@ bool readSitePartLine(const std::vector<std::string_view>& words, RunRecord& rec
 }
 
 bool readPageLine(std::string_view line, RunRecord& record) {
-    const std::vector<std::string_view> words = wordsOf(line);
+    const Words words = wordsOf(line);
     if (!words.empty() && words[0] == "file") {
         return readFileLine(words, record);
     }
@@ -256,27 +298,45 @@ Status writeRunRecord(FileSystem& fileSystem, const std::filesystem::path& file,
                       const std::filesystem::path& appFolder, const RunRecord& record) {
     std::string text = sealedHead(Kind, appFolder);
     for (const auto& [path, page] : record.pages) {
-        text += "page " + digestText(page.inputs) + ' ' + onDiskText(page.onDisk) + ' ' +
-                hexOf(page.nameAfter) + ' ' + hexText(path) + '\n';
+        LineText(text, "page")
+            .digest(page.inputs)
+            .onDisk(page.onDisk)
+            .hex(std::u32string_view(page.nameAfter))
+            .hex(std::string_view(path))
+            .end();
     }
     for (const auto& [path, list] : record.files) {
-        text += "file " + digestText(list.bytes) + ' ' + onDiskText(list.onDisk) + ' ' +
-                std::to_string(list.readNs) + ' ' + hexText(path) + '\n';
+        LineText(text, "file")
+            .digest(list.bytes)
+            .onDisk(list.onDisk)
+            .number(list.readNs)
+            .hex(std::string_view(path))
+            .end();
     }
     for (const auto& [path, site] : record.siteFiles) {
-        text += "site " + digestText(site.frame) + ' ' + onDiskText(site.onDisk) + ' ' +
-                std::to_string(site.areaCount) + ' ' + hexText(path) + '\n';
+        LineText(text, "site")
+            .digest(site.frame)
+            .onDisk(site.onDisk)
+            .number(site.areaCount)
+            .hex(std::string_view(path))
+            .end();
     }
     for (const auto& [path, site] : record.siteFiles) {
-        const std::string pathText = hexText(path);
         for (const auto& [area, part] : site.parts) {
-            text += "part " + std::to_string(area) + ' ' + digestText(part.key) + ' ' +
-                    std::to_string(part.offset) + ' ' + std::to_string(part.size) + ' ' + pathText +
-                    '\n';
+            LineText(text, "part")
+                .number(area)
+                .digest(part.key)
+                .number(part.offset)
+                .number(part.size)
+                .hex(std::string_view(path))
+                .end();
         }
     }
     addSeal(text);
-    return writeWholeFile(fileSystem, file, Durability::Synced, text);
+    // Not synced, as the pages it describes are not: a record that a power cut leaves
+    // torn fails its seal (a full run), and the one before it names pages and lists by
+    // what they were then, so that whatever changed since is built again.
+    return writeWholeFile(fileSystem, file, Durability::Flushed, text);
 }
 
 }  // namespace kolvane

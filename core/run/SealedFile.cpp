@@ -9,15 +9,21 @@
 namespace kolvane {
 
 std::string hexText(std::string_view bytes) {
+    std::string text;
+    appendHexText(text, bytes);
+    return text;
+}
+
+void appendHexText(std::string& text, std::string_view bytes) {
     static constexpr char Hex[] = "0123456789abcdef";
-    std::string text(bytes.size() * 2, '\0');
-    char* out = text.data();
+    const size_t start = text.size();
+    text.resize(start + bytes.size() * 2);
+    char* out = text.data() + start;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         *out++ = Hex[byte >> 4];
         *out++ = Hex[byte & 15];
     }
-    return text;
 }
 
 std::string sealedHead(std::string_view kind, const std::filesystem::path& appFolder) {

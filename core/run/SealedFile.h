@@ -24,5 +24,7 @@ std::optional<std::string_view> sealedBody(const std::filesystem::path& file, st
 
 // Bytes in lower-case hexadecimal, as the kept files spell paths and versions.
 std::string hexText(std::string_view bytes);
+// The same at the end of `text`.
+void appendHexText(std::string& text, std::string_view bytes);
 
 }  // namespace kolvane

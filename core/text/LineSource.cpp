@@ -21,7 +21,7 @@ bool isUtf8Continuation(char c) {
 }
 
 // Leaves out every byte 26 of buffer[from, end); returns the new end.
-size_t dropCtrlZs(std::vector<char>& buffer, size_t from, size_t end) {
+size_t dropCtrlZs(UnclearedBytes& buffer, size_t from, size_t end) {
     char* const first = buffer.data() + from;
     char* const last = buffer.data() + end;
     if (std::memchr(first, CtrlZByte, end - from) == nullptr) {

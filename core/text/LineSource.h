@@ -13,6 +13,7 @@
 
 #include "core/base/Digest.h"
 #include "core/base/Status.h"
+#include "core/base/UnclearedBytes.h"
 
 namespace kolvane {
 
@@ -86,7 +87,7 @@ private:
     CtrlZ ctrlZ_ = CtrlZ::IsText;
     CtrlZ openedCtrlZ_ = CtrlZ::IsText;  // readPastCtrlZ() changes ctrlZ_
     LoneCr loneCr_ = LoneCr::EndsTheLine;
-    std::vector<char> buffer_;
+    UnclearedBytes buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
     bool atEnd_ = false;

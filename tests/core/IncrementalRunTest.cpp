@@ -929,6 +929,27 @@ TEST_F(IncrementalRun, ARecordThatCannotBeTrustedGivesAFullRun) {
     }
 }
 
+// The record is not synced: after a power cut the one of the run before may be found
+// in its place, its lists settled. What that run left stays; what changed since is
+// built again.
+TEST_F(IncrementalRun, TheRecordOfTheRunBeforeTheLastBuildsWhatChangedSince) {
+    ASSERT_TRUE(run(false).allWritten());
+    const std::filesystem::path file = app / RunRecordFileName;
+    RunRecord before = readRunRecord(file, app.path());
+    for (auto& [path, kept] : before.files) {
+        kept.readNs = kept.onDisk.changedNs + 10 * FileSettleNs;
+    }
+    const Area& changed = areas.front();
+    entries[changed.list].push_back(newName());
+    writeList(changed);
+    ASSERT_TRUE(run(false).allWritten());
+    ASSERT_TRUE(writeRunRecord(FileSystem::system(), file, app.path(), before).isOk());
+    const RunOutcome outcome = run(false);
+    EXPECT_TRUE(outcome.allWritten());
+    EXPECT_GE(outcome.pagesWritten, 1);
+    expectSiteOfFullRun();
+}
+
 // A record that another app folder's run left, even one whose pages are these, is
 // not this board's.
 TEST_F(IncrementalRun, ARecordOfAnotherAppFolderGivesAFullRun) {
