@@ -1,5 +1,6 @@
 #include "core/site/AreaPage.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <type_traits>
@@ -30,14 +31,25 @@ void withText(const EntryDetail<Char>& field, Use&& use) {
 // first time, and after each time up to the next (or to the end of the cells), so
 // that the cells take one piece of markup each.
 constexpr std::string_view TimeCell = "<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>";
+constexpr std::string_view BeforeSpeed = "</B> Min. At ";
+constexpr std::string_view BetweenCells = "</FONT></TD>\r\n";
+constexpr std::string_view AfterCells = "</FONT></TD></TR><PRE>\r\n";
 const std::array<std::string, LineSpeeds.size()> AfterTimes = [] {
     std::array<std::string, LineSpeeds.size()> after;
     for (size_t i = 0; i < LineSpeeds.size(); ++i) {
-        after[i] = "</B> Min. At " + std::string(LineSpeeds[i].name);
-        after[i] += i + 1 < LineSpeeds.size() ? "</FONT></TD>\r\n" + std::string(TimeCell)
-                                              : "</FONT></TD></TR><PRE>\r\n";
+        after[i] = std::string(BeforeSpeed) + std::string(LineSpeeds[i].name);
+        after[i] += i + 1 < LineSpeeds.size() ? std::string(BetweenCells) + std::string(TimeCell)
+                                              : std::string(AfterCells);
     }
     return after;
+}();
+constexpr size_t LongestAfterTime = [] {
+    size_t name = 0;
+    for (const LineSpeed& speed : LineSpeeds) {
+        name = std::max(name, speed.name.size());
+    }
+    return BeforeSpeed.size() + name +
+           std::max(BetweenCells.size() + TimeCell.size(), AfterCells.size());
 }();
 
 }  // namespace
@@ -260,18 +272,19 @@ void AreaPage::writeDetailCells(std::basic_string_view<DateChar> date,
     page.markup(
         "</B> Bytes.</FONT></TD>\r\n<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
     const double sizeNumber = sizeValue(size);
+    const auto tenths = lineSpeedTenths(sizeNumber);
+    // The four cells in one piece.
+    char cells[LineSpeeds.size() * (DownloadTimeRoom + LongestAfterTime)];
+    char* end = cells;
     for (size_t i = 0; i < LineSpeeds.size(); ++i) {
-        char text[DownloadTimeRoom];
-        const std::string_view time(
-            text,
-            writeDownloadTime(text, sizeNumber, LineSpeeds[i].bytesPerMinute, area.decimalMark) -
-                text);
-        if (area.decimalMark < 0x80) {
-            page.markup(time);
-        } else {
-            page.text(time);
-        }
-        page.markup(AfterTimes[i]);
+        end = writeDownloadTime(end, tenths[i], sizeNumber < 0, area.decimalMark);
+        end = std::copy(AfterTimes[i].begin(), AfterTimes[i].end(), end);
+    }
+    const std::string_view text(cells, static_cast<size_t>(end - cells));
+    if (area.decimalMark < 0x80) {
+        page.markup(text);
+    } else {
+        page.text(text);
     }
 }
 

@@ -80,7 +80,7 @@ TEST(PageWriter, TheByteFormWritesWhatTheCharacterFormWrites) {
     }
     std::vector<std::string> texts = {"", everyAscii, everyAscii + everyAscii};
     for (const char special : std::string("&<>\"#?%:/\\")) {
-        for (const size_t length : {1, 15, 16, 17, 31, 32, 33, 64, 100}) {
+        for (const size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 64, 100}) {
             for (const size_t at : {size_t{0}, size_t{14}, size_t{15}, size_t{16}, length - 1}) {
                 if (at < length) {
                     std::string text(length, 'a');
@@ -89,6 +89,9 @@ TEST(PageWriter, TheByteFormWritesWhatTheCharacterFormWrites) {
                 }
             }
         }
+        // Two in one block, and one after the other.
+        texts.push_back(std::string("a") + special + "bc" + special + "d");
+        texts.push_back(std::string(3, special) + "abcdefghijklmnopq" + special);
     }
     for (const Kind kind : {Kind::ListText, Kind::LinkTarget}) {
         for (const std::string& text : texts) {
