@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,15 +35,6 @@ constexpr std::string_view TimeCell = "<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARI
 constexpr std::string_view BeforeSpeed = "</B> Min. At ";
 constexpr std::string_view BetweenCells = "</FONT></TD>\r\n";
 constexpr std::string_view AfterCells = "</FONT></TD></TR><PRE>\r\n";
-const std::array<std::string, LineSpeeds.size()> AfterTimes = [] {
-    std::array<std::string, LineSpeeds.size()> after;
-    for (size_t i = 0; i < LineSpeeds.size(); ++i) {
-        after[i] = std::string(BeforeSpeed) + std::string(LineSpeeds[i].name);
-        after[i] += i + 1 < LineSpeeds.size() ? std::string(BetweenCells) + std::string(TimeCell)
-                                              : std::string(AfterCells);
-    }
-    return after;
-}();
 constexpr size_t LongestAfterTime = [] {
     size_t name = 0;
     for (const LineSpeed& speed : LineSpeeds) {
@@ -52,12 +44,33 @@ constexpr size_t LongestAfterTime = [] {
            std::max(BetweenCells.size() + TimeCell.size(), AfterCells.size());
 }();
 
+// The markup after a time, padded to the longest so that it is copied in one move of a
+// fixed size.
+struct AfterTime {
+    std::array<char, LongestAfterTime> bytes{};
+    size_t size = 0;
+};
+
+const std::array<AfterTime, LineSpeeds.size()> AfterTimes = [] {
+    std::array<AfterTime, LineSpeeds.size()> after;
+    for (size_t i = 0; i < LineSpeeds.size(); ++i) {
+        std::string text = std::string(BeforeSpeed) + std::string(LineSpeeds[i].name);
+        text += i + 1 < LineSpeeds.size() ? std::string(BetweenCells) + std::string(TimeCell)
+                                          : std::string(AfterCells);
+        std::copy(text.begin(), text.end(), after[i].bytes.begin());
+        after[i].size = text.size();
+    }
+    return after;
+}();
+
 }  // namespace
 
 // A chunk of a list repeats the virtual path of every chunk before it.
 void AreaPage::setVirtualPath(const AreaListing& area) {
     if (!virtualPathSet_ || virtualPathOf_ != area.virtualPath) {
-        virtualPath_ = PageWriter::pageText(area.virtualPath);
+        const std::string virtualPath = PageWriter::pageText(area.virtualPath);
+        linkOpen_ = "<A HREF=\"" + virtualPath;
+        linkAgain_ = "\">\r\n<A HREF=\"" + virtualPath;
         virtualPathOf_ = area.virtualPath;
         virtualPathSet_ = true;
     }
@@ -233,13 +246,9 @@ void AreaPage::writeEntryHead(const ListEntry<Char>& entry, PageWriter& page) {
             page.linkTarget(entry.name);
         }
     };
-    page.markup("<A HREF=\"");
-    page.markup(virtualPath_);
+    page.markup(linkOpen_);
     linkTarget();
-    page.markup(
-        "\">\r\n"
-        "<A HREF=\"");
-    page.markup(virtualPath_);
+    page.markup(linkAgain_);
     linkTarget();
     page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
     page.listText(entry.name);
@@ -274,17 +283,21 @@ void AreaPage::writeDetailCells(std::basic_string_view<DateChar> date,
     const double sizeNumber = sizeValue(size);
     const auto tenths = lineSpeedTenths(sizeNumber);
     // The four cells in one piece.
-    char cells[LineSpeeds.size() * (DownloadTimeRoom + LongestAfterTime)];
-    char* end = cells;
-    for (size_t i = 0; i < LineSpeeds.size(); ++i) {
-        end = writeDownloadTime(end, tenths[i], sizeNumber < 0, area.decimalMark);
-        end = std::copy(AfterTimes[i].begin(), AfterTimes[i].end(), end);
-    }
-    const std::string_view text(cells, static_cast<size_t>(end - cells));
+    constexpr size_t Longest = LineSpeeds.size() * (DownloadTimeRoom + LongestAfterTime);
+    static_assert(Longest <= PageWriter::SmallestBlock);
+    const auto writeCells = [&](char* out) {
+        for (size_t i = 0; i < LineSpeeds.size(); ++i) {
+            out = writeDownloadTime(out, tenths[i], sizeNumber < 0, area.decimalMark);
+            std::memcpy(out, AfterTimes[i].bytes.data(), LongestAfterTime);
+            out += AfterTimes[i].size;
+        }
+        return out;
+    };
     if (area.decimalMark < 0x80) {
-        page.markup(text);
+        page.markupInPlace(Longest, writeCells);
     } else {
-        page.text(text);
+        char cells[Longest];
+        page.text(std::string_view(cells, static_cast<size_t>(writeCells(cells) - cells)));
     }
 }
 

@@ -198,6 +198,13 @@ uint64_t roundedQuotient(uint64_t numerator) {
     return roundedQuotient(numerator, Divisor);
 }
 
+// Apart, so that the times with an ASCII mark, nearly all, need no string on their way.
+[[gnu::noinline]] char* writeMarkBeyondAscii(char* out, char32_t decimalMark) {
+    std::string mark;
+    appendUtf8(mark, decimalMark);
+    return std::copy(mark.begin(), mark.end(), out);
+}
+
 }  // namespace
 
 double sizeValue(std::u32string_view sizeField) {
@@ -305,9 +312,7 @@ char* writeDownloadTime(char* out, std::optional<uint64_t> tenths, bool negative
     if (decimalMark < 0x80) {
         *out++ = static_cast<char>(decimalMark);
     } else {
-        std::string mark;
-        appendUtf8(mark, decimalMark);
-        out = std::copy(mark.begin(), mark.end(), out);
+        out = writeMarkBeyondAscii(out, decimalMark);
     }
     *out++ = static_cast<char>('0' + *tenths % 10);
     return out;

@@ -289,11 +289,14 @@ std::string PageWriter::pageText(std::string_view utf8) {
 }
 
 void PageWriter::number(long long value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    put(' ');
-    putAscii(digits, static_cast<size_t>(result.ptr - digits));
-    put(' ');
+    // A blank, a sign and 19 digits, a blank.
+    constexpr size_t Longest = 22;
+    char* const start = room(Longest);
+    char* out = start;
+    *out++ = ' ';
+    out = std::to_chars(out, start + Longest, value).ptr;
+    *out++ = ' ';
+    used_ += static_cast<size_t>(out - start);
 }
 
 Status PageWriter::flush() {
