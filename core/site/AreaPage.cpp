@@ -239,17 +239,12 @@ void AreaPage::writeEntryHead(const ListEntry<Char>& entry, PageWriter& page) {
             "<TR>\r\n");
         return;
     }
-    auto linkTarget = [&] {
-        if (entry.linkFile != nullptr) {
-            page.linkTarget(std::u32string_view(entry.linkFile->name));
-        } else {
-            page.linkTarget(entry.name);
-        }
-    };
     page.markup(linkOpen_);
-    linkTarget();
-    page.markup(linkAgain_);
-    linkTarget();
+    if (entry.linkFile != nullptr) {
+        page.linkTargetTwice(std::u32string_view(entry.linkFile->name), linkAgain_);
+    } else {
+        page.linkTargetTwice(entry.name, linkAgain_);
+    }
     page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
     page.listText(entry.name);
     page.markup(

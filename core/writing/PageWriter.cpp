@@ -164,7 +164,7 @@ void PageWriter::listText(std::u32string_view text) {
 }
 
 void PageWriter::listText(std::string_view ascii) {
-    putListText(ascii, false);
+    putListText<false>(ascii);
 }
 
 void PageWriter::linkTarget(std::u32string_view fileName) {
@@ -172,7 +172,13 @@ void PageWriter::linkTarget(std::u32string_view fileName) {
 }
 
 void PageWriter::linkTarget(std::string_view ascii) {
-    putListText(ascii, true);
+    putListText<true>(ascii);
+}
+
+void PageWriter::linkTargetTwice(std::u32string_view fileName, std::string_view between) {
+    linkTarget(fileName);
+    markup(between);
+    linkTarget(fileName);
 }
 
 namespace {
@@ -267,15 +273,31 @@ void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
     }
 }
 
-void PageWriter::putListText(std::string_view ascii, bool quoteFileName) {
+template <bool QuoteFileName>
+void PageWriter::putListText(std::string_view ascii) {
     while (!ascii.empty()) {
         const std::string_view slice = ascii.substr(0, SliceCharacters);
         ascii.remove_prefix(slice.size());
         char* const out = room(slice.size() * LongestAsciiText + bytescan::active::Width);
-        char* const written =
-            quoteFileName ? writeAsciiText<true>(out, slice) : writeAsciiText<false>(out, slice);
-        used_ += static_cast<size_t>(written - out);
+        used_ += static_cast<size_t>(writeAsciiText<QuoteFileName>(out, slice) - out);
     }
+}
+
+void PageWriter::linkTargetTwice(std::string_view ascii, std::string_view between) {
+    // Both in the buffer at once, so that the first is there to be copied.
+    const size_t most = ascii.size() * LongestAsciiText + bytescan::active::Width;
+    if (ascii.size() > SliceCharacters || 2 * most + between.size() > SmallestBlock) {
+        linkTarget(ascii);
+        markup(between);
+        linkTarget(ascii);
+        return;
+    }
+    char* const first = room(2 * most + between.size());
+    char* const firstEnd = writeAsciiText<true>(first, ascii);
+    const auto length = static_cast<size_t>(firstEnd - first);
+    std::memcpy(firstEnd, between.data(), between.size());
+    std::memcpy(firstEnd + between.size(), first, length);
+    used_ += 2 * length + between.size();
 }
 
 std::string PageWriter::pageText(std::string_view utf8) {

@@ -55,6 +55,10 @@ public:
     // so that the link stays a file in the area's folder on the site's own host.
     void linkTarget(std::u32string_view fileName);
     void linkTarget(std::string_view ascii);
+    // The link target of `fileName`, `between` and the same link target again, as an
+    // entry's two links to its file take it: the second a copy of the first.
+    void linkTargetTwice(std::u32string_view fileName, std::string_view between);
+    void linkTargetTwice(std::string_view ascii, std::string_view between);
     // A whole number with one blank before and one after its digits.
     void number(long long value);
     void endLine() { putAscii("\r\n", 2); }
@@ -107,7 +111,8 @@ private:
     void putCharacterReference(char32_t c);
     // `quoteFileName` adds the percent-encoding of a link target.
     void putListText(std::u32string_view text, bool quoteFileName);
-    void putListText(std::string_view ascii, bool quoteFileName);
+    template <bool QuoteFileName>
+    void putListText(std::string_view ascii);
     void flushBuffer();
 
     WritableFile& file_;
