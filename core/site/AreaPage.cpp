@@ -299,7 +299,7 @@ void AreaPage::writeDetailCells(std::basic_string_view<DateChar> date,
 template <typename Char>
 void AreaPage::writeDescription(std::basic_string_view<Char> description,
                                 const LineColours<Char>& colours, PageWriter& page) {
-    page.markupLine("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>");
+    page.markup("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>\r\n");
     writeColouredText(page, description, colours);
     page.endLine();
 }
