@@ -1,7 +1,8 @@
 // A block of bytes of text looked at in one step, for the lines of a list and the
 // texts the site's files repeat from every entry: which bytes are below a value,
 // equal to one or past ASCII, one bit a byte, the first byte lowest, and capitals
-// lowered. SSE2 where the processor has it, else eight bytes in a 64-bit word.
+// lowered; and the block held, to be stored again where text is copied as it is
+// looked at. SSE2 where the processor has it, else eight bytes in a 64-bit word.
 #pragma once
 
 #include <bit>
