@@ -1,6 +1,8 @@
 #include "core/site/AreaPage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,12 +32,33 @@ void withText(const EntryDetail<Char>& field, Use&& use) {
 // first time, and after each time up to the next (or to the end of the cells), so
 // that the cells take one piece of markup each.
 constexpr std::string_view TimeCell = "<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>";
-const std::array<std::string, LineSpeeds.size()> AfterTimes = [] {
-    std::array<std::string, LineSpeeds.size()> after;
+constexpr std::string_view BeforeSpeed = "</B> Min. At ";
+constexpr std::string_view BetweenCells = "</FONT></TD>\r\n";
+constexpr std::string_view AfterCells = "</FONT></TD></TR><PRE>\r\n";
+constexpr size_t LongestAfterTime = [] {
+    size_t name = 0;
+    for (const LineSpeed& speed : LineSpeeds) {
+        name = std::max(name, speed.name.size());
+    }
+    return BeforeSpeed.size() + name +
+           std::max(BetweenCells.size() + TimeCell.size(), AfterCells.size());
+}();
+
+// The markup after a time, padded to the longest so that it is copied in one move of a
+// fixed size.
+struct AfterTime {
+    std::array<char, LongestAfterTime> bytes{};
+    size_t size = 0;
+};
+
+const std::array<AfterTime, LineSpeeds.size()> AfterTimes = [] {
+    std::array<AfterTime, LineSpeeds.size()> after;
     for (size_t i = 0; i < LineSpeeds.size(); ++i) {
-        after[i] = "</B> Min. At " + std::string(LineSpeeds[i].name);
-        after[i] += i + 1 < LineSpeeds.size() ? "</FONT></TD>\r\n" + std::string(TimeCell)
-                                              : "</FONT></TD></TR><PRE>\r\n";
+        std::string text = std::string(BeforeSpeed) + std::string(LineSpeeds[i].name);
+        text += i + 1 < LineSpeeds.size() ? std::string(BetweenCells) + std::string(TimeCell)
+                                          : std::string(AfterCells);
+        std::copy(text.begin(), text.end(), after[i].bytes.begin());
+        after[i].size = text.size();
     }
     return after;
 }();
@@ -45,7 +68,9 @@ const std::array<std::string, LineSpeeds.size()> AfterTimes = [] {
 // A chunk of a list repeats the virtual path of every chunk before it.
 void AreaPage::setVirtualPath(const AreaListing& area) {
     if (!virtualPathSet_ || virtualPathOf_ != area.virtualPath) {
-        virtualPath_ = PageWriter::pageText(area.virtualPath);
+        const std::string virtualPath = PageWriter::pageText(area.virtualPath);
+        linkOpen_ = "<A HREF=\"" + virtualPath;
+        linkAgain_ = "\">\r\n<A HREF=\"" + virtualPath;
         virtualPathOf_ = area.virtualPath;
         virtualPathSet_ = true;
     }
@@ -214,21 +239,12 @@ void AreaPage::writeEntryHead(const ListEntry<Char>& entry, PageWriter& page) {
             "<TR>\r\n");
         return;
     }
-    auto linkTarget = [&] {
-        if (entry.linkFile != nullptr) {
-            page.linkTarget(std::u32string_view(entry.linkFile->name));
-        } else {
-            page.linkTarget(entry.name);
-        }
-    };
-    page.markup("<A HREF=\"");
-    page.markup(virtualPath_);
-    linkTarget();
-    page.markup(
-        "\">\r\n"
-        "<A HREF=\"");
-    page.markup(virtualPath_);
-    linkTarget();
+    page.markup(linkOpen_);
+    if (entry.linkFile != nullptr) {
+        page.linkTargetTwice(std::u32string_view(entry.linkFile->name), linkAgain_);
+    } else {
+        page.linkTargetTwice(entry.name, linkAgain_);
+    }
     page.markup("\"><FONT FACE=ARIAL SIZE=3><B>");
     page.listText(entry.name);
     page.markup(
@@ -260,25 +276,30 @@ void AreaPage::writeDetailCells(std::basic_string_view<DateChar> date,
     page.markup(
         "</B> Bytes.</FONT></TD>\r\n<TD COLSPAN=2 ALIGN=CENTER><FONT FACE=ARIAL SIZE=\"2\"><B>");
     const double sizeNumber = sizeValue(size);
-    for (size_t i = 0; i < LineSpeeds.size(); ++i) {
-        char text[DownloadTimeRoom];
-        const std::string_view time(
-            text,
-            writeDownloadTime(text, sizeNumber, LineSpeeds[i].bytesPerMinute, area.decimalMark) -
-                text);
-        if (area.decimalMark < 0x80) {
-            page.markup(time);
-        } else {
-            page.text(time);
+    const auto tenths = lineSpeedTenths(sizeNumber);
+    // The four cells in one piece.
+    constexpr size_t Longest = LineSpeeds.size() * (DownloadTimeRoom + LongestAfterTime);
+    static_assert(Longest <= PageWriter::SmallestBlock);
+    const auto writeCells = [&](char* out) {
+        for (size_t i = 0; i < LineSpeeds.size(); ++i) {
+            out = writeDownloadTime(out, tenths[i], sizeNumber < 0, area.decimalMark);
+            std::memcpy(out, AfterTimes[i].bytes.data(), LongestAfterTime);
+            out += AfterTimes[i].size;
         }
-        page.markup(AfterTimes[i]);
+        return out;
+    };
+    if (area.decimalMark < 0x80) {
+        page.markupInPlace(Longest, writeCells);
+    } else {
+        char cells[Longest];
+        page.text(std::string_view(cells, static_cast<size_t>(writeCells(cells) - cells)));
     }
 }
 
 template <typename Char>
 void AreaPage::writeDescription(std::basic_string_view<Char> description,
                                 const LineColours<Char>& colours, PageWriter& page) {
-    page.markupLine("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>");
+    page.markup("<TR><TD COLSPAN=10><FONT SIZE=\"3\"><B><PRE><center>\r\n");
     writeColouredText(page, description, colours);
     page.endLine();
 }

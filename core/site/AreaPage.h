@@ -81,7 +81,10 @@ private:
     std::string_view utf8(std::basic_string_view<Char> text, std::string& buffer);
 
     ListEntries entries_;
-    std::string virtualPath_;  // as the page writes it
+    // The markup before each of an entry's two links, up to the file's name: with
+    // the virtual path as the page writes it.
+    std::string linkOpen_;
+    std::string linkAgain_;
     std::string virtualPathOf_;
     bool virtualPathSet_ = false;
     std::string sinkTexts_[4];

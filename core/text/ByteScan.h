@@ -1,7 +1,8 @@
 // A block of bytes of text looked at in one step, for the lines of a list and the
 // texts the site's files repeat from every entry: which bytes are below a value,
 // equal to one or past ASCII, one bit a byte, the first byte lowest, and capitals
-// lowered. SSE2 where the processor has it, else eight bytes in a 64-bit word.
+// lowered; and the block held, to be stored again where text is copied as it is
+// looked at. SSE2 where the processor has it, else eight bytes in a 64-bit word.
 #pragma once
 
 #include <bit>
@@ -73,13 +74,51 @@ inline void lowerAsciiBlock(char* bytes) {
 }
 
 // Bytes equal to any of `wanted`.
-inline Marks equalAny(const char* bytes, std::string_view wanted) {
-    const uint64_t word = wordAt(bytes);
+inline Marks equalAny(uint64_t word, std::string_view wanted) {
     uint64_t highs = 0;
     for (const char byte : wanted) {
         highs |= equalHighs(word, static_cast<unsigned char>(byte));
     }
     return gathered(highs);
+}
+inline Marks equalAny(const char* bytes, std::string_view wanted) {
+    return equalAny(wordAt(bytes), wanted);
+}
+
+// A block held to be looked at and stored again, for text copied as it is looked at.
+using Block = uint64_t;
+
+inline Block load(const char* bytes) {
+    return wordAt(bytes);
+}
+
+// The `n` bytes (1 to Width) from `bytes` on as a block, the rest of it 0, without a
+// look at any byte past them: the end of a text, wherever it lies in memory.
+inline Block loadFew(const char* bytes, size_t n) {
+    if (n >= 4) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, bytes, sizeof first);
+        std::memcpy(&last, bytes + n - 4, sizeof last);
+        if constexpr (std::endian::native == std::endian::big) {
+            first = __builtin_bswap32(first);
+            last = __builtin_bswap32(last);
+        }
+        // The two overlap where n < 8, with the same bytes.
+        return first | (uint64_t{last} << (8 * (n - 4)));
+    }
+    const auto byteAt = [bytes](size_t i) {
+        return uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    };
+    return byteAt(0) | byteAt(n / 2) | byteAt(n - 1);
+}
+
+// All Width bytes of the block at `at`.
+inline void store(char* at, Block word) {
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    std::memcpy(at, &word, sizeof word);
 }
 
 }  // namespace portable
@@ -118,13 +157,37 @@ inline void lowerAsciiBlock(char* bytes) {
                      _mm_or_si128(block, _mm_and_si128(capitals, _mm_set1_epi8(0x20))));
 }
 
-inline Marks equalAny(const char* bytes, std::string_view wanted) {
-    const __m128i block = blockAt(bytes);
+inline Marks equalAny(__m128i block, std::string_view wanted) {
     __m128i found = _mm_setzero_si128();
     for (const char byte : wanted) {
         found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(byte)));
     }
     return static_cast<Marks>(_mm_movemask_epi8(found));
+}
+inline Marks equalAny(const char* bytes, std::string_view wanted) {
+    return equalAny(blockAt(bytes), wanted);
+}
+
+using Block = __m128i;
+
+inline Block load(const char* bytes) {
+    return blockAt(bytes);
+}
+
+inline Block loadFew(const char* bytes, size_t n) {
+    if (n >= 8) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+        // The last eight bytes, less those the first eight hold already.
+        const __m128i last =
+            _mm_srl_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + n - 8)),
+                          _mm_cvtsi32_si128(static_cast<int>(8 * (Width - n))));
+        return _mm_unpacklo_epi64(first, last);
+    }
+    return _mm_set_epi64x(0, static_cast<long long>(portable::loadFew(bytes, n)));
+}
+
+inline void store(char* at, Block block) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), block);
 }
 
 }  // namespace sse2

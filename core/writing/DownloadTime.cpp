@@ -198,6 +198,13 @@ uint64_t roundedQuotient(uint64_t numerator) {
     return roundedQuotient(numerator, Divisor);
 }
 
+// Apart, so that the times with an ASCII mark, nearly all, need no string on their way.
+[[gnu::noinline]] char* writeMarkBeyondAscii(char* out, char32_t decimalMark) {
+    std::string mark;
+    appendUtf8(mark, decimalMark);
+    return std::copy(mark.begin(), mark.end(), out);
+}
+
 }  // namespace
 
 double sizeValue(std::u32string_view sizeField) {
@@ -213,9 +220,12 @@ std::optional<uint64_t> downloadTenths(double size, uint32_t bytesPerMinute) {
     if (!(magnitude < LargestTimedSize)) {
         return std::nullopt;  // NaN as well
     }
-    // Nearly every size is a whole number of bytes, whose ten times fits 64 bits.
-    if (magnitude == std::trunc(magnitude)) {
-        const uint64_t numerator = static_cast<uint64_t>(magnitude) * 10;
+    // Nearly every size is a whole number of bytes, whose ten times fits 64 bits (a
+    // cast and back rather than std::trunc, which is a call without SSE4.1).
+    static_assert(LargestTimedSize * 10 < 0x1p64);
+    if (const auto bytes = static_cast<uint64_t>(magnitude);
+        static_cast<double>(bytes) == magnitude) {
+        const uint64_t numerator = bytes * 10;
         // By the line speeds' divisors as constants, which the compiler divides by with
         // a multiplication: a division each would cost a page's entries more than
         // writing their bytes.
@@ -260,21 +270,49 @@ std::string downloadTime(double size, uint32_t bytesPerMinute, char32_t decimalM
     return std::string(text, writeDownloadTime(text, size, bytesPerMinute, decimalMark));
 }
 
+std::array<std::optional<uint64_t>, LineSpeeds.size()> lineSpeedTenths(double size) {
+    const double magnitude = std::fabs(size);
+    const uint64_t bytes = magnitude < LargestTimedSize ? static_cast<uint64_t>(magnitude) : 0;
+    if (magnitude < LargestTimedSize && static_cast<double>(bytes) == magnitude) {
+        const uint64_t numerator = bytes * 10;
+        return {roundedQuotient<LineSpeeds[0].bytesPerMinute>(numerator),
+                roundedQuotient<LineSpeeds[1].bytesPerMinute>(numerator),
+                roundedQuotient<LineSpeeds[2].bytesPerMinute>(numerator),
+                roundedQuotient<LineSpeeds[3].bytesPerMinute>(numerator)};
+    }
+    std::array<std::optional<uint64_t>, LineSpeeds.size()> tenths;
+    for (size_t i = 0; i < LineSpeeds.size(); ++i) {
+        tenths[i] = downloadTenths(size, LineSpeeds[i].bytesPerMinute);
+    }
+    return tenths;
+}
+
 char* writeDownloadTime(char* out, double size, uint32_t bytesPerMinute, char32_t decimalMark) {
-    const std::optional<uint64_t> tenths = downloadTenths(size, bytesPerMinute);
+    return writeDownloadTime(out, downloadTenths(size, bytesPerMinute), size < 0, decimalMark);
+}
+
+char* writeDownloadTime(char* out, std::optional<uint64_t> tenths, bool negativeSize,
+                        char32_t decimalMark) {
     if (!tenths) {
         return std::copy(UntimedSize.begin(), UntimedSize.end(), out);
     }
-    if (size < 0 && *tenths > 0) {
+    if (negativeSize && *tenths > 0) {
         *out++ = '-';
     }
-    out = std::to_chars(out, out + 20, *tenths / 10).ptr;
+    // Most times are below a hundred minutes.
+    const uint64_t minutes = *tenths / 10;
+    if (minutes < 10) {
+        *out++ = static_cast<char>('0' + minutes);
+    } else if (minutes < 100) {
+        *out++ = static_cast<char>('0' + minutes / 10);
+        *out++ = static_cast<char>('0' + minutes % 10);
+    } else {
+        out = std::to_chars(out, out + 20, minutes).ptr;
+    }
     if (decimalMark < 0x80) {
         *out++ = static_cast<char>(decimalMark);
     } else {
-        std::string mark;
-        appendUtf8(mark, decimalMark);
-        out = std::copy(mark.begin(), mark.end(), out);
+        out = writeMarkBeyondAscii(out, decimalMark);
     }
     *out++ = static_cast<char>('0' + *tenths % 10);
     return out;

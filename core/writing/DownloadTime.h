@@ -32,6 +32,9 @@ inline constexpr std::string_view UntimedSize = "?";
 // halves away from zero; nothing when |size| is LargestTimedSize or more.
 std::optional<uint64_t> downloadTenths(double size, uint32_t bytesPerMinute);
 
+// downloadTenths() of one size at each of LineSpeeds, the size looked at once.
+std::array<std::optional<uint64_t>, LineSpeeds.size()> lineSpeedTenths(double size);
+
 // size / bytesPerMinute in the number format "##0.0": at least one digit before the
 // mark, one after it, exact halves away from zero (21600 at 28k8 gives "0.2");
 // UntimedSize for a size of LargestTimedSize or more.
@@ -43,5 +46,9 @@ inline constexpr size_t DownloadTimeRoom = 32;
 // downloadTime() written at `out`, which has DownloadTimeRoom bytes, without a string
 // for each of a page's thousands of time cells; returns the end of the text.
 char* writeDownloadTime(char* out, double size, uint32_t bytesPerMinute, char32_t decimalMark);
+// The same text from the time's tenths (downloadTenths() of the size) and the size's
+// sign.
+char* writeDownloadTime(char* out, std::optional<uint64_t> tenths, bool negativeSize,
+                        char32_t decimalMark);
 
 }  // namespace kolvane

@@ -21,23 +21,42 @@ constexpr size_t LongestCharacterText = 10;
 constexpr size_t SliceCharacters = 1024;
 static_assert(SliceCharacters * LongestCharacterText <= PageWriter::SmallestBlock);
 
-// ASCII characters that list text writes as they are.
-constexpr auto PlainAscii = [] {
+// Whether list text (and a link target, with `quoteFileName`) writes an ASCII character
+// as it is: neither markup nor percent-encoded.
+constexpr bool plainInText(unsigned char c, bool quoteFileName) {
+    return markupEntity(static_cast<char32_t>(c)).empty() &&
+           !(quoteFileName && percentEncodedInLink(c, LinkForm::Markup));
+}
+
+template <bool QuoteFileName>
+constexpr auto PlainTable = [] {
     std::array<bool, 128> plain{};
     for (size_t c = 0; c < plain.size(); ++c) {
-        plain[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '#' && c != '?' && c != '%';
+        plain[c] = plainInText(static_cast<unsigned char>(c), QuoteFileName);
     }
     return plain;
 }();
 
-// Those a link target writes as they are: neither markup nor percent-encoded.
-constexpr auto PlainInLinkTarget = [] {
-    std::array<bool, 128> plain{};
-    for (size_t c = 0; c < plain.size(); ++c) {
-        plain[c] = markupEntity(static_cast<char32_t>(c)).empty() &&
-                   !percentEncodedInLink(static_cast<unsigned char>(c), LinkForm::Markup);
+// The ASCII characters that are not plain, for the fast look at blocks. NUL is plain,
+// so the zeros a block of a text's last bytes is filled up with are never marked.
+template <bool QuoteFileName>
+constexpr auto SpecialBytes = [] {
+    constexpr size_t count = [] {
+        size_t n = 0;
+        for (unsigned c = 0; c < 128; ++c) {
+            n += plainInText(static_cast<unsigned char>(c), QuoteFileName) ? 0 : 1;
+        }
+        return n;
+    }();
+    static_assert(plainInText(0, QuoteFileName));
+    std::array<char, count> special{};
+    size_t n = 0;
+    for (unsigned c = 0; c < 128; ++c) {
+        if (!plainInText(static_cast<unsigned char>(c), QuoteFileName)) {
+            special[n++] = static_cast<char>(c);
+        }
     }
-    return plain;
+    return special;
 }();
 
 constexpr auto AsciiCharacters = [] {
@@ -145,7 +164,7 @@ void PageWriter::listText(std::u32string_view text) {
 }
 
 void PageWriter::listText(std::string_view ascii) {
-    putListText(ascii, false);
+    putListText<false>(ascii);
 }
 
 void PageWriter::linkTarget(std::u32string_view fileName) {
@@ -153,13 +172,19 @@ void PageWriter::linkTarget(std::u32string_view fileName) {
 }
 
 void PageWriter::linkTarget(std::string_view ascii) {
-    putListText(ascii, true);
+    putListText<true>(ascii);
+}
+
+void PageWriter::linkTargetTwice(std::u32string_view fileName, std::string_view between) {
+    linkTarget(fileName);
+    markup(between);
+    linkTarget(fileName);
 }
 
 namespace {
 
 // What an ASCII character that is not plain becomes, in list text and in link targets.
-std::string_view escaped(char32_t c, bool quoteFileName) {
+constexpr std::string_view escaped(char32_t c, bool quoteFileName) {
     if (const std::string_view entity = markupEntity(c); !entity.empty()) {
         return entity;
     }
@@ -170,25 +195,66 @@ std::string_view escaped(char32_t c, bool quoteFileName) {
     return std::string_view(&AsciiCharacters[c], 1);
 }
 
-// How many bytes at the start of list text need no escaping, give or take the last
-// few: a fast look at a block of bytes at a time for the characters of markup, the only
-// ones list text escapes.
-size_t plainPrefix(std::string_view ascii) {
-    using namespace bytescan::active;
-    size_t plain = 0;
-    for (; plain + Width <= ascii.size(); plain += Width) {
-        const char* const block = ascii.data() + plain;
-        if (const bytescan::Marks special = equalAny(block, "&<>\""); special != 0) {
-            return plain + bytescan::firstMarked(special);
-        }
+// The text of an ASCII character that is not plain, padded to a length that is
+// stored in one step.
+struct EscapedAscii {
+    std::array<char, 8> bytes{};
+    size_t size = 0;
+};
+
+template <bool QuoteFileName>
+constexpr auto EscapedTable = [] {
+    std::array<EscapedAscii, 128> table{};
+    for (size_t c = 0; c < table.size(); ++c) {
+        const std::string_view text = escaped(static_cast<char32_t>(c), QuoteFileName);
+        std::copy(text.begin(), text.end(), table[c].bytes.begin());
+        table[c].size = text.size();
     }
-    return plain;
+    return table;
+}();
+
+// The longest text an ASCII character of list text becomes: "&quot;".
+constexpr size_t LongestAsciiText = 6;
+static_assert(SliceCharacters * LongestAsciiText + bytescan::active::Width <=
+              PageWriter::SmallestBlock);
+
+// ASCII list text written at `out`, which has room for LongestAsciiText bytes for
+// each of its bytes and a block more: a block at a time is stored as it stands and
+// looked at, and kept up to its first special byte, whose escaped text follows.
+// Returns the end of what was written.
+template <bool QuoteFileName>
+char* writeAsciiText(char* out, std::string_view ascii) {
+    using namespace bytescan::active;
+    constexpr std::string_view special(SpecialBytes<QuoteFileName>.data(),
+                                       SpecialBytes<QuoteFileName>.size());
+    const char* in = ascii.data();
+    const char* const end = in + ascii.size();
+    while (in != end) {
+        const size_t take = std::min(Width, static_cast<size_t>(end - in));
+        const Block block = take == Width ? load(in) : loadFew(in, take);
+        store(out, block);
+        const bytescan::Marks marks = equalAny(block, special);
+        if (marks == 0) {
+            in += take;
+            out += take;
+            continue;
+        }
+        const size_t plain = bytescan::firstMarked(marks);
+        in += plain;
+        out += plain;
+        const EscapedAscii& text =
+            EscapedTable<QuoteFileName>[static_cast<unsigned char>(*in) & 0x7F];
+        std::memcpy(out, text.bytes.data(), text.bytes.size());
+        out += text.size;
+        ++in;
+    }
+    return out;
 }
 
 }  // namespace
 
 void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
-    const std::array<bool, 128>& plainAscii = quoteFileName ? PlainInLinkTarget : PlainAscii;
+    const std::array<bool, 128>& plainAscii = quoteFileName ? PlainTable<true> : PlainTable<false>;
     while (!text.empty()) {
         const std::u32string_view slice = text.substr(0, SliceCharacters);
         text.remove_prefix(slice.size());
@@ -207,24 +273,31 @@ void PageWriter::putListText(std::u32string_view text, bool quoteFileName) {
     }
 }
 
-void PageWriter::putListText(std::string_view ascii, bool quoteFileName) {
-    const std::array<bool, 128>& plainAscii = quoteFileName ? PlainInLinkTarget : PlainAscii;
+template <bool QuoteFileName>
+void PageWriter::putListText(std::string_view ascii) {
     while (!ascii.empty()) {
-        // File names are short; the fast look is for descriptions.
-        size_t plain = quoteFileName ? 0 : plainPrefix(ascii);
-        while (plain < ascii.size() &&
-               plainAscii[static_cast<unsigned char>(ascii[plain]) & 0x7F]) {
-            ++plain;
-        }
-        putAscii(ascii.data(), plain);
-        ascii.remove_prefix(plain);
-        if (!ascii.empty()) {
-            const std::string_view replacement =
-                escaped(static_cast<unsigned char>(ascii.front()), quoteFileName);
-            putAscii(replacement.data(), replacement.size());
-            ascii.remove_prefix(1);
-        }
+        const std::string_view slice = ascii.substr(0, SliceCharacters);
+        ascii.remove_prefix(slice.size());
+        char* const out = room(slice.size() * LongestAsciiText + bytescan::active::Width);
+        used_ += static_cast<size_t>(writeAsciiText<QuoteFileName>(out, slice) - out);
     }
+}
+
+void PageWriter::linkTargetTwice(std::string_view ascii, std::string_view between) {
+    // Both in the buffer at once, so that the first is there to be copied.
+    const size_t most = ascii.size() * LongestAsciiText + bytescan::active::Width;
+    if (ascii.size() > SliceCharacters || 2 * most + between.size() > SmallestBlock) {
+        linkTarget(ascii);
+        markup(between);
+        linkTarget(ascii);
+        return;
+    }
+    char* const first = room(2 * most + between.size());
+    char* const firstEnd = writeAsciiText<true>(first, ascii);
+    const auto length = static_cast<size_t>(firstEnd - first);
+    std::memcpy(firstEnd, between.data(), between.size());
+    std::memcpy(firstEnd + between.size(), first, length);
+    used_ += 2 * length + between.size();
 }
 
 std::string PageWriter::pageText(std::string_view utf8) {
@@ -238,11 +311,14 @@ std::string PageWriter::pageText(std::string_view utf8) {
 }
 
 void PageWriter::number(long long value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    put(' ');
-    putAscii(digits, static_cast<size_t>(result.ptr - digits));
-    put(' ');
+    // A blank, a sign and 19 digits, a blank.
+    constexpr size_t Longest = 22;
+    char* const start = room(Longest);
+    char* out = start;
+    *out++ = ' ';
+    out = std::to_chars(out, start + Longest, value).ptr;
+    *out++ = ' ';
+    used_ += static_cast<size_t>(out - start);
 }
 
 Status PageWriter::flush() {

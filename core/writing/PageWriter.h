@@ -40,6 +40,14 @@ public:
     // Parts of a page written by other writers, as they stand; when large, in one call
     // to the file.
     void markupPieces(std::span<const std::string_view> pieces);
+    // Fixed markup of up to `most` bytes (at most SmallestBlock) made by `write` in the
+    // writer's own buffer, without a copy: `write` is handed where the bytes go and
+    // returns their end.
+    template <typename Write>
+    void markupInPlace(size_t most, Write&& write) {
+        char* const start = room(most);
+        used_ += static_cast<size_t>(write(start) - start);
+    }
     // Text cut from a list line: & < > " escaped. The byte form takes ASCII only.
     void listText(std::u32string_view text);
     void listText(std::string_view ascii);
@@ -47,6 +55,10 @@ public:
     // so that the link stays a file in the area's folder on the site's own host.
     void linkTarget(std::u32string_view fileName);
     void linkTarget(std::string_view ascii);
+    // The link target of `fileName`, `between` and the same link target again, as an
+    // entry's two links to its file take it: the second a copy of the first.
+    void linkTargetTwice(std::u32string_view fileName, std::string_view between);
+    void linkTargetTwice(std::string_view ascii, std::string_view between);
     // A whole number with one blank before and one after its digits.
     void number(long long value);
     void endLine() { putAscii("\r\n", 2); }
@@ -70,23 +82,37 @@ public:
 private:
     // Room for `bytes` more bytes in the buffer, flushing it first if needed.
     char* room(size_t bytes);
-    void put(char c) {
-        *room(1) = c;
-        ++used_;
-    }
     void putAscii(const char* data, size_t size) {
         if (size <= blockSize_ - used_) {
-            std::memcpy(buffer_.get() + used_, data, size);
+            copyAscii(buffer_.get() + used_, data, size);
             used_ += size;
         } else {
             putLongAscii(data, size);
+        }
+    }
+    // Short pieces whose size is known only when they are written (a path, a number)
+    // are copied in two moves that may overlap, without a call; those of a fixed size
+    // the compiler copies as it sees best.
+    static void copyAscii(char* out, const char* data, size_t size) {
+        if (size >= 4 && size <= 8) {
+            std::memcpy(out, data, 4);
+            std::memcpy(out + size - 4, data + size - 4, 4);
+        } else if (size > 8 && size <= 16) {
+            std::memcpy(out, data, 8);
+            std::memcpy(out + size - 8, data + size - 8, 8);
+        } else if (size > 16 && size <= 32) {
+            std::memcpy(out, data, 16);
+            std::memcpy(out + size - 16, data + size - 16, 16);
+        } else {
+            std::memcpy(out, data, size);
         }
     }
     void putLongAscii(const char* data, size_t size);
     void putCharacterReference(char32_t c);
     // `quoteFileName` adds the percent-encoding of a link target.
     void putListText(std::u32string_view text, bool quoteFileName);
-    void putListText(std::string_view ascii, bool quoteFileName);
+    template <bool QuoteFileName>
+    void putListText(std::string_view ascii);
     void flushBuffer();
 
     WritableFile& file_;

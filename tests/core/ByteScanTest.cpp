@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text/AsciiCase.h"
 #include "core/text/TextCodec.h"
@@ -108,6 +109,44 @@ TEST(ByteScan, TextsOfEveryLengthAreReadToTheirLastByte) {
             ASSERT_EQ(lowered.size(), length);
         }
     }
+}
+
+// The last bytes of a text, fewer than a block, are loaded from the end of their own
+// allocation (past which the sanitizer's build stops any look) and stored as a block:
+// they come back in place, with zeros after them, for the word form and the one the
+// processor runs.
+template <typename Scan>
+void expectFewLoadedAsThemselves(size_t width) {
+    for (size_t n = 1; n <= width; ++n) {
+        for (const char fill : {'\x01', '\x7f', '\x80', '\xff'}) {
+            std::vector<char> bytes;
+            for (size_t i = 0; i < n; ++i) {
+                bytes.push_back(static_cast<char>(fill + static_cast<char>(i)));
+            }
+            bytes.shrink_to_fit();
+            std::string stored(width, 'x');
+            Scan::store(stored.data(), Scan::loadFew(bytes.data(), n));
+            EXPECT_EQ(stored,
+                      std::string(bytes.begin(), bytes.end()) + std::string(width - n, '\0'))
+                << n << " bytes";
+        }
+    }
+}
+
+struct PortableScan {
+    static auto loadFew(const char* bytes, size_t n) { return portable::loadFew(bytes, n); }
+    static void store(char* at, portable::Block block) { portable::store(at, block); }
+};
+struct ActiveScan {
+    static auto loadFew(const char* bytes, size_t n) { return bytescan::active::loadFew(bytes, n); }
+    static void store(char* at, bytescan::active::Block block) {
+        bytescan::active::store(at, block);
+    }
+};
+
+TEST(ByteScan, FewLastBytesAreLoadedWithoutALookPastThem) {
+    expectFewLoadedAsThemselves<PortableScan>(portable::Width);
+    expectFewLoadedAsThemselves<ActiveScan>(bytescan::active::Width);
 }
 
 }  // namespace

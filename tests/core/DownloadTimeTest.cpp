@@ -82,6 +82,17 @@ TEST_P(DownloadTimes, FormatsMinutesWithOneDecimal) {
     }
 }
 
+// The times of a page's cells, made for the four speeds at once from the size looked at
+// once, are each the time made alone.
+TEST_P(DownloadTimes, TheFourAtOnceAreEachTheTimeAlone) {
+    const auto tenths = lineSpeedTenths(GetParam().size);
+    for (size_t cell = 0; cell < LineSpeeds.size(); ++cell) {
+        char text[DownloadTimeRoom];
+        char* const end = writeDownloadTime(text, tenths[cell], GetParam().size < 0, U'.');
+        EXPECT_EQ(std::string(text, end), GetParam().times[cell]) << "cell " << cell + 1;
+    }
+}
+
 // Each name with the speed it stands for: a floppy's 1457664 bytes at each.
 TEST(LineSpeeds, NameTheSpeedTheyTime) {
     const std::array<std::pair<std::string_view, std::string>, 4> named{
@@ -102,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         TimesCase{"WorkedExample", 123456, {"1.7", "0.9", "0.4", "0.2"}},
         TimesCase{"Floppy", 1457664, {"20.2", "10.1", "4.6", "2.4"}},
         TimesCase{"Large", 100000000, {"1388.9", "694.4", "312.5", "161.3"}},
+        // Where the minutes take one digit more.
+        TimesCase{"NineMinutes", 712800, {"9.9", "5.0", "2.2", "1.1"}},
+        TimesCase{"TenMinutes", 720000, {"10.0", "5.0", "2.3", "1.2"}},
+        TimesCase{"NinetyNineMinutes", 7192800, {"99.9", "50.0", "22.5", "11.6"}},
+        TimesCase{"HalfUpToAHundredMinutes", 7196400, {"100.0", "50.0", "22.5", "11.6"}},
+        TimesCase{"AHundredMinutes", 7200000, {"100.0", "50.0", "22.5", "11.6"}},
         // 21600 / 144000 is 0.15 exactly: a half rounds away from zero.
         TimesCase{"ExactHalfAt28k8", 21600, {"0.3", "0.2", "0.1", "0.0"}},
         TimesCase{"ExactHalfAt14k4", 3600, {"0.1", "0.0", "0.0", "0.0"}},

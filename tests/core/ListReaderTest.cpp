@@ -323,11 +323,17 @@ TEST_F(ListReaderTest, SizeWithoutNumberGivesZeroTimes) {
     EXPECT_EQ(fields.times, (std::vector<std::string>{"0.0", "0.0", "0.0", "0.0"}));
 }
 
+// A mark beyond ASCII is written as a character reference, as any text beyond it.
 TEST_F(ListReaderTest, TimesUseTheDecimalMarkOfTheArea) {
-    area.decimalMark = U',';
-    const Fields fields = fieldsOf(
-        read(crlfLines({"game1.zip      123456 01-sep-97  x"}), ListFormat::Extended).page);
-    EXPECT_EQ(fields.times, (std::vector<std::string>{"1,7", "0,9", "0,4", "0,2"}));
+    const std::pair<char32_t, std::vector<std::string>> marks[] = {
+        {U',', {"1,7", "0,9", "0,4", "0,2"}},
+        {U'\u066B', {"1&#1643;7", "0&#1643;9", "0&#1643;4", "0&#1643;2"}}};
+    for (const auto& [mark, times] : marks) {
+        area.decimalMark = mark;
+        const Fields fields = fieldsOf(
+            read(crlfLines({"game1.zip      123456 01-sep-97  x"}), ListFormat::Extended).page);
+        EXPECT_EQ(fields.times, times);
+    }
 }
 
 TEST_F(ListReaderTest, ShortLinesAreEntriesAndTheListGoesOn) {

@@ -80,7 +80,7 @@ TEST(PageWriter, TheByteFormWritesWhatTheCharacterFormWrites) {
     }
     std::vector<std::string> texts = {"", everyAscii, everyAscii + everyAscii};
     for (const char special : std::string("&<>\"#?%:/\\")) {
-        for (const size_t length : {1, 15, 16, 17, 31, 32, 33, 64, 100}) {
+        for (const size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 64, 100}) {
             for (const size_t at : {size_t{0}, size_t{14}, size_t{15}, size_t{16}, length - 1}) {
                 if (at < length) {
                     std::string text(length, 'a');
@@ -89,6 +89,9 @@ TEST(PageWriter, TheByteFormWritesWhatTheCharacterFormWrites) {
                 }
             }
         }
+        // Two in one block, and one after the other.
+        texts.push_back(std::string("a") + special + "bc" + special + "d");
+        texts.push_back(std::string(3, special) + "abcdefghijklmnopq" + special);
     }
     for (const Kind kind : {Kind::ListText, Kind::LinkTarget}) {
         for (const std::string& text : texts) {
@@ -111,6 +114,48 @@ TEST(PageWriter, TheByteFormWritesWhatTheCharacterFormWrites) {
                 ASSERT_TRUE(characters.flush().isOk());
             }
             EXPECT_EQ(fromBytes.text, fromCharacters.text);
+        }
+    }
+}
+
+// An entry's two links, the second copied from the first: the same bytes as the two
+// written one by one, for names short and too long to copy, after a buffer nearly
+// full, from bytes and from characters.
+TEST(PageWriter, ALinkTargetTwiceIsTwoLinkTargets) {
+    const std::string names[] = {"",
+                                 "a.zip",
+                                 "a#b?c%d:e/f\\g&h<i>j\"k.zip",
+                                 std::string(1024, '"'),
+                                 std::string(1025, 'n'),
+                                 std::string(3000, '?')};
+    const std::string between = "\">\r\n<A HREF=\"/files/";
+    for (const std::string& name : names) {
+        for (const size_t before : {size_t{0}, size_t{10000}, PageWriter::SmallestBlock - 3}) {
+            SCOPED_TRACE(std::to_string(name.size()) + " bytes after " + std::to_string(before));
+            const std::u32string wide(name.begin(), name.end());
+            StringFile twice;
+            StringFile twiceWide;
+            StringFile oneByOne;
+            {
+                PageWriter page(twice, 1);
+                PageWriter pageWide(twiceWide, 1);
+                PageWriter expected(oneByOne, 1);
+                for (PageWriter* writer : {&page, &pageWide, &expected}) {
+                    writer->markup(std::string(before, 'm'));
+                }
+                page.linkTargetTwice(std::string_view(name), between);
+                pageWide.linkTargetTwice(std::u32string_view(wide), between);
+                expected.linkTarget(std::string_view(name));
+                expected.markup(between);
+                expected.linkTarget(std::string_view(name));
+                EXPECT_EQ(page.position(), expected.position());
+                for (PageWriter* writer : {&page, &pageWide, &expected}) {
+                    writer->markup("end");
+                    ASSERT_TRUE(writer->flush().isOk());
+                }
+            }
+            EXPECT_EQ(twice.text, oneByOne.text);
+            EXPECT_EQ(twiceWide.text, oneByOne.text);
         }
     }
 }
