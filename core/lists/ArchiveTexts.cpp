@@ -12,7 +12,7 @@ void ArchiveTexts::readAhead(const AreaFiles& files, const std::vector<const Are
     const auto work = [&] {
         for (size_t i = next++; i < wanted.size(); i = next++) {
             const std::filesystem::path file = files.pathOf(*wanted[i]);
-            read[i] = reader ? reader(*wanted[i], file) : readArchiveDescription(file);
+            read[i] = reader ? reader(*wanted[i], file, i) : readArchiveDescription(file);
         }
     };
     {

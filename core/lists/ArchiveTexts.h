@@ -15,9 +15,10 @@ namespace kolvane {
 
 class ArchiveTexts {
 public:
-    // How a file's description is read: from the archive, or as a run kept it.
-    using Reader =
-        std::function<ArchiveDescription(const AreaFile& file, const std::filesystem::path& path)>;
+    // How a file's description is read: from the archive, or as a run kept it. `place`
+    // is the file's among those wanted, for what a reader keeps of each apart.
+    using Reader = std::function<ArchiveDescription(
+        const AreaFile& file, const std::filesystem::path& path, size_t place)>;
 
     // Reads the description of each of `wanted`, files of `files`, on `threads`
     // threads besides the calling one; `read` is called on them at once.

@@ -383,12 +383,12 @@ Status AreaPages::prepareListing(size_t index, AreaListing& listing,
         return Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
     }
     if (listing.reading.descriptions == DescriptionSource::Archive) {
-        // Without the library every description would silently be missing.
-        if (Status loaded = archiveReaderLoaded(); !loaded.isOk()) {
+        // Without the library every description read would silently be missing.
+        if (Status loaded = readArchivesAhead(area, listing, *folder, archiveTexts);
+            !loaded.isOk()) {
             return Status::failure(area.page.string(),
                                    "no descriptions from the archives: " + loaded.message());
         }
-        readArchivesAhead(area, listing, *folder, archiveTexts);
     }
     return Status::ok();
 }
@@ -495,12 +495,20 @@ AreaPages::TotalsReading AreaPages::countTotals(const AreaWork& area, LineSource
 }
 
 // A list that is no regular file is read once, so its archives are read as it comes.
-void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
-                                  const SeenFolder& folder, ArchiveTexts& texts) {
+// The archive library is loaded only for an archive that is read: where the folder
+// keeps none, from the start, beside the reading of the list.
+Status AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
+                                    const SeenFolder& folder, ArchiveTexts& texts) {
     LineSource list;
     if (listKind(area.list) != ListKind::Regular ||
         !openList(list, area.list, listing.reading).isOk()) {
-        return;
+        return archiveReaderLoaded();
+    }
+    KeptDescriptions::Folder& kept = setup_.descriptions->folder(area.filesFolder, area.number);
+    std::optional<std::jthread> loading;
+    if (kept.holdsNone() && listing.files->size() > 0) {
+        // Its failure is asked for again after the reading.
+        loading.emplace([] { static_cast<void>(archiveReaderLoaded()); });
     }
     const std::vector<const AreaFile*> wanted = ListEntries().findFilesToDescribe(list, listing);
     size_t helpers = spareThreads_.load();
@@ -508,17 +516,37 @@ void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
     }
     helpers = std::min(helpers, MostArchiveHelpers);
-    KeptDescriptions::Folder& kept = setup_.descriptions->folder(area.filesFolder, area.number);
+    std::vector<KeptDescriptions::Folder::Reading> readings(wanted.size());
     // Each file as the page's inputs saw it, where they did.
     texts.readAhead(*listing.files, wanted, helpers,
-                    [&kept, &folder](const AreaFile& file, const std::filesystem::path& path) {
+                    [&kept, &folder, &readings](const AreaFile& file,
+                                                const std::filesystem::path& path, size_t place) {
                         const auto seen = folder.onDisk.find(&file);
                         return kept.read(
                             file.diskName, path,
-                            seen != folder.onDisk.end() ? seen->second : fileOnDisk(path));
+                            seen != folder.onDisk.end() ? seen->second : fileOnDisk(path),
+                            readings[place]);
                     });
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;
+    return keepReadings(kept, wanted, readings);
+}
+
+// What the reading ahead read is kept in one step; where it read a file, whether the
+// library was there to read it with.
+Status AreaPages::keepReadings(KeptDescriptions::Folder& kept,
+                               const std::vector<const AreaFile*>& wanted,
+                               std::vector<KeptDescriptions::Folder::Reading>& readings) {
+    FolderDescriptions read;
+    bool opened = false;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        opened = opened || readings[i].opened;
+        if (readings[i].toKeep) {
+            read.emplace(wanted[i]->diskName, std::move(*readings[i].toKeep));
+        }
+    }
+    kept.keepRead(std::move(read));
+    return opened ? archiveReaderLoaded() : Status::ok();
 }
 
 int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
