@@ -518,15 +518,15 @@ Status AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
     helpers = std::min(helpers, MostArchiveHelpers);
     std::vector<KeptDescriptions::Folder::Reading> readings(wanted.size());
     // Each file as the page's inputs saw it, where they did.
-    texts.readAhead(*listing.files, wanted, helpers,
-                    [&kept, &folder, &readings](const AreaFile& file,
-                                                const std::filesystem::path& path, size_t place) {
-                        const auto seen = folder.onDisk.find(&file);
-                        return kept.read(
-                            file.diskName, path,
-                            seen != folder.onDisk.end() ? seen->second : fileOnDisk(path),
-                            readings[place]);
-                    });
+    texts.readAhead(
+        *listing.files, wanted, helpers, listing.reading.encoding, listing.reading.letterCase,
+        [&kept, &folder, &readings](const AreaFile& file, const std::filesystem::path& path,
+                                    size_t place) {
+            const auto seen = folder.onDisk.find(&file);
+            return kept.read(file.diskName, path,
+                             seen != folder.onDisk.end() ? seen->second : fileOnDisk(path),
+                             readings[place]);
+        });
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;
     return keepReadings(kept, wanted, readings);
