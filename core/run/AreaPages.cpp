@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -495,8 +497,7 @@ AreaPages::TotalsReading AreaPages::countTotals(const AreaWork& area, LineSource
 }
 
 // A list that is no regular file is read once, so its archives are read as it comes.
-// The archive library is loaded only for an archive that is read: where the folder
-// keeps none, from the start, beside the reading of the list.
+// The folder's kept descriptions are read while the list is.
 Status AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
                                     const SeenFolder& folder, ArchiveTexts& texts) {
     LineSource list;
@@ -504,13 +505,11 @@ Status AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
         !openList(list, area.list, listing.reading).isOk()) {
         return archiveReaderLoaded();
     }
-    KeptDescriptions::Folder& kept = setup_.descriptions->folder(area.filesFolder, area.number);
-    std::optional<std::jthread> loading;
-    if (kept.holdsNone() && listing.files->size() > 0) {
-        // Its failure is asked for again after the reading.
-        loading.emplace([] { static_cast<void>(archiveReaderLoaded()); });
-    }
+    std::promise<KeptDescriptions::Folder*> keptRead;
+    std::future<KeptDescriptions::Folder*> keptFolder = keptRead.get_future();
+    const std::jthread loading([&] { readKeptFolder(area, listing.files->size() > 0, keptRead); });
     const std::vector<const AreaFile*> wanted = ListEntries().findFilesToDescribe(list, listing);
+    KeptDescriptions::Folder& kept = *keptFolder.get();
     size_t helpers = spareThreads_.load();
     while (helpers > 0 && !spareThreads_.compare_exchange_weak(
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
@@ -530,6 +529,24 @@ Status AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;
     return keepReadings(kept, wanted, readings);
+}
+
+// The archive library is loaded only for an archive that is read: where the folder
+// keeps none, right after its descriptions file is found to hold none.
+void AreaPages::readKeptFolder(const AreaWork& area, bool anyFile,
+                               std::promise<KeptDescriptions::Folder*>& read) {
+    KeptDescriptions::Folder* kept = nullptr;
+    try {
+        kept = &setup_.descriptions->folder(area.filesFolder, area.number);
+    } catch (...) {
+        read.set_exception(std::current_exception());
+        return;
+    }
+    read.set_value(kept);
+    if (kept->holdsNone() && anyFile) {
+        // Its failure is asked for again after the reading.
+        static_cast<void>(archiveReaderLoaded());
+    }
 }
 
 // What the reading ahead read is kept in one step; where it read a file, whether the

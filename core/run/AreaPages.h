@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,6 +162,8 @@ private:
     // is needed and missing.
     Status readArchivesAhead(const AreaWork& area, AreaListing& listing, const SeenFolder& folder,
                              ArchiveTexts& texts);
+    void readKeptFolder(const AreaWork& area, bool anyFile,
+                        std::promise<KeptDescriptions::Folder*>& read);
     static Status keepReadings(KeptDescriptions::Folder& kept,
                                const std::vector<const AreaFile*>& wanted,
                                std::vector<KeptDescriptions::Folder::Reading>& readings);
