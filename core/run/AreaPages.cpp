@@ -544,8 +544,12 @@ void AreaPages::readKeptFolder(const AreaWork& area, bool anyFile,
     }
     read.set_value(kept);
     if (kept->holdsNone() && anyFile) {
-        // Its failure is asked for again after the reading.
-        static_cast<void>(archiveReaderLoaded());
+        // Its failure is asked for again after the reading, on the area's own thread,
+        // where one that throws fails the page as it always did.
+        try {
+            static_cast<void>(archiveReaderLoaded());
+        } catch (...) {
+        }
     }
 }
 

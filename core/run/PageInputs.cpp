@@ -62,11 +62,13 @@ std::vector<std::optional<FileOnDisk>> filesOnDisk(int folder, const AreaFiles& 
             }
         }
     };
-    std::vector<std::jthread> helpers;
-    for (size_t i = 1; i < std::min(MostLookHelpers + 1, sorted.size() / FilesPerLook); ++i) {
-        helpers.emplace_back(work);
-    }
-    work();
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t i = 1; i < std::min(MostLookHelpers + 1, sorted.size() / FilesPerLook); ++i) {
+            helpers.emplace_back(work);
+        }
+        work();
+    }  // every look taken
     return onDisk;
 }
 
