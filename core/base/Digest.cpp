@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -69,10 +70,22 @@ Digest& Digest::add(std::string_view bytes) {
     return addRaw(bytes);
 }
 
+// Each character as add(std::uint64_t) takes it, a block of them at a time: a call per
+// character cost more than the hashing.
 Digest& Digest::add(std::u32string_view text) {
     add(static_cast<std::uint64_t>(text.size()));
-    for (const char32_t c : text) {
-        add(static_cast<std::uint64_t>(c));
+    constexpr size_t BlockCharacters = 64;
+    unsigned char block[BlockCharacters * 8];
+    while (!text.empty()) {
+        const size_t count = std::min(text.size(), BlockCharacters);
+        for (size_t i = 0; i < count; ++i) {
+            const auto c = static_cast<std::uint64_t>(text[i]);
+            for (size_t byte = 0; byte < 8; ++byte) {
+                block[8 * i + byte] = static_cast<unsigned char>(c >> (8 * byte));
+            }
+        }
+        take(block, count * 8);
+        text.remove_prefix(count);
     }
     return *this;
 }

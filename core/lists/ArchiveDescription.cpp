@@ -69,8 +69,11 @@ using ArchiveReading = std::unique_ptr<archive, ArchiveFree>;
 
 // The readers an archive's first bytes call for, so that no other is made for it: a
 // run reads thousands of archives, and making every reader costs more than reading.
-// A self-extracting program (MZ) may carry any of the archives it unpacks.
-enum class Readers { Zip, Rar, SevenZip, Cab, Lha, Tar, All };
+// A self-extracting program (MZ) may carry any of the archives it unpacks. A ZIP is
+// read by its central directory, and by its local headers only where nothing takes it
+// so (ZipHeaders): the library, with both, takes the directory's reader wherever that
+// one bids at all, and each costs as much to make as a small archive to read.
+enum class Readers { Zip, ZipHeaders, Rar, SevenZip, Cab, Lha, Tar, All };
 
 Readers readersFor(std::string_view head) {
     const auto starts = [&](std::string_view magic, size_t at = 0) {
@@ -110,8 +113,12 @@ ArchiveReading newReading(const ArchiveLibrary& library, Readers readers) {
     }
     archive* a = reading.get();
     const bool all = readers == Readers::All;
-    if (all || readers == Readers::Zip) {
+    if (all) {
         library.formatZip(a);
+    } else if (readers == Readers::Zip) {
+        library.formatZipDirectory(a);
+    } else if (readers == Readers::ZipHeaders) {
+        library.formatZipHeaders(a);
     }
     if (all || readers == Readers::Lha) {
         library.formatLha(a);
@@ -136,6 +143,27 @@ ArchiveReading newReading(const ArchiveLibrary& library, Readers readers) {
         library.filterCompress(a);
     }
     return reading;
+}
+
+// A reading of the readers `readers` call for, opened by `open`; none where nothing took
+// it, and `made` false where none could be made.
+template <typename Open>
+ArchiveReading openedReading(const ArchiveLibrary& library, Readers readers, const Open& open,
+                             bool& made) {
+    for (;;) {
+        ArchiveReading reading = newReading(library, readers);
+        if (!reading) {
+            made = false;
+            return reading;
+        }
+        if (open(reading.get()) == ARCHIVE_OK) {
+            return reading;
+        }
+        if (readers != Readers::Zip) {
+            return ArchiveReading(nullptr, ArchiveFree{&library});
+        }
+        readers = Readers::ZipHeaders;
+    }
 }
 
 // Reads the entry's data up to one byte past the limit; false on a failure.
@@ -392,14 +420,18 @@ ArchiveDescription readArchiveDescription(std::string_view bytes) {
     if (library == nullptr) {
         return result;
     }
-    ArchiveReading reading = newReading(*library, readersFor(bytes.substr(0, 512)));
-    if (!reading) {
-        return fail(result, ArchiveTrouble::Unreadable, "no memory to read it");
-    }
+    const Readers readers = readersFor(bytes.substr(0, 512));
     if (bytes.size() > ArchiveByteLimit) {
         bytes = bytes.substr(0, ArchiveByteLimit);
     }
-    if (library->openMemory(reading.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    bool made = true;
+    ArchiveReading reading = openedReading(
+        *library, readers,
+        [&](archive* a) { return library->openMemory(a, bytes.data(), bytes.size()); }, made);
+    if (!made) {
+        return fail(result, ArchiveTrouble::Unreadable, "no memory to read it");
+    }
+    if (!reading) {
         return result;  // nothing took it
     }
     return describe(*library, reading.get());
@@ -422,19 +454,25 @@ ArchiveDescription readArchiveDescription(const std::filesystem::path& file) {
         return result;
     }
     opened.library = library;
-    ArchiveReading reading = newReading(*library, readersFor(head));
-    if (!reading) {
+    bool made = true;
+    ArchiveReading reading = openedReading(
+        *library, readersFor(head),
+        [&](archive* a) {
+            opened.offset = 0;  // where a reading given up left it
+            library->setReadCallback(a, readBudgeted);
+            library->setSeekCallback(a, seekFile);
+            library->setSkipCallback(a, skipFile);
+            library->setCallbackData(a, &opened);
+            return library->open(a);
+        },
+        made);
+    if (!made) {
         return fail(result, ArchiveTrouble::Unreadable, "no memory to read it");
     }
-    archive* a = reading.get();
-    library->setReadCallback(a, readBudgeted);
-    library->setSeekCallback(a, seekFile);
-    library->setSkipCallback(a, skipFile);
-    library->setCallbackData(a, &opened);
-    if (library->open(a) != ARCHIVE_OK) {
+    if (!reading) {
         return result;  // nothing took it
     }
-    result = describe(*library, a);
+    result = describe(*library, reading.get());
     if (opened.spent && result.trouble != ArchiveTrouble::None) {
         result.trouble = ArchiveTrouble::TooMuch;
     }

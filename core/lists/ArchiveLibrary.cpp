@@ -33,6 +33,8 @@ bool bindCalls(void* library, ArchiveLibrary& calls, std::string& missing) {
     take(calls.setError, "archive_set_error");
     take(calls.format, "archive_format");
     take(calls.formatZip, "archive_read_support_format_zip");
+    take(calls.formatZipDirectory, "archive_read_support_format_zip_seekable");
+    take(calls.formatZipHeaders, "archive_read_support_format_zip_streamable");
     take(calls.formatLha, "archive_read_support_format_lha");
     take(calls.formatRar, "archive_read_support_format_rar");
     take(calls.formatRar5, "archive_read_support_format_rar5");

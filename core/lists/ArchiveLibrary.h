@@ -21,6 +21,8 @@ struct ArchiveLibrary {
     decltype(&archive_set_error) setError;
     decltype(&archive_format) format;
     decltype(&archive_read_support_format_zip) formatZip;
+    decltype(&archive_read_support_format_zip_seekable) formatZipDirectory;
+    decltype(&archive_read_support_format_zip_streamable) formatZipHeaders;
     decltype(&archive_read_support_format_lha) formatLha;
     decltype(&archive_read_support_format_rar) formatRar;
     decltype(&archive_read_support_format_rar5) formatRar5;

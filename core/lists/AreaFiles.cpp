@@ -135,7 +135,9 @@ const AreaFile* AreaFiles::find(std::u32string_view name) const {
 
 const AreaFile* AreaFiles::find(std::string_view asciiName) const {
     std::u32string& folded = foldedName();
-    folded.assign(asciiName.begin(), asciiName.end());
+    // Widened in place: assign() from another character type makes a string of its own.
+    folded.resize(asciiName.size());
+    std::copy(asciiName.begin(), asciiName.end(), folded.begin());
     return findFolding(asciiName, folded);
 }
 

@@ -433,6 +433,13 @@ const std::vector<std::u32string>& ListEntries::archiveLines(const ListEntry<Cha
                                                              const AreaListing& area) {
     archiveLines_.clear();
     if (entry.describedFromArchive) {
+        if (const std::vector<std::u32string>* lines =
+                area.archiveTexts != nullptr
+                    ? area.archiveTexts->linesOf(*entry.file, area.reading.encoding,
+                                                 area.reading.letterCase)
+                    : nullptr) {
+            return *lines;
+        }
         const ArchiveDescription* ahead =
             area.archiveTexts != nullptr ? area.archiveTexts->find(*entry.file) : nullptr;
         archiveLines_ = archiveTextLines(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -408,12 +410,12 @@ Status AreaPages::prepareListing(size_t index, AreaListing& listing,
         return Status::failure(area.page.string(), undecodableListText(area.list.string(), found));
     }
     if (listing.reading.descriptions == DescriptionSource::Archive) {
-        // Without the library every description would silently be missing.
-        if (Status loaded = archiveReaderLoaded(); !loaded.isOk()) {
+        // Without the library every description read would silently be missing.
+        if (Status loaded = readArchivesAhead(area, listing, *folder, archiveTexts);
+            !loaded.isOk()) {
             return Status::failure(area.page.string(),
                                    "no descriptions from the archives: " + loaded.message());
         }
-        readArchivesAhead(area, listing, *folder, archiveTexts);
     }
     return Status::ok();
 }
@@ -520,30 +522,77 @@ AreaPages::TotalsReading AreaPages::countTotals(const AreaWork& area, LineSource
 }
 
 // A list that is no regular file is read once, so its archives are read as it comes.
-void AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
-                                  const SeenFolder& folder, ArchiveTexts& texts) {
+// The folder's kept descriptions are read while the list is.
+Status AreaPages::readArchivesAhead(const AreaWork& area, AreaListing& listing,
+                                    const SeenFolder& folder, ArchiveTexts& texts) {
     LineSource list;
     if (listKind(area.list) != ListKind::Regular ||
         !openList(list, area.list, listing.reading).isOk()) {
-        return;
+        return archiveReaderLoaded();
     }
+    std::promise<KeptDescriptions::Folder*> keptRead;
+    std::future<KeptDescriptions::Folder*> keptFolder = keptRead.get_future();
+    const std::jthread loading([&] { readKeptFolder(area, listing.files->size() > 0, keptRead); });
     const std::vector<const AreaFile*> wanted = ListEntries().findFilesToDescribe(list, listing);
+    KeptDescriptions::Folder& kept = *keptFolder.get();
     size_t helpers = spareThreads_.load();
     while (helpers > 0 && !spareThreads_.compare_exchange_weak(
                               helpers, helpers - std::min(helpers, MostArchiveHelpers))) {
     }
     helpers = std::min(helpers, MostArchiveHelpers);
-    KeptDescriptions::Folder& kept = setup_.descriptions->folder(area.filesFolder, area.number);
+    std::vector<KeptDescriptions::Folder::Reading> readings(wanted.size());
     // Each file as the page's inputs saw it, where they did.
-    texts.readAhead(*listing.files, wanted, helpers,
-                    [&kept, &folder](const AreaFile& file, const std::filesystem::path& path) {
-                        const auto seen = folder.onDisk.find(&file);
-                        return kept.read(
-                            file.diskName, path,
-                            seen != folder.onDisk.end() ? seen->second : fileOnDisk(path));
-                    });
+    texts.readAhead(
+        *listing.files, wanted, helpers, listing.reading.encoding, listing.reading.letterCase,
+        [&kept, &folder, &readings](const AreaFile& file, const std::filesystem::path& path,
+                                    size_t place) {
+            const auto seen = folder.onDisk.find(&file);
+            return kept.read(file.diskName, path,
+                             seen != folder.onDisk.end() ? seen->second : fileOnDisk(path),
+                             readings[place]);
+        });
     spareThreads_ += helpers;
     listing.archiveTexts = &texts;
+    return keepReadings(kept, wanted, readings);
+}
+
+// The archive library is loaded only for an archive that is read: where the folder
+// keeps none, right after its descriptions file is found to hold none.
+void AreaPages::readKeptFolder(const AreaWork& area, bool anyFile,
+                               std::promise<KeptDescriptions::Folder*>& read) {
+    KeptDescriptions::Folder* kept = nullptr;
+    try {
+        kept = &setup_.descriptions->folder(area.filesFolder, area.number);
+    } catch (...) {
+        read.set_exception(std::current_exception());
+        return;
+    }
+    read.set_value(kept);
+    if (kept->holdsNone() && anyFile) {
+        // Its failure is asked for again after the reading, on the area's own thread,
+        // where one that throws fails the page as it always did.
+        try {
+            static_cast<void>(archiveReaderLoaded());
+        } catch (...) {
+        }
+    }
+}
+
+// What the reading ahead read is kept in one step; where it read a file, whether the
+// library was there to read it with.
+Status AreaPages::keepReadings(KeptDescriptions::Folder& kept,
+                               const std::vector<const AreaFile*>& wanted,
+                               std::vector<KeptDescriptions::Folder::Reading>& readings) {
+    FolderDescriptions read;
+    bool opened = false;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        opened = opened || readings[i].opened;
+        if (readings[i].toKeep) {
+            read.emplace(wanted[i]->diskName, std::move(*readings[i].toKeep));
+        }
+    }
+    kept.keepRead(std::move(read));
+    return opened ? archiveReaderLoaded() : Status::ok();
 }
 
 int AreaPages::writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,9 +160,15 @@ private:
     // Once more, for a page that ran out of room while others were written.
     AreaResult writeAlone(size_t area);
     // With descriptions = archive: the descriptions its entries take, read on the
-    // threads no worker holds.
-    void readArchivesAhead(const AreaWork& area, AreaListing& listing, const SeenFolder& folder,
-                           ArchiveTexts& texts);
+    // threads no worker holds. Fails with the loader's reason where the archive library
+    // is needed and missing.
+    Status readArchivesAhead(const AreaWork& area, AreaListing& listing, const SeenFolder& folder,
+                             ArchiveTexts& texts);
+    void readKeptFolder(const AreaWork& area, bool anyFile,
+                        std::promise<KeptDescriptions::Folder*>& read);
+    static Status keepReadings(KeptDescriptions::Folder& kept,
+                               const std::vector<const AreaFile*>& wanted,
+                               std::vector<KeptDescriptions::Folder::Reading>& readings);
     // The area's entries, a large list in chunks on the threads no worker holds.
     int writeEntries(const AreaWork& area, LineSource& list, PageWriter& page,
                      const AreaListing& listing, AreaPage& reader);

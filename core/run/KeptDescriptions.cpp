@@ -26,6 +26,20 @@ bool troubleOfTheBytes(ArchiveTrouble trouble) {
 ArchiveDescription KeptDescriptions::Folder::read(std::string_view name,
                                                   const std::filesystem::path& file,
                                                   const std::optional<FileOnDisk>& before) {
+    Reading reading;
+    ArchiveDescription description = read(name, file, before, reading);
+    if (reading.toKeep) {
+        FolderDescriptions one;
+        one.emplace(std::string(name), std::move(*reading.toKeep));
+        keepRead(std::move(one));
+    }
+    return description;
+}
+
+ArchiveDescription KeptDescriptions::Folder::read(std::string_view name,
+                                                  const std::filesystem::path& file,
+                                                  const std::optional<FileOnDisk>& before,
+                                                  Reading& reading) {
     const auto last = last_.find(name);
     if (last != last_.end() &&
         keptStillHolds(before, last->second.record.onDisk, last->second.record.readNs)) {
@@ -34,16 +48,18 @@ ArchiveDescription KeptDescriptions::Folder::read(std::string_view name,
     }
     const std::uint64_t readNs = recordClockNs();
     ++owner_->opened_;
+    reading.opened = true;
     ArchiveDescription description = owner_->read_(file);
     if (before && troubleOfTheBytes(description.trouble) && fileOnDisk(file) == before) {
-        // The node is made before the lock and only spliced in under it.
-        FolderDescriptions one;
-        one.emplace(std::string(name), DescriptionRecord{*before, readNs, description.archive,
-                                                         description.text, description.trouble});
-        const std::lock_guard lock(mutex_);
-        readNow_.merge(one);
+        reading.toKeep = DescriptionRecord{*before, readNs, description.archive, description.text,
+                                           description.trouble};
     }
     return description;
+}
+
+void KeptDescriptions::Folder::keepRead(FolderDescriptions&& read) {
+    const std::lock_guard lock(mutex_);
+    readNow_.merge(read);
 }
 
 void KeptDescriptions::Folder::load(const KeptDescriptions& kept) {

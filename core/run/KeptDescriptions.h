@@ -40,6 +40,20 @@ public:
         ArchiveDescription read(std::string_view name, const std::filesystem::path& file,
                                 const std::optional<FileOnDisk>& before);
 
+        // What one reading did besides the description.
+        struct Reading {
+            bool opened = false;                      // the file was read, not taken as kept
+            std::optional<DescriptionRecord> toKeep;  // for keepRead()
+        };
+        // The same, where what is to be kept stays with the caller until keepRead(): the
+        // threads that read a folder's archives then do not wait on each other for each.
+        ArchiveDescription read(std::string_view name, const std::filesystem::path& file,
+                                const std::optional<FileOnDisk>& before, Reading& reading);
+        // Keeps those, by their files' names, in one step.
+        void keepRead(FolderDescriptions&& read);
+        // Whether the last run kept none of the folder's: each file asked for is read.
+        bool holdsNone() const { return last_.empty(); }
+
     private:
         friend class KeptDescriptions;
         struct Last {

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/base/ProgramVersion.h"
@@ -40,6 +43,35 @@ void addReading(Digest& digest, const ListReading& reading) {
     digest.add(reading.filesFolder);
 }
 
+// A thread takes so many files at a time; a folder of fewer is looked at on one.
+constexpr size_t FilesPerLook = 256;
+constexpr size_t MostLookHelpers = 7;
+
+// Each of `sorted` as the system shows it, in their order: one call a file, so a large
+// folder's are shared among several threads.
+std::vector<std::optional<FileOnDisk>> filesOnDisk(int folder, const AreaFiles& files,
+                                                   const std::vector<const AreaFile*>& sorted) {
+    std::vector<std::optional<FileOnDisk>> onDisk(sorted.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t start = next.fetch_add(FilesPerLook); start < sorted.size();
+             start = next.fetch_add(FilesPerLook)) {
+            for (size_t i = start; i < std::min(start + FilesPerLook, sorted.size()); ++i) {
+                onDisk[i] = folder >= 0 ? fileOnDiskIn(folder, sorted[i]->diskName.c_str())
+                                        : fileOnDisk(files.pathOf(*sorted[i]));
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t i = 1; i < std::min(MostLookHelpers + 1, sorted.size() / FilesPerLook); ++i) {
+            helpers.emplace_back(work);
+        }
+        work();
+    }  // every look taken
+    return onDisk;
+}
+
 // What the reading takes from the files folder: names, and sizes and dates where it
 // uses them; with archive descriptions, each file as the system shows it, since a
 // description comes from the file's bytes. The folder as read goes to `seen`.
@@ -65,23 +97,23 @@ bool addFilesFolder(Digest& digest, const AreaWork& area, SeenFolder& seen) {
         }
     } const opened{archives ? ::open(area.filesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                             : -1};
-    const int folder = opened.descriptor;
+    const std::vector<std::optional<FileOnDisk>> onDisk =
+        archives ? filesOnDisk(opened.descriptor, files, sorted)
+                 : std::vector<std::optional<FileOnDisk>>();
     if (archives) {
         seen.onDisk.reserve(sorted.size());
     }
-    for (const AreaFile* file : sorted) {
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const AreaFile* file = sorted[i];
         digest.add(file->diskName).add(file->name).add(static_cast<std::uint64_t>(file->size));
         digest.add(file->date).add(std::uint64_t{file->folder});
         if (archives) {
-            const std::optional<FileOnDisk> onDisk =
-                folder >= 0 ? fileOnDiskIn(folder, file->diskName.c_str())
-                            : fileOnDisk(files.pathOf(*file));
-            seen.onDisk.emplace(file, onDisk);
-            digest.add(std::uint64_t{onDisk.has_value()});
-            if (onDisk) {
-                digest.add(onDisk->size).add(onDisk->modifiedNs).add(onDisk->changedNs);
-                digest.add(onDisk->inode);
-                digest.add(onDisk->device);
+            seen.onDisk.emplace(file, onDisk[i]);
+            digest.add(std::uint64_t{onDisk[i].has_value()});
+            if (onDisk[i]) {
+                digest.add(onDisk[i]->size).add(onDisk[i]->modifiedNs).add(onDisk[i]->changedNs);
+                digest.add(onDisk[i]->inode);
+                digest.add(onDisk[i]->device);
             }
         }
     }

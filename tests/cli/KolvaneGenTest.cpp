@@ -2,6 +2,9 @@
 // as the default app folder, the environment, exit codes) and the example board.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
@@ -159,6 +162,32 @@ TEST_F(KolvaneGen, ReadsDescriptionsFromArchivesThroughTheLibraryItLoads) {
     }
     ChildResult result = runChild(Program, {"--app-folder", board.path()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(board.read("site/001.html").find("space game v1.0"), std::string::npos);
+}
+
+// The library is loaded to read an archive, and not by a run that takes each
+// description as the run before kept it (the loader tells what it loads).
+TEST_F(KolvaneGen, LoadsTheArchiveLibraryOnlyForAnArchiveItReads) {
+    test::TestBoard{
+        .areas = {{.name = "Games", .listPath = "games.bbs", .list = crlfLines({"GAME.ZIP"})}},
+        .listsIni = crlfLines({"[*]", "descriptions = archive"})}
+        .write(board.path());
+    {
+        test::TestArchive archive(board / "GAME.ZIP", test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", "space game v1.0\r\n");
+    }
+    // A description is kept of a file settled before it was read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const std::vector<std::string> args = {"--app-folder", board.path()};
+    const std::vector<std::string> loader = {"LD_DEBUG=libs"};
+    ChildResult reading = runChild(Program, args, loader);
+    ASSERT_EQ(reading.exitCode, 0) << reading.err;
+    EXPECT_NE(reading.err.find("libarchive"), std::string::npos) << reading.err;
+
+    std::filesystem::remove(board / "site/001.html");
+    ChildResult kept = runChild(Program, args, loader);
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_EQ(kept.err.find("libarchive"), std::string::npos) << kept.err;
     EXPECT_NE(board.read("site/001.html").find("space game v1.0"), std::string::npos);
 }
 

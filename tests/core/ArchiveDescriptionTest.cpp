@@ -153,6 +153,25 @@ TEST(ArchiveDescription, TroubleGivesNoDescriptionAndItsReason) {
     EXPECT_EQ(readArchiveDescription(std::string_view(whole)).text, "A game");
 }
 
+// Without its central directory a ZIP is read by its local headers, as far as they go.
+TEST(ArchiveDescription, ZipCutBeforeItsDirectoryGivesTheDescriptionBeforeTheCut) {
+    TempFolder folder;
+    {
+        TestArchive writing(folder / "whole.zip", ArchiveKind::StoredZip);
+        writing.add("FILE_ID.DIZ", "A game");
+        writing.add("GAME.EXE", std::string(200000, 'x'));
+    }
+    const std::string whole = folder.read("whole.zip");
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    folder.write("cut.zip", cut);
+    for (const ArchiveDescription& read : {readArchiveDescription(folder / "cut.zip"),
+                                           readArchiveDescription(std::string_view(cut))}) {
+        EXPECT_EQ(read.text, "A game") << read.status.message();
+        EXPECT_TRUE(read.archive);
+        EXPECT_EQ(read.trouble, ArchiveTrouble::None);
+    }
+}
+
 TEST(ArchiveDescription, EncryptedZipGivesNone) {
     TempFolder folder;
     {

@@ -70,7 +70,8 @@ protected:
             LineSource source;
             EXPECT_TRUE(openList(source, list, area.reading).isOk());
             ArchiveTexts ahead;
-            ahead.readAhead(files, ListEntries().findFilesToDescribe(source, area), 3);
+            ahead.readAhead(files, ListEntries().findFilesToDescribe(source, area), 3,
+                            area.reading.encoding, area.reading.letterCase);
             area.archiveTexts = &ahead;
             EXPECT_EQ(writePage(list), page);
             area.archiveTexts = nullptr;
