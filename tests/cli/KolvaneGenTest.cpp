@@ -37,6 +37,16 @@ protected:
             .write(board.path());
     }
 
+    // An area whose one entry takes its description from its ZIP's FILE_ID.DIZ.
+    void writeBoardOfOneDescribedZip() {
+        test::TestBoard{
+            .areas = {{.name = "Games", .listPath = "games.bbs", .list = crlfLines({"GAME.ZIP"})}},
+            .listsIni = crlfLines({"[*]", "descriptions = archive"})}
+            .write(board.path());
+        test::TestArchive archive(board / "GAME.ZIP", test::ArchiveKind::Zip);
+        archive.add("FILE_ID.DIZ", "space game v1.0\r\n");
+    }
+
     test::TempFolder board;
 };
 
@@ -152,14 +162,7 @@ TEST_F(KolvaneGen, WritesEveryPageWhenNobodyReadsItsOutput) {
 // The program is not linked with the archive library: it loads it for a list that takes
 // its descriptions from the archives.
 TEST_F(KolvaneGen, ReadsDescriptionsFromArchivesThroughTheLibraryItLoads) {
-    test::TestBoard{
-        .areas = {{.name = "Games", .listPath = "games.bbs", .list = crlfLines({"GAME.ZIP"})}},
-        .listsIni = crlfLines({"[*]", "descriptions = archive"})}
-        .write(board.path());
-    {
-        test::TestArchive archive(board / "GAME.ZIP", test::ArchiveKind::Zip);
-        archive.add("FILE_ID.DIZ", "space game v1.0\r\n");
-    }
+    writeBoardOfOneDescribedZip();
     ChildResult result = runChild(Program, {"--app-folder", board.path()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(board.read("site/001.html").find("space game v1.0"), std::string::npos);
@@ -168,14 +171,7 @@ TEST_F(KolvaneGen, ReadsDescriptionsFromArchivesThroughTheLibraryItLoads) {
 // The library is loaded to read an archive, and not by a run that takes each
 // description as the run before kept it (the loader tells what it loads).
 TEST_F(KolvaneGen, LoadsTheArchiveLibraryOnlyForAnArchiveItReads) {
-    test::TestBoard{
-        .areas = {{.name = "Games", .listPath = "games.bbs", .list = crlfLines({"GAME.ZIP"})}},
-        .listsIni = crlfLines({"[*]", "descriptions = archive"})}
-        .write(board.path());
-    {
-        test::TestArchive archive(board / "GAME.ZIP", test::ArchiveKind::Zip);
-        archive.add("FILE_ID.DIZ", "space game v1.0\r\n");
-    }
+    writeBoardOfOneDescribedZip();
     // A description is kept of a file settled before it was read.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     const std::vector<std::string> args = {"--app-folder", board.path()};
