@@ -114,7 +114,12 @@ void AreaPages::write(const TakeResult& take, const Progress& progress) {
     if (areas_.empty()) {
         return;
     }
-    const size_t count = std::clamp<size_t>(setup_.jobs, 1, areas_.size());
+    // An area left as it is takes next to nothing: threads for those would cost more.
+    const bool extras = setup_.extras->extras().any();
+    const auto toBuild = static_cast<size_t>(
+        std::count_if(areas_.begin(), areas_.end(),
+                      [extras](const AreaWork& area) { return !area.unchanged || extras; }));
+    const size_t count = std::clamp<size_t>(std::min(setup_.jobs, toBuild), 1, areas_.size());
     spareThreads_ = setup_.jobs > count ? setup_.jobs - count : 0;
     if (count == 1) {
         writeInOrder(take, progress);

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
 namespace kolvane {
+namespace {
+
+constexpr std::chrono::microseconds HelpersAfter{500};
+
+}  // namespace
 
 UnchangedPages::UnchangedPages(RunRecord last, RunInputs run)
     : last_(std::move(last)), files_(std::move(last_.files)), run_(std::move(run)) {
@@ -32,36 +38,45 @@ void UnchangedPages::readInputs(std::vector<AreaWork>& areas, size_t jobs) {
         }
     }
     std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < areas.size(); i = next++) {
-            if (areas[i].refused || shared.contains(i)) {
-                continue;
-            }
-            std::unique_ptr<SeenFolder> seen;
-            ListLook look;
-            const std::optional<DigestValue> butList =
-                areaInputsButList(areas[i], run_, seen, look);
-            if (seen) {
-                seenFolders_.keep(i, std::move(seen));
-            }
-            if (!butList) {
-                continue;
-            }
-            DigestValue list;
-            if (!look.there) {
-                areas_[i].inputs = withListBytes(*butList, std::nullopt);
-            } else if (!areas_[i].mayStay) {
-                areas[i].inputsButList = butList;
-            } else if (run_.files->digestOf(areas[i].list, look.reading, list)) {
-                areas_[i].inputs = withListBytes(*butList, list);
-            }
+    const auto readOne = [&](size_t i) {
+        if (areas[i].refused || shared.contains(i)) {
+            return;
+        }
+        std::unique_ptr<SeenFolder> seen;
+        ListLook look;
+        const std::optional<DigestValue> butList = areaInputsButList(areas[i], run_, seen, look);
+        if (seen) {
+            seenFolders_.keep(i, std::move(seen));
+        }
+        if (!butList) {
+            return;
+        }
+        DigestValue list;
+        if (!look.there) {
+            areas_[i].inputs = withListBytes(*butList, std::nullopt);
+        } else if (!areas_[i].mayStay) {
+            areas[i].inputsButList = butList;
+        } else if (run_.files->digestOf(areas[i].list, look.reading, list)) {
+            areas_[i].inputs = withListBytes(*butList, list);
         }
     };
+    const auto work = [&] {
+        for (size_t i = next++; i < areas.size(); i = next++) {
+            readOne(i);
+        }
+    };
+    // Most nights each area's inputs are known from the record in microseconds, less
+    // than a thread takes to start: helpers join only once the reading proves slow.
     std::vector<std::jthread> helpers;
-    for (size_t helper = 1; helper < std::min(jobs, areas.size()); ++helper) {
-        helpers.emplace_back(work);
+    const auto started = std::chrono::steady_clock::now();
+    for (size_t i = next++; i < areas.size(); i = next++) {
+        readOne(i);
+        if (helpers.empty() && std::chrono::steady_clock::now() - started > HelpersAfter) {
+            for (size_t helper = 1; helper < std::min(jobs, areas.size() - i); ++helper) {
+                helpers.emplace_back(work);
+            }
+        }
     }
-    work();
 }
 
 // Which pages may stay, before any input is read: a page of the record, on disk as the
