@@ -38,32 +38,12 @@ Text<Char> fileName(Text<Char> line) {
 // Names alike in their first characters belong to one group of files.
 constexpr size_t GroupNameLength = 5;
 
-// The loops below run to the fixed bound, so that the compiler writes out their few
-// turns rather than a vector loop for texts far longer.
 template <typename Char>
 bool startsAlike(std::u32string_view a, Text<Char> b) {
-    const size_t length = std::min(a.size(), GroupNameLength);
-    if (std::min(b.size(), GroupNameLength) != length) {
-        return false;
-    }
-    for (size_t i = 0; i < GroupNameLength && i < length; ++i) {
-        if (a[i] != static_cast<char32_t>(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Only what the next separator looks at, so that a page after an area whose last name
-// changed stays as it is unless the name's group did. Widened in place: the buffer is
-// kept from entry to entry.
-template <typename Char>
-void keepGroup(std::u32string& group, Text<Char> name) {
-    const size_t length = std::min(name.size(), GroupNameLength);
-    group.resize(length);
-    for (size_t i = 0; i < GroupNameLength && i < length; ++i) {
-        group[i] = static_cast<char32_t>(name[i]);
-    }
+    a = a.substr(0, GroupNameLength);
+    b = b.substr(0, GroupNameLength);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char32_t x, Char y) { return x == static_cast<char32_t>(y); });
 }
 
 template <typename Char>
@@ -370,7 +350,12 @@ void ListEntries::countShown(ListEntry<Char>& entry, const AreaListing& area) {
     if (area.separateArchives) {
         entry.separated =
             state_.lastEntryName.empty() || !startsAlike(state_.lastEntryName, entry.name);
-        keepGroup(state_.lastEntryName, entry.name);
+        // Only what the next separator looks at, so that a page after an area whose last
+        // name changed stays as it is unless the name's group did. Widened in place: the
+        // buffer is kept from entry to entry.
+        const Text<Char> group = entry.name.substr(0, GroupNameLength);
+        state_.lastEntryName.resize(group.size());
+        std::copy(group.begin(), group.end(), state_.lastEntryName.begin());
     }
     // The site hears the entry and then its continuations.
     state_.entryOpen = true;

@@ -260,13 +260,6 @@ std::string_view LineSource::takeLine(size_t lineEnd, bool overlong, bool onlyCr
     return line;
 }
 
-bool LineSource::next(std::string& line) {
-    std::string_view bytes;
-    const bool more = next(bytes);
-    line.assign(bytes);
-    return more;
-}
-
 bool LineSource::next(std::string_view& line) {
     line = {};
     lineCut_ = false;

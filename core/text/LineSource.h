@@ -52,7 +52,12 @@ public:
     // The next line without its line end; false at the end of the text. A read error
     // counts as the end of the text. A cut line ends before LongestLine rather than
     // inside a UTF-8 sequence.
-    bool next(std::string& line);
+    bool next(std::string& line) {
+        std::string_view bytes;
+        const bool more = next(bytes);
+        line.assign(bytes);
+        return more;
+    }
     // The same line in the source's own buffer, valid until the next call: for a
     // reader that copies it anyway, as it changes it.
     bool next(std::string_view& line);
