@@ -57,11 +57,18 @@ public:
     // The lines in order from the first, as LineSource::next hands them out.
     void rewind() { read_ = 0; }
     bool next(std::string& line) {
+        std::string_view bytes;
+        const bool more = next(bytes);
+        line.assign(bytes);
+        return more;
+    }
+    // The line in the chunk's own bytes.
+    bool next(std::string_view& line) {
         if (read_ == ends_.size()) {
             return false;
         }
         const size_t start = read_ == 0 ? 0 : ends_[read_ - 1];
-        line.assign(bytes_, start, ends_[read_] - start);
+        line = std::string_view(bytes_).substr(start, ends_[read_] - start);
         ++read_;
         return true;
     }

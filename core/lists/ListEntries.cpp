@@ -168,10 +168,19 @@ std::optional<RuleSpan> ListEntries::ruleOf(std::string_view bytes, const AreaLi
 
 bool ListEntries::decodeLine(std::string_view bytes, const AreaListing& area) {
     const bool lower = area.reading.letterCase == LetterCase::Lower;
+    colours_.clear();
+    if (lower && area.reading.read != ReadMode::Lenient && bytes.data() != raw_.data()) {
+        if (lowerAsciiInto(bytes, raw_)) {
+            if (spellingKept_) {
+                spelledRaw_.assign(bytes);
+            }
+            return true;
+        }
+        return decodeWide(lower, area);
+    }
     if (bytes.data() != raw_.data()) {
         raw_.assign(bytes);
     }
-    colours_.clear();
     if (area.reading.read == ReadMode::Lenient) {
         if (area.reading.colours == CodeColours::Show) {
             dropColourCodes(raw_, colours_);
@@ -188,6 +197,10 @@ bool ListEntries::decodeLine(std::string_view bytes, const AreaListing& area) {
         }
         return true;
     }
+    return decodeWide(lower, area);
+}
+
+bool ListEntries::decodeWide(bool lower, const AreaListing& area) {
     decodeBytes(raw_, line_, area);
     if (line_.size() != raw_.size()) {
         placeColoursInCharacters(area);
@@ -360,6 +373,9 @@ void ListEntries::takeDetails(ListEntry<Char>& entry, const AreaListing& area) {
     const bool diskDetails =
         (area.reading.details == DetailSource::Disk || entry.unlisted) && file != nullptr;
     entry.detailCells = listDetails || diskDetails;
+    if (file == nullptr) {
+        return;  // nothing to take from the disk, and the list's fields need no look
+    }
     const bool sizeFromDisk = diskDetails && (!listDetails || !hasDigit(entry.size.listed));
     const bool dateUnread = !listDetails || !hasDigit(entry.date.listed);
     if (sizeFromDisk) {
@@ -370,7 +386,7 @@ void ListEntries::takeDetails(ListEntry<Char>& entry, const AreaListing& area) {
         takeFromDisk(entry.date, file->date);
     }
     // The site reads a date from the file wherever the files folder gave one.
-    if (file != nullptr && !file->date.empty() && dateUnread) {
+    if (!file->date.empty() && dateUnread) {
         takeFromDisk(entry.siteDate, file->date);
     }
 }

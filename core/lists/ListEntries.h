@@ -133,8 +133,10 @@ private:
     void readLines(Lines& list, const AreaListing& area, Visit& visit) {
         beginLines(area);
         if (area.reading.read != ReadMode::Lenient) {
-            while (list.next(raw_)) {
-                readLine(raw_, area, visit);
+            // Straight from the list's buffer: decodeLine copies it into raw_ as it looks.
+            std::string_view bytes;
+            while (list.next(bytes)) {
+                readLine(bytes, area, visit);
             }
             return;
         }
@@ -219,6 +221,8 @@ private:
     std::optional<RuleSpan> ruleOf(std::string_view bytes, const AreaListing& area);
     // Colour codes, decoding and letter case; true: the line is ASCII, in raw_.
     bool decodeLine(std::string_view bytes, const AreaListing& area);
+    // The line beyond ASCII in raw_ into line_, its colour marks placed; false.
+    bool decodeWide(bool lower, const AreaListing& area);
     void decodeBytes(std::string_view bytes, std::u32string& out, const AreaListing& area);
     void placeColoursInCharacters(const AreaListing& area);
     template <typename Char>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,39 @@ inline void toLowerCaseAscii(std::string& text) {
             c = lowerAscii(c);
         }
     }
+}
+
+// `text` into `out`, its capitals lowered where all of it is ASCII (true), else as it
+// is: a line is copied, looked at and lowered in one pass, and a line beyond ASCII,
+// whose letters its decoding must see as they are, is copied again.
+inline bool lowerAsciiInto(std::string_view text, std::string& out) {
+    out.resize(text.size());
+    const char* const from = text.data();
+    char* const to = out.data();
+    bytescan::Marks high = 0;
+    auto lowerBlocks = [&](size_t width, auto lower) {
+        bytescan::eachBlockOverlapping(text.size(), width, [&](size_t at) {
+            high |= lower(from + at, to + at);
+            return false;
+        });
+    };
+    if (text.size() >= bytescan::active::Width) {
+        lowerBlocks(bytescan::active::Width,
+                    [](const char* f, char* t) { return bytescan::active::lowerAsciiInto(f, t); });
+    } else if (text.size() >= bytescan::portable::Width) {
+        lowerBlocks(bytescan::portable::Width, [](const char* f, char* t) {
+            return bytescan::portable::lowerAsciiInto(f, t);
+        });
+    } else {
+        for (size_t i = 0; i < text.size(); ++i) {
+            high |= static_cast<unsigned char>(from[i]) >> 7;
+            to[i] = lowerAscii(from[i]);
+        }
+    }
+    if (high != 0) {
+        std::memcpy(to, from, text.size());
+    }
+    return high == 0;
 }
 
 inline std::string lowerAsciiCopy(std::string_view text) {

@@ -1,8 +1,9 @@
 // A block of bytes of text looked at in one step, for the lines of a list and the
 // texts the site's files repeat from every entry: which bytes are below a value,
 // equal to one or past ASCII, one bit a byte, the first byte lowest, and capitals
-// lowered; and the block held, to be stored again where text is copied as it is
-// looked at. SSE2 where the processor has it, else eight bytes in a 64-bit word.
+// lowered, in place or into a copy; and the block held, to be stored again where text
+// is copied as it is looked at. SSE2 where the processor has it, else eight bytes in a
+// 64-bit word.
 #pragma once
 
 #include <bit>
@@ -61,16 +62,27 @@ inline Marks high(const char* bytes) {
     return gathered(wordAt(bytes) & Highs);
 }
 
-// A word with its ASCII capitals in lower case, every other byte as it was. Each
-// byte is on its own, so the word is taken in memory order.
-inline void lowerAsciiBlock(char* bytes) {
+// The word at `from` stored at `to` (which may be `from`) with its ASCII capitals in
+// lower case, every other byte as it was; the marks of its bytes past ASCII, which a
+// caller that must keep them as they were copies again. Each byte is on its own, so
+// the word is taken in memory order.
+inline Marks lowerAsciiInto(const char* from, char* to) {
     uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
+    std::memcpy(&word, from, sizeof word);
     const uint64_t low = word & Lows;
     const uint64_t fromA = low + Ones * (0x80 - 'A');
     const uint64_t pastZ = low + Ones * (0x80 - 'Z' - 1);
+    const uint64_t highs = word & Highs;
     word |= (fromA & ~pastZ & ~word & Highs) >> 2;
-    std::memcpy(bytes, &word, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        return gathered(__builtin_bswap64(highs));
+    }
+    return gathered(highs);
+}
+
+inline void lowerAsciiBlock(char* bytes) {
+    lowerAsciiInto(bytes, bytes);
 }
 
 // Bytes equal to any of `wanted`.
@@ -147,14 +159,19 @@ inline Marks high(const char* bytes) {
     return static_cast<Marks>(_mm_movemask_epi8(blockAt(bytes)));
 }
 
-// A block with its ASCII capitals in lower case, every other byte as it was: a byte
-// moved up by 0x3F is below -102 as a signed byte only where it was 'A' to 'Z'.
-inline void lowerAsciiBlock(char* bytes) {
-    const __m128i block = blockAt(bytes);
+// A block lowered as the word form does: a byte moved up by 0x3F is below -102 as a
+// signed byte only where it was 'A' to 'Z'.
+inline Marks lowerAsciiInto(const char* from, char* to) {
+    const __m128i block = blockAt(from);
     const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(0x3F));
     const __m128i capitals = _mm_cmpgt_epi8(_mm_set1_epi8(-102), moved);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
                      _mm_or_si128(block, _mm_and_si128(capitals, _mm_set1_epi8(0x20))));
+    return static_cast<Marks>(_mm_movemask_epi8(block));
+}
+
+inline void lowerAsciiBlock(char* bytes) {
+    lowerAsciiInto(bytes, bytes);
 }
 
 inline Marks equalAny(__m128i block, std::string_view wanted) {

@@ -220,7 +220,7 @@ size_t LineSource::findLineEnd(size_t from) {
                           : lineFeed_;
 }
 
-void LineSource::takeLine(std::string& line, size_t lineEnd, bool overlong, bool onlyCrsSkipped) {
+std::string_view LineSource::takeLine(size_t lineEnd, bool overlong, bool onlyCrsSkipped) {
     const char* data = buffer_.data();
     size_t length = overlong ? LongestLine : lineEnd - begin_;
     // Settings: CRs before the LF belong to the line end. When all that was skipped of
@@ -241,11 +241,11 @@ void LineSource::takeLine(std::string& line, size_t lineEnd, bool overlong, bool
         lineCut_ = true;
         ++cutLineCount_;
     }
-    line.assign(data + begin_, length);
+    const std::string_view line(data + begin_, length);
     ++lineNumber_;
     if (lineEnd >= end_) {
         begin_ = end_;
-        return;
+        return line;
     }
     begin_ = lineEnd + 1;
     if (data[lineEnd] == '\r') {
@@ -257,10 +257,11 @@ void LineSource::takeLine(std::string& line, size_t lineEnd, bool overlong, bool
             skipLineFeed_ = true;
         }
     }
+    return line;
 }
 
-bool LineSource::next(std::string& line) {
-    line.clear();
+bool LineSource::next(std::string_view& line) {
+    line = {};
     lineCut_ = false;
     if (fd_ < 0) {
         return false;
@@ -290,7 +291,7 @@ bool LineSource::next(std::string& line) {
                                          [](char c) { return c == '\r'; });
         }
         if (lineEnd < end_) {
-            takeLine(line, lineEnd, overlong, onlyCrsSkipped);
+            line = takeLine(lineEnd, overlong, onlyCrsSkipped);
             return true;
         }
         if (overlong) {
@@ -302,7 +303,7 @@ bool LineSource::next(std::string& line) {
         scanned += begin_;
         if (!filled) {
             if (begin_ < end_) {
-                takeLine(line, end_, overlong, onlyCrsSkipped);
+                line = takeLine(end_, overlong, onlyCrsSkipped);
                 return true;
             }
             return false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/Digest.h"
@@ -51,7 +52,15 @@ public:
     // The next line without its line end; false at the end of the text. A read error
     // counts as the end of the text. A cut line ends before LongestLine rather than
     // inside a UTF-8 sequence.
-    bool next(std::string& line);
+    bool next(std::string& line) {
+        std::string_view bytes;
+        const bool more = next(bytes);
+        line.assign(bytes);
+        return more;
+    }
+    // The same line in the source's own buffer, valid until the next call: for a
+    // reader that copies it anyway, as it changes it.
+    bool next(std::string_view& line);
     // The number of the line last read, from 1.
     size_t lineNumber() const { return lineNumber_; }
     // Whether the line last read was cut at LongestLine.
@@ -80,8 +89,8 @@ private:
     bool fill();
     // The first line end at or after `from`, or end_ when the buffer holds none.
     size_t findLineEnd(size_t from);
-    // Hands out the line that ends at `lineEnd` and moves past its end.
-    void takeLine(std::string& line, size_t lineEnd, bool overlong, bool onlyCrsSkipped);
+    // The line that ends at `lineEnd`, in the buffer; moves past its end.
+    std::string_view takeLine(size_t lineEnd, bool overlong, bool onlyCrsSkipped);
 
     int fd_ = -1;
     CtrlZ ctrlZ_ = CtrlZ::IsText;

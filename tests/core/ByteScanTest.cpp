@@ -77,6 +77,16 @@ TEST(ByteScan, MarksEachByteBelowOrEqualWhereverItStands) {
                 std::string whole = block;
                 bytescan::active::lowerAsciiBlock(whole.data());
                 ASSERT_EQ(whole, lowered);
+                // Lowered into a copy: the same bytes, the source as it was, and the
+                // bytes past ASCII told.
+                std::string wordCopy(portable::Width, '?');
+                ASSERT_EQ(portable::lowerAsciiInto(block.data(), wordCopy.data()),
+                          marksOf(block, portable::Width, isHigh));
+                ASSERT_EQ(wordCopy, lowered.substr(0, portable::Width));
+                std::string blockCopy(bytescan::active::Width, '?');
+                ASSERT_EQ(bytescan::active::lowerAsciiInto(block.data(), blockCopy.data()),
+                          marksOf(block, bytescan::active::Width, isHigh));
+                ASSERT_EQ(blockCopy, lowered);
             }
         }
     }
@@ -107,6 +117,11 @@ TEST(ByteScan, TextsOfEveryLengthAreReadToTheirLastByte) {
                 ASSERT_EQ(lowered[i], lowerAscii(text[i])) << length << " " << i;
             }
             ASSERT_EQ(lowered.size(), length);
+            // Into a buffer that held a longer line: lowered where all is ASCII, else
+            // the text as it is, never a part of either.
+            std::string copied(4 * bytescan::active::Width, 'Q');
+            ASSERT_EQ(lowerAsciiInto(text, copied), at == length) << length;
+            ASSERT_EQ(copied, at == length ? lowered : text) << length << " " << at;
         }
     }
 }
