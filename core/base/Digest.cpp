@@ -17,6 +17,13 @@ XXH3_state_t* stateOf(void* state) {
     return static_cast<XXH3_state_t*>(state);
 }
 
+// A number as the digest takes it: its eight bytes, the lowest first.
+void putNumber(std::uint64_t number, unsigned char* bytes) {
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<unsigned char>(number >> (8 * i));
+    }
+}
+
 }  // namespace
 
 Digest::Digest() : state_(XXH3_createState()) {
@@ -58,9 +65,7 @@ Digest& Digest::addRaw(std::string_view bytes) {
 
 Digest& Digest::add(std::uint64_t number) {
     unsigned char bytes[8];
-    for (int i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<unsigned char>(number >> (8 * i));
-    }
+    putNumber(number, bytes);
     take(bytes, sizeof bytes);
     return *this;
 }
@@ -79,10 +84,7 @@ Digest& Digest::add(std::u32string_view text) {
     while (!text.empty()) {
         const size_t count = std::min(text.size(), BlockCharacters);
         for (size_t i = 0; i < count; ++i) {
-            const auto c = static_cast<std::uint64_t>(text[i]);
-            for (size_t byte = 0; byte < 8; ++byte) {
-                block[8 * i + byte] = static_cast<unsigned char>(c >> (8 * byte));
-            }
+            putNumber(static_cast<std::uint64_t>(text[i]), block + 8 * i);
         }
         take(block, count * 8);
         text.remove_prefix(count);

@@ -137,20 +137,7 @@ void AreaPages::write(const TakeResult& take, const Progress& progress) {
                 progress(finished, areas_.size());
             }
             progress(finished, areas_.size());
-            const AreaResult* result = &queue_.waitFinished(area);
-            AreaResult retried;
-            // The site's files take each area's part once.
-            if (result->outOfRoom && setup_.jobs > 1 && !setup_.extras->extras().feed &&
-                !setup_.extras->extras().search) {
-                retried = writeAlone(area);
-                result = &retried;
-            }
-            if (result->error && !error) {
-                error = result->error;
-            }
-            if (!error) {
-                take(areas_[area], *result);
-            }
+            handOn(area, take, error);
         }
     }
     if (error) {
@@ -165,17 +152,30 @@ void AreaPages::writeInOrder(const TakeResult& take, const Progress& progress) {
     AreaPage reader;
     while (const std::optional<size_t> area = queue_.take()) {
         queue_.finish(*area, tryWritePage(*area, reader));
-        const AreaResult& result = queue_.waitFinished(*area);
         progress(*area + 1, areas_.size());
-        if (result.error && !error) {
-            error = result.error;
-        }
-        if (!error) {
-            take(areas_[*area], result);
-        }
+        handOn(*area, take, error);
     }
     if (error) {
         std::rethrow_exception(error);
+    }
+}
+
+// The finished area's result to `take`, until the first error. Where other threads may
+// have written beside it (a page out of room), the page is made again alone.
+void AreaPages::handOn(size_t area, const TakeResult& take, std::exception_ptr& error) {
+    const AreaResult* result = &queue_.waitFinished(area);
+    AreaResult retried;
+    // The site's files take each area's part once.
+    if (result->outOfRoom && setup_.jobs > 1 && !setup_.extras->extras().feed &&
+        !setup_.extras->extras().search) {
+        retried = writeAlone(area);
+        result = &retried;
+    }
+    if (result->error && !error) {
+        error = result->error;
+    }
+    if (!error) {
+        take(areas_[area], *result);
     }
 }
 

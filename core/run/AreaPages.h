@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -108,6 +109,7 @@ public:
 private:
     // One worker: the areas in turn, each result taken as it comes.
     void writeInOrder(const TakeResult& take, const Progress& progress);
+    void handOn(size_t area, const TakeResult& take, std::exception_ptr& error);
     void work();
     // writePage(), with what it throws in the result.
     AreaResult tryWritePage(size_t area, AreaPage& reader);
